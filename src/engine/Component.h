@@ -1,0 +1,49 @@
+#pragma once
+// A component is a piece of behaviour on a scene object. The engine calls Awake when it is
+// added, Start once before its first Update, Update every frame (in creation order, while its
+// object is shown) and OnGUI after every Update of the frame.
+
+#include <string>
+
+namespace mb {
+
+class Engine;
+class GameObject;
+class Logger;
+class RandomSource;
+struct FrameClock;
+struct Transform;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnGUI() {}
+  virtual void OnDestroy() {}
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const FrameClock& Time() const;
+  Logger& Log() const;
+  RandomSource& Random() const;
+
+  bool Started() const { return started_; }
+  bool Destroyed() const { return destroyed_; }
+  bool enabled = true;
+
+ private:
+  friend class GameObject;
+  friend class SceneWorld;
+  GameObject* object_ = nullptr;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace mb

@@ -1,0 +1,92 @@
+#pragma once
+// The engine context. It owns the clock, the random source, the log, the scene and its physics,
+// and holds the devices the platform lends it (audio, input, platform services, settings). Game
+// code reaches all of these through its components, never through globals, so that two engines
+// (two online devices in one test) can run side by side.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+
+namespace mb {
+
+struct EngineDevices {
+  IAudioDevice* audio = nullptr;
+  IInput* input = nullptr;
+  IPlatformServices* platform = nullptr;
+  ISettingsStore* settings = nullptr;
+};
+
+class Engine {
+ public:
+  Engine(EngineDevices devices, std::uint64_t seed = 0);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // One frame: advance the clock by deltaTime (smoothed as given), start new components, step
+  // them all, run the GUI pass, integrate free bodies, sweep destroyed objects, then change scene
+  // if one was requested. Never blocks, so a browser can call it from its animation frame.
+  void Frame(float deltaTime, float smoothDeltaTime);
+  void Frame(float deltaTime) { Frame(deltaTime, deltaTime); }
+
+  const FrameClock& Time() const { return clock_; }
+  RandomSource& Random() { return random_; }
+  Logger& Log() { return log_; }
+  SceneWorld& World() { return world_; }
+  SceneManager& Scenes() { return scenes_; }
+  PhysicsWorld& Physics() { return physics_; }
+
+  IAudioDevice& Audio() const { return *devices_.audio; }
+  IInput& Input() const { return *devices_.input; }
+  IPlatformServices& Platform() const { return *devices_.platform; }
+  ISettingsStore& Settings() const { return *devices_.settings; }
+  void SetSettings(ISettingsStore& store) { devices_.settings = &store; }
+
+  // Objects the game reaches through a static accessor (GameStatistics::Instance ...) live
+  // here, one per type per engine.
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  T& SetService(std::shared_ptr<T> service) {
+    T& ref = *service;
+    services_[typeid(T)] = std::move(service);
+    return ref;
+  }
+  template <class T>
+  void ResetService() { services_.erase(typeid(T)); }
+
+  // The engine whose frame is running, or the one last made current; for static accessors.
+  static Engine* Current();
+  void MakeCurrent();
+
+ private:
+  EngineDevices devices_;
+  FrameClock clock_;
+  RandomSource random_;
+  Logger log_;
+  PhysicsWorld physics_;
+  SceneWorld world_;
+  SceneManager scenes_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  bool firstFrame_ = true;
+};
+
+}  // namespace mb

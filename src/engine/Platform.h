@@ -1,0 +1,17 @@
+#pragma once
+// What the game asks of the device it runs on, beyond drawing and sound.
+
+#include <string>
+
+namespace mb {
+
+class IPlatformServices {
+ public:
+  virtual ~IPlatformServices() = default;
+  virtual void OpenURL(const std::string& address) = 0;
+  virtual void Quit() = 0;
+  virtual bool QuitRequested() const = 0;
+  virtual void SetKeepScreenAwake(bool awake) = 0;
+};
+
+}  // namespace mb

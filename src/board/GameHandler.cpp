@@ -1,0 +1,59 @@
+#include "board/GameHandler.h"
+
+#include <cmath>
+
+#include "board/BoardGeometry.h"
+#include "board/MatchController.h"
+#include "engine/Engine.h"
+#include "events/GameEventHandler.h"
+#include "events/SoundHandler.h"
+
+namespace mb {
+
+void GameHandler::Awake() {
+  FieldObjectLayerMask = engine().Physics().Groups({"fruit", "floor"});
+  BlockLayerMask = engine().Physics().Group("fruit");
+}
+
+void GameHandler::FindCompanions() {
+  GameObject& self = gameObject();
+  multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
+  soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
+  gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
+}
+
+void GameHandler::Start() { FindCompanions(); }
+
+void GameHandler::Update() {
+  if (multiplayerHandler && !multiplayerHandler->GameReady) {
+    return;
+  }
+  if (gameEventHandler && gameEventHandler->IsPlayingEvent) {
+    return;
+  }
+  AnimatePush();
+  if (PushRow) {
+    return;
+  }
+  AnimateDrop();
+}
+
+float GameHandler::SmoothStop(float t, int n) { return 1.0f - std::pow(1.0f - t, static_cast<float>(n)); }
+
+std::array<int, 25> GameHandler::BoardCodes() const {
+  std::array<int, 25> codes;
+  codes.fill(-1);
+  for (GameObject* object : engine().World().FindGameObjectsWithTag("fruit")) {
+    const FieldObject* block = object->GetComponent<FieldObject>();
+    const BoxCollider* collider = object->GetComponent<BoxCollider>();
+    int x = 0;
+    int y = 0;
+    if (block && collider && collider->enabled && !object->DestroyPending() &&
+        CellOf(object->transform.Position(), x, y)) {
+      codes[static_cast<std::size_t>(5 * y + x)] = block->ObjectTypeAsInt;
+    }
+  }
+  return codes;
+}
+
+}  // namespace mb

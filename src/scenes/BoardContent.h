@@ -1,0 +1,31 @@
+#pragma once
+// Scene content of the board: block and effect templates, the floor, and the object that carries
+// the board driver with its companions. Game scenes, tests and tools build boards from these.
+
+#include <array>
+
+#include "board/FieldObject.h"
+#include "board/Variant.h"
+#include "engine/Scene.h"
+
+namespace mb {
+
+class Engine;
+
+// A block: tagged "fruit", a unit cube in the "fruit" collision group, a kinematic body, a
+// picture, and the block record of the variant. Its type is set by the creator.
+Prefab BlockPrefab(GameVariant variant);
+// The short flash left where a block vanishes.
+Prefab RemoveEffectPrefab();
+
+// The five fixed floor pieces under the columns, in the "floor" collision group.
+void CreateFloor(Engine& engine);
+
+FieldObject& CreateBlock(Engine& engine, GameVariant variant, Vector3 position, int type);
+// Places a block on every cell whose code is not -1 (index 5 * y + x).
+void CreateBlocks(Engine& engine, GameVariant variant, const std::array<int, 25>& codes);
+
+// Picture names of the seven block types.
+std::array<Sprite, kBlockTypeCount> BlockIcons();
+
+}  // namespace mb

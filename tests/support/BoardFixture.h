@@ -1,0 +1,123 @@
+#pragma once
+// A headless game-scene board for tests: floor, the driver object with its companions, blocks
+// placed from a picture, and frames stepped through the real engine loop.
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "board/GameHandler.h"
+#include "board/MatchController.h"
+#include "engine/Engine.h"
+#include "events/GameEventHandler.h"
+#include "events/SoundHandler.h"
+#include "platform/headless/Headless.h"
+#include "scenes/BoardContent.h"
+
+namespace mb::test {
+
+// A board picture, top row first: '0'..'6' a block of that code, '.' an empty cell.
+using Picture = std::array<const char*, 5>;
+
+inline std::array<int, 25> CodesFromPicture(const Picture& rows) {
+  std::array<int, 25> codes{};
+  for (int r = 0; r < 5; ++r) {
+    const int y = 4 - r;
+    for (int x = 0; x < 5; ++x) {
+      const char c = rows[static_cast<std::size_t>(r)][x];
+      codes[static_cast<std::size_t>(5 * y + x)] = c == '.' ? -1 : c - '0';
+    }
+  }
+  return codes;
+}
+
+inline std::string PictureFromCodes(const std::array<int, 25>& codes) {
+  std::string out;
+  for (int y = 4; y >= 0; --y) {
+    for (int x = 0; x < 5; ++x) {
+      const int c = codes[static_cast<std::size_t>(5 * y + x)];
+      out += c < 0 ? '.' : static_cast<char>('0' + c);
+    }
+    if (y > 0) {
+      out += '/';
+    }
+  }
+  return out;
+}
+
+inline std::string JoinPicture(const Picture& rows) {
+  return PictureFromCodes(CodesFromPicture(rows));
+}
+
+class BoardFixture {
+ public:
+  explicit BoardFixture(GameVariant variant = GameVariant::SinglePlayer, std::uint64_t seed = 1,
+                        float step = 1.0f / 60.0f)
+      : runner(seed, step), variant_(variant) {
+    Engine& e = runner.engine();
+    e.Log().Subscribe([this](LogType type, const std::string& line) {
+      logs.push_back(std::string(LogTypeName(type)) + ": " + line);
+    });
+    CreateFloor(e);
+    GameObject& object = e.World().Create("GameHandler");
+    object.tag = GameHandlerTag(variant);
+    board = variant == GameVariant::Online ? &object.AddComponent<GameHandler>()
+                                           : &object.AddComponent<SP_GameHandler>();
+    match = &object.AddComponent<MatchController>();
+    events = variant == GameVariant::Online ? &object.AddComponent<GameEventHandler>()
+                                            : &object.AddComponent<SP_GameEventHandler>();
+    events->EventRemoveEffects.push_back(RemoveEffectPrefab());
+    sound = variant == GameVariant::Online ? &object.AddComponent<SoundHandler>()
+                                           : &object.AddComponent<SP_SoundHandler>();
+    match->GameReady = true;
+    handlerObject = &object;
+  }
+
+  Engine& engine() { return runner.engine(); }
+  const FrameClock& Clock() { return runner.engine().Time(); }
+
+  void Place(const Picture& rows) { CreateBlocks(engine(), variant_, CodesFromPicture(rows)); }
+
+  FieldObject& SpawnAt(int slot, int type) {
+    return CreateBlock(engine(), variant_, SlotPosition(slot), type);
+  }
+
+  // Puts a new block on the slot and pushes it in, as a committed turn does.
+  FieldObject& Push(int slot, int type) {
+    FieldObject& block = SpawnAt(slot, type);
+    runner.Step();  // let the new block start like any scene object
+    board->InsertFruit(SlotDirection(slot), &block);
+    return block;
+  }
+
+  bool Moving() const { return board->PushRow || board->Drop; }
+
+  // Steps until push and drop are over; returns the frames taken.
+  int Settle(int maxFrames = 2000) {
+    int frames = 0;
+    while (Moving() && frames < maxFrames) {
+      runner.Step();
+      ++frames;
+    }
+    return frames;
+  }
+
+  std::string Board() const { return PictureFromCodes(board->BoardCodes()); }
+
+  std::size_t PlaysOf(const char* path) const { return runner.audio.PlaysOf(path).size(); }
+
+  HeadlessRunner runner;
+  GameObject* handlerObject = nullptr;
+  GameHandler* board = nullptr;
+  MatchController* match = nullptr;
+  GameEventHandler* events = nullptr;
+  SoundHandler* sound = nullptr;
+  std::vector<std::string> logs;
+
+ private:
+  GameVariant variant_;
+};
+
+}  // namespace mb::test

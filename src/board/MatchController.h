@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Scene.h"
 
 namespace mb {
 
@@ -28,6 +29,7 @@ class MatchController : public Component {
   float PointMultiplyer = 1.0f;
   float ActivePointMultiplyer = 1.0f;
   UIText* TurnTimeText = nullptr;
+  Prefab FieldCubeTemplate;  // the board block template of this scene
 
   // The board has drawn a refill; online it is sent to the other device.
   virtual void OnRefillDrawn(const std::array<int, 5>& /*fillRows*/, const std::vector<int>& /*types*/) {}

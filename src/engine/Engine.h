@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/Audio.h"
+#include "engine/GameServices.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -29,6 +30,7 @@ struct EngineDevices {
   IInput* input = nullptr;
   IPlatformServices* platform = nullptr;
   ISettingsStore* settings = nullptr;
+  IGameServices* services = nullptr;  // may be absent: the game then plays signed out
 };
 
 class Engine {
@@ -56,6 +58,8 @@ class Engine {
   IPlatformServices& Platform() const { return *devices_.platform; }
   ISettingsStore& Settings() const { return *devices_.settings; }
   void SetSettings(ISettingsStore& store) { devices_.settings = &store; }
+  IGameServices* GameServices() const { return devices_.services; }
+  void SetGameServices(IGameServices* services) { devices_.services = services; }
 
   // Objects the game reaches through a static accessor (GameStatistics::Instance ...) live
   // here, one per type per engine.

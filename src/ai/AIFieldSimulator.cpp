@@ -70,19 +70,19 @@ FieldData& AIFieldSimulator::PushRow(FieldData& fieldData, int inputIndex,
 }
 
 FieldData& AIFieldSimulator::DropFieldBlocks(FieldData& fieldData) {
-  for (int r = 0; r < kFieldSize; ++r) {
-    for (int c = 0; c < kFieldSize; ++c) {
+  // Every block falls while the cell below it is empty, lowest blocks first; that packs each
+  // column from row 0 upward in its former order, which is what this does column by column.
+  for (int c = 0; c < kFieldSize; ++c) {
+    int to = 0;
+    for (int r = 0; r < kFieldSize; ++r) {
       if (!fieldData[r][c]) {
         continue;
-      }
-      int to = r;
-      while (to > 0 && !fieldData[to - 1][c]) {
-        --to;
       }
       if (to != r) {
         fieldData[to][c] = fieldData[r][c];
         fieldData[r][c].reset();
       }
+      ++to;
     }
   }
   return fieldData;
@@ -90,41 +90,14 @@ FieldData& AIFieldSimulator::DropFieldBlocks(FieldData& fieldData) {
 
 std::optional<CheckCombo> AIFieldSimulator::CheckRow(const FieldLine& row, int inputIndex,
                                                      int rowIndex) {
-  for (int s = 0; s < kLast; ++s) {
-    int j = 1;
-    int type = -1;
-    while (s + j <= kLast && row[s + j - 1] && row[s + j] &&
-           row[s + j - 1]->Type == row[s + j]->Type) {
-      type = row[s + j]->Type;
-      ++j;
-    }
-    if (j >= 3) {
-      return CheckCombo(inputIndex, type, CalculatePoints(type, j), j, rowIndex);
-    }
-  }
-  return std::nullopt;
-}
-
-FieldLine AIFieldSimulator::LineCells(const FieldData& fieldData, int line) {
-  FieldLine cells{};
-  for (int i = 0; i < kFieldSize; ++i) {
-    const std::optional<CheckBlock>* cell = nullptr;
-    if (line < 5) {
-      cell = &fieldData[line][i];
-    } else if (line < 10) {
-      cell = &fieldData[kLast - i][line - 5];
-    } else {
-      cell = &fieldData[14 - line][kLast - i];
-    }
-    cells[i] = cell->has_value() ? &**cell : nullptr;
-  }
-  return cells;
+  return LineRun([&row](int i) { return row[i]; }, inputIndex, rowIndex);
 }
 
 ComboList& AIFieldSimulator::CheckFieldCombos(const FieldData& fieldData, ComboList& comboList,
                                               int inputIndex, bool /*DebugOutput*/) {
   for (int line = 0; line < kSlotCount; ++line) {
-    if (auto combo = CheckRow(LineCells(fieldData, line), inputIndex, line)) {
+    if (auto combo =
+            LineRun([&](int i) { return CellOfLine(fieldData, line, i); }, inputIndex, line)) {
       comboList.push_back(*combo);
     }
   }
@@ -134,7 +107,7 @@ ComboList& AIFieldSimulator::CheckFieldCombos(const FieldData& fieldData, ComboL
 ComboList AIFieldSimulator::GetFieldCombos(const FieldData& fieldData) {
   ComboList comboList;
   for (int line = 0; line < 10; ++line) {
-    if (auto combo = CheckRow(LineCells(fieldData, line), -1, line)) {
+    if (auto combo = LineRun([&](int i) { return CellOfLine(fieldData, line, i); }, -1, line)) {
       comboList.push_back(*combo);
     }
   }

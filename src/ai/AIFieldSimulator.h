@@ -54,11 +54,52 @@ class AIFieldSimulator {
   // Same run, whichever move made it.
   static bool CompareCombo(const CheckCombo& a, const CheckCombo& b);
 
-  // The cells of line 0-14 in reading order.
-  static FieldLine LineCells(const FieldData& fieldData, int line);
-
  protected:
   IAIFieldSource& source_;
+
+ private:
+  // Position i (0-4, reading order) of line 0-14; null for an empty cell.
+  static const CheckBlock* CellOfLine(const FieldData& fieldData, int line, int i) {
+    const std::optional<CheckBlock>* cell = nullptr;
+    if (line < 5) {
+      cell = &fieldData[line][i];
+    } else if (line < 10) {
+      cell = &fieldData[kFieldSize - 1 - i][line - 5];
+    } else {
+      cell = &fieldData[14 - line][kFieldSize - 1 - i];
+    }
+    return cell->has_value() ? &**cell : nullptr;
+  }
+
+  // The one run search of a line, reading cells through cellAt(i) only as far as it needs.
+  // Five cells hold at most one run of three or more and it always covers the middle cell, so
+  // growing the run of equal types around the middle finds the same run, whole, as trying every
+  // start from the beginning of the line, with a fraction of the comparisons.
+  template <class CellAt>
+  std::optional<CheckCombo> LineRun(CellAt cellAt, int inputIndex, int rowIndex) {
+    constexpr int kMiddle = kFieldSize / 2;
+    const CheckBlock* middle = cellAt(kMiddle);
+    if (middle == nullptr) {
+      return std::nullopt;
+    }
+    const auto same = [middle](const CheckBlock* cell) {
+      return cell != nullptr && cell->Type == middle->Type;
+    };
+    int first = kMiddle;
+    while (first > 0 && same(cellAt(first - 1))) {
+      --first;
+    }
+    int last = kMiddle;
+    while (last < kFieldSize - 1 && same(cellAt(last + 1))) {
+      ++last;
+    }
+    const int count = last - first + 1;
+    if (count < 3) {
+      return std::nullopt;
+    }
+    return CheckCombo(inputIndex, middle->Type, CalculatePoints(middle->Type, count), count,
+                      rowIndex);
+  }
 };
 
 }  // namespace mb

@@ -208,6 +208,43 @@ INSTANTIATE_TEST_SUITE_P(Lines, CheckRowTest, ::testing::ValuesIn(kLineCases),
                            return aitest::TestName(param.param.Line);
                          });
 
+// The line rule as the game states it: from each start in turn, count equal neighbours; the
+// first start reaching three gives the run.
+std::optional<std::pair<int, int>> RunByEveryStart(const FieldLine& row) {
+  for (int s = 0; s < 4; ++s) {
+    int j = 1;
+    int type = -1;
+    while (s + j <= 4 && row[s + j - 1] && row[s + j] && row[s + j - 1]->Type == row[s + j]->Type) {
+      type = row[s + j]->Type;
+      ++j;
+    }
+    if (j >= 3) {
+      return std::make_pair(type, j);
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(AIFieldSimulatorTest, EveryLineOfThreeKindsMatchesTheStartByStartRule) {
+  const std::array<CheckBlock, 2> kinds = {CheckBlock(Vector3::Zero(), 0),
+                                           CheckBlock(Vector3::Zero(), 1)};
+  for (int code = 0; code < 243; ++code) {  // 3^5: empty, Diamant or Coin in each cell
+    FieldLine line{};
+    std::string text;
+    for (int i = 0, rest = code; i < kFieldSize; ++i, rest /= 3) {
+      line[i] = rest % 3 == 0 ? nullptr : &kinds[static_cast<std::size_t>(rest % 3 - 1)];
+      text += rest % 3 == 0 ? '.' : static_cast<char>('0' + rest % 3 - 1);
+    }
+    const auto expected = RunByEveryStart(line);
+    const auto combo = simulator.CheckRow(line, -1, 0);
+    ASSERT_EQ(combo.has_value(), expected.has_value()) << text;
+    if (combo) {
+      EXPECT_EQ(combo->Type, expected->first) << text;
+      EXPECT_EQ(combo->Count, expected->second) << text;
+    }
+  }
+}
+
 struct PriceCase {
   float Multiplier;
   int Id;

@@ -1,6 +1,6 @@
 #include "ai/AIFieldSimulator.h"
 
-#include "ai/AIBlockCatalogue.h"
+#include "board/RunPrice.h"
 #include "engine/Log.h"
 #include "engine/Rounding.h"
 
@@ -126,20 +126,7 @@ ComboList& AIFieldSimulator::GetTurnCombos(const FieldData& fieldData, ComboList
 }
 
 int AIFieldSimulator::CalculatePoints(int id, int count) {
-  float base = 0.0f;
-  if (aiblocks::IsKnownType(id)) {
-    base = aiblocks::kBasePoints[static_cast<std::size_t>(id)];
-  } else {
-    source_.GameLog().Error(Logger::Text("CalculatePoints: Unkown ID: ", id));
-  }
-  const int value = RoundToInt(base * source_.ActivePointMultiplyer());
-  if (count == 4) {
-    return value * 2;
-  }
-  if (count == 5) {
-    return value * 3;
-  }
-  return value;
+  return PriceRun(id, count, source_.ActivePointMultiplyer(), source_.GameLog());
 }
 
 int AIFieldSimulator::GetCombosPointSum(const ComboList& combos) {

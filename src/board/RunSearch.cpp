@@ -3,8 +3,8 @@
 
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
+#include "board/RunPrice.h"
 #include "engine/Engine.h"
-#include "engine/Rounding.h"
 #include "events/GameEventHandler.h"
 
 namespace mb {
@@ -131,19 +131,7 @@ void GameHandler::CheckNext(const std::vector<RaycastHit>& row, int index) {
 }
 
 int GameHandler::CalculatePoints(int id, int count) {
-  float base = 0.0f;
-  if (auto points = BasePoints(id)) {
-    base = *points;
-  } else {
-    Log().Error(Logger::Text("CalculatePoints: Unkown ID: ", id));
-  }
-  const float multiplier = multiplayerHandler ? multiplayerHandler->ActivePointMultiplyer : 1.0f;
-  const int value = RoundToInt(base * multiplier);
-  switch (count) {
-    case 4: return value * 2;
-    case 5: return value * 3;
-    default: return value;
-  }
+  return PriceRun(id, count, multiplayerHandler ? multiplayerHandler->ActivePointMultiplyer : 1.0f, Log());
 }
 
 void GameHandler::ClearObjectsMarkers() {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardGeometry.h"
 #include "engine/Math.h"
 
 namespace mb {
 
-inline constexpr int kFieldSize = 5;
-inline constexpr int kSlotCount = 15;
+inline constexpr int kFieldSize = kBoardSize;
 
 // One occupied cell.
 struct CheckBlock {

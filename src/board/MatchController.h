@@ -29,6 +29,10 @@ class MatchController : public Component {
   float PointMultiplyer = 1.0f;
   float ActivePointMultiplyer = 1.0f;
   UIText* TurnTimeText = nullptr;
+  // Points credited to each side (the point component adds to them); single player: the
+  // opponent's are AiPlayerPoints.
+  int LocalPlayerPoints = 0;
+  int RemotePlayerPoints = 0;
   Prefab FieldCubeTemplate;  // the board block template of this scene
 
   // The board steps only while this holds (online also needs the room connection).

@@ -26,8 +26,9 @@ class RecordingServices : public IGameServices {
 
 class EventScene : public BoardFixture {
  public:
-  explicit EventScene(GameVariant variant = GameVariant::SinglePlayer, std::uint64_t seed = 1)
-      : BoardFixture(variant, seed) {
+  explicit EventScene(GameVariant variant = GameVariant::SinglePlayer, std::uint64_t seed = 1,
+                      float step = 1.0f / 60.0f)
+      : BoardFixture(variant, seed, step) {
     AddEventScene();
     engine().SetGameServices(&services);
     runner.Step();  // start everything

@@ -1,23 +1,51 @@
 #pragma once
-// The win condition: the lead as one number, and the lead indicator that shows it.
+// The win condition: the lead as one number, and the lead indicator that slides towards the
+// leading player as points are credited, while the two characters react to each award.
 
 #include "board/Variant.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace mb {
 
 class Animator;
+class GameEventHandler;
+class GameHandler;
+class GameObject;
+class MatchController;
+class MatchPoints;
+class SoundHandler;
 
 class ConditionHandler : public Component {
  public:
   explicit ConditionHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
+  void Start() override;
+  void Update() override;
+
+  // An award has been added to the totals: recompute the lead, let the characters react and
+  // send the indicator on its way. type and points do not enter the lead; the totals do.
+  void AddPoints(bool local, int type, int points);
+
   const GameVariant Variant;
 
+  // Companions on the same scene object (sp_ names in single player).
+  MatchController* multiplayerHandler = nullptr;
+  GameHandler* gameHandler = nullptr;
+  GameEventHandler* gameEventHandler = nullptr;
+  SoundHandler* soundHandler = nullptr;
+  MatchPoints* matchPoints = nullptr;
+
+  GameObject* IndicatorTransform = nullptr;
   float PointWinDelta = 500.0f;
+  float IndicatorHalfRange = 10.0f;  // travel from the middle to either end, parent units
+  bool UpdateIndicator = false;
   // (opponent's points - local points) / PointWinDelta, clamped to [-1, 1]: -1 means the
   // local player leads by the winning margin, +1 the opponent does.
   float PointDelta = 0.0f;
+  float MoveTime = 0.0f;
+  float MoveDuration = 3.0f;
+  Vector3 StartPosition;
   Animator* localape = nullptr;
   Animator* remoteape = nullptr;
 };

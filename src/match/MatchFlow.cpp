@@ -1,7 +1,9 @@
 #include "match/MatchFlow.h"
 
+#include "board/BlockDraws.h"
 #include "board/BoardGeometry.h"
 #include "board/GameHandler.h"
+#include "board/MatchListener.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
@@ -49,7 +51,7 @@ std::vector<int> MatchFlow::DrawStartingBoard() {
   std::vector<int> codes(25);
   do {
     for (int& code : codes) {
-      code = FieldObject::GenerateRandomObjectType(Random());
+      code = DrawBlockType(engine());
     }
   } while (CheckFieldCombos(codes));
   return codes;
@@ -60,6 +62,9 @@ void MatchFlow::BuildBoard(const std::vector<int>& codes) {
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 5; ++x) {
       const int code = codes.size() == 25 ? codes[static_cast<std::size_t>(5 * y + x)] : 0;
+      if (code < 0) {
+        continue;  // an empty cell of a fixed board
+      }
       GameObject& object = engine().World().Instantiate(FieldCubeTemplate, CellPosition(x, y));
       if (FieldObject* block = object.GetComponent<FieldObject>()) {
         block->SetObjectType(code);
@@ -99,12 +104,12 @@ void MatchFlow::AppendPreviewBlock(int type) {
 
 int MatchFlow::TakePreviewFront(bool keep) {
   if (PreviewBlocks.empty()) {
-    return FieldObject::GenerateRandomObjectType(Random());
+    return DrawBlockType(engine());
   }
   ObjRef<FieldObject> front = PreviewBlocks.front();
   PreviewBlocks.erase(PreviewBlocks.begin());
   if (!front) {
-    return FieldObject::GenerateRandomObjectType(Random());
+    return DrawBlockType(engine());
   }
   const int code = front->ObjectTypeAsInt;
   if (keep) {
@@ -176,6 +181,7 @@ void MatchFlow::UpdateSlotSelection(int slotID) {
   active->transform().SetPosition(gameHandler->InsertSlots[static_cast<std::size_t>(slotID)]);
   // A time-out pushes at the shown selection, whoever made it.
   gameHandler->ActiveSelection = slotID;
+  MatchListeners::Of(engine()).Notify([slotID](MatchListener& l) { l.OnSlotSelected(slotID); });
   if (auto* wobble = active->gameObject().GetComponent<InfluenceHandler>()) {
     wobble->ActiveSlot = slotID;
     wobble->Reset();

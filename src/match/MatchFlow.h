@@ -5,6 +5,7 @@
 // animation. Each controller adds who draws and who is told.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ class MatchFlow : public MatchController {
   std::vector<ObjRef<FieldObject>> PreviewBlocks;
   ObjRef<FieldObject> LastPreviewBlock;
   std::vector<int> FieldCubeTypeList;
+  // Fixed by a scenario or a replay instead of drawn: the starting board (-1 an empty cell)
+  // and the first three coming blocks.
+  std::optional<std::vector<int>> StartingBoard;
+  std::optional<std::array<int, 3>> StartingPreview;
   bool RematchRequestSelf = false;
   bool RematchRequestOpponent = false;
 

@@ -1,6 +1,8 @@
 #include "match/SP_SingleplayerHandler.h"
 
 #include "ai/SP_AITurn.h"
+#include "board/BlockDraws.h"
+#include "board/MatchListener.h"
 #include "board/GameHandler.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
@@ -49,7 +51,8 @@ void SP_SingleplayerHandler::Start() {
       sp_AITurn->DifficultyFactor = client.DifficultyFactor;
     }
     Players[1] = client.Name;
-    SetTurn(Random().Range(0.0f, 100.0f) <= 50.0f ? Players[0] : Players[1]);
+    const bool localStarts = Random().Range(0.0f, 100.0f) <= 50.0f;
+    SetTurn(OpponentStarts.value_or(!localStarts) ? Players[1] : Players[0]);
     GameReady = true;
     return;
   }
@@ -64,14 +67,18 @@ void SP_SingleplayerHandler::SetupSinglePlayerGame() {
   if (soundHandler) {
     soundHandler->BGMStart();
   }
-  BuildBoard(DrawStartingBoard());
+  BuildBoard(StartingBoard ? *StartingBoard : DrawStartingBoard());
   std::array<int, 3> preview{};
-  for (int& code : preview) {
-    code = FieldObject::GenerateRandomObjectType(Random());
+  if (StartingPreview) {
+    preview = *StartingPreview;
+  } else {
+    for (int& code : preview) {
+      code = DrawBlockType(engine());
+    }
   }
   SetPreviewBlocks(preview);
-  PointMultiplyer = 1.0f;
-  ActivePointMultiplyer = 1.0f;
+  PointMultiplyer = HeldMultiplier.value_or(1.0f);
+  ActivePointMultiplyer = PointMultiplyer;
 }
 
 std::pair<int, int> SP_SingleplayerHandler::LevelBand(float diffFactor) {
@@ -98,13 +105,17 @@ void SP_SingleplayerHandler::SetDiffuculty(float diffFactor) {
   if (gameHandler) {
     Show(gameHandler->RemoteLevelText, std::to_string(Random().RangeExclusive(low, highExcluded)));
   }
-  SetTurn(Players[0]);
+  SetTurn(OpponentStarts.value_or(false) ? Players[1] : Players[0]);
   GameReady = true;
 }
 
 void SP_SingleplayerHandler::SetTurn(const std::string& participantID) {
-  BeginTurn(participantID == Players[0], PointMultiplyer);
-  SpawnBlock(GetNextBlock());
+  const bool local = participantID == Players[0];
+  BeginTurn(local, PointMultiplyer);
+  const int type = GetNextBlock();
+  SpawnBlock(type);
+  MatchListeners::Of(engine()).Notify(
+      [&](MatchListener& l) { l.OnTurnStarted(local, type, ActivePointMultiplyer); });
 }
 
 int SP_SingleplayerHandler::GetNextBlock() {
@@ -114,7 +125,7 @@ int SP_SingleplayerHandler::GetNextBlock() {
 }
 
 void SP_SingleplayerHandler::AddPreviewBlock(bool /*removeLast*/) {
-  AppendPreviewBlock(FieldObject::GenerateRandomObjectType(Random()));
+  AppendPreviewBlock(DrawBlockType(engine()));
 }
 
 void SP_SingleplayerHandler::UpdateTurnDone(const std::string& /*participantID*/) { AiTurnDone = true; }
@@ -140,7 +151,9 @@ void SP_SingleplayerHandler::Update() {
   if (!GameReady) {
     return;
   }
-  PointMultiplyer += Time().deltaTime * kMultiplierGrowth;
+  if (!HeldMultiplier) {
+    PointMultiplyer += Time().deltaTime * kMultiplierGrowth;
+  }
   AnimatePreview();
 }
 

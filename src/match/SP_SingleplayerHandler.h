@@ -40,6 +40,10 @@ class SP_SingleplayerHandler : public MatchFlow {
   std::array<std::string, 2> Players;
   // Read at scene start: the match stands in for an online one against an invented opponent.
   bool IsDummyClient = false;
+  // Fixed by a scenario: who starts (instead of the local player or the coin toss), and a point
+  // multiplier that does not grow.
+  std::optional<bool> OpponentStarts;
+  std::optional<float> HeldMultiplier;
 
   SP_AITurn* sp_AITurn = nullptr;
   SP_DummyClients* sp_DummyClients = nullptr;

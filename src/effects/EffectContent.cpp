@@ -1,0 +1,30 @@
+#include "effects/EffectContent.h"
+
+#include "effects/ParticleEffectHandler.h"
+#include "effects/PointEffectHandler.h"
+#include "engine/Sprite.h"
+#include "engine/UI.h"
+
+namespace mb {
+
+Prefab PointTokenPrefab(GameVariant variant) {
+  return Prefab{"PointToken", [variant](GameObject& object) {
+                  auto& image = object.AddComponent<UIImage>();
+                  image.sprite = Sprite{"Effect/PointToken"};
+                  image.enabled = false;
+                  if (variant == GameVariant::Online) {
+                    object.AddComponent<PointEffectHandler>();
+                  } else {
+                    object.AddComponent<SP_PointEffectHandler>();
+                  }
+                }};
+}
+
+Prefab ChargeEffectPrefab() {
+  return Prefab{"ChargeEffect", [](GameObject& object) {
+                  object.AddComponent<SpriteRenderer>().sprite = Sprite{"Effect/Charge"};
+                  object.AddComponent<ParticleEffectHandler>();
+                }};
+}
+
+}  // namespace mb

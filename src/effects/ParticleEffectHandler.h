@@ -1,0 +1,25 @@
+#pragma once
+// A timed effect: it removes itself at a set moment and may leave a follow-up effect behind
+// (the charge glow of a cleared block gives way to its removal puff this way).
+
+#include <limits>
+
+#include "engine/Component.h"
+#include "engine/Scene.h"
+
+namespace mb {
+
+class ParticleEffectHandler : public Component {
+ public:
+  void Update() override;
+
+  void SetDestroyDelay(float delay);
+  void SetDeathEffectTemplate(const Prefab& deathEffect, float lifeTime);
+
+  Prefab DeathEffect;
+  bool UseDeathEffect = false;
+  float DestroyTime = std::numeric_limits<float>::infinity();
+  float DeathEffectLifeTime = std::numeric_limits<float>::infinity();  // kept for the effect's owner
+};
+
+}  // namespace mb

@@ -1,0 +1,13 @@
+#pragma once
+// The banner an event shows: an animated sprite with one text line.
+
+#include <string>
+
+#include "engine/Scene.h"
+
+namespace mb {
+
+// A banner with an Animator for its clip and a child "Text" carrying its line.
+Prefab EventBannerPrefab(const std::string& name);
+
+}  // namespace mb

@@ -1,0 +1,72 @@
+#include "match/ConditionHandler.h"
+
+#include <algorithm>
+
+#include "board/GameHandler.h"
+#include "board/MatchController.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "events/GameEventHandler.h"
+#include "events/MatchPoints.h"
+#include "events/SoundHandler.h"
+
+namespace mb {
+
+namespace {
+constexpr int kSoundCrank = 26;
+}
+
+void ConditionHandler::Start() {
+  GameObject& self = gameObject();
+  multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
+  gameHandler = gameHandler ? gameHandler : self.GetComponent<GameHandler>();
+  gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
+  soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
+  matchPoints = matchPoints ? matchPoints : self.GetComponent<MatchPoints>();
+  if (IndicatorTransform) {
+    StartPosition = IndicatorTransform->transform.localPosition;
+  }
+}
+
+void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
+  Animator* receiver = local ? localape : remoteape;
+  Animator* other = local ? remoteape : localape;
+  if (receiver) {
+    receiver->SetTrigger("kurbeln");
+  }
+  if (other) {
+    other->SetTrigger("leerlauf");
+  }
+  if (matchPoints && PointWinDelta > 0.0f) {
+    const int lead = matchPoints->RemotePlayerPoints - matchPoints->LocalPlayerPoints;
+    PointDelta = std::clamp(static_cast<float>(lead) / PointWinDelta, -1.0f, 1.0f);
+  }
+  if (soundHandler) {
+    soundHandler->PlayAudioClip(kSoundCrank, 0.05f, 1.0f);
+  }
+  MoveTime = 0.0f;
+  if (IndicatorTransform) {
+    StartPosition = IndicatorTransform->transform.localPosition;
+  }
+  UpdateIndicator = true;
+}
+
+void ConditionHandler::Update() {
+  if (!UpdateIndicator || !IndicatorTransform) {
+    return;
+  }
+  Transform& indicator = IndicatorTransform->transform;
+  const float x = PointDelta * IndicatorHalfRange;
+  const float distance = Vector3::Distance(StartPosition, Vector3{x, 0.0f, 0.0f});
+  const float step = Time().smoothDeltaTime;
+  MoveTime += step;
+  if (MoveTime / MoveDuration < 1.0f) {
+    indicator.localPosition = Vector3::MoveTowards(
+        indicator.localPosition, Vector3{x, StartPosition.y, StartPosition.z}, distance / MoveDuration * step);
+  } else {
+    indicator.localPosition = Vector3{x, 0.0f, 0.0f};
+    UpdateIndicator = false;
+  }
+}
+
+}  // namespace mb

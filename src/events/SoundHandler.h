@@ -1,9 +1,18 @@
 #pragma once
-// The game scene's sound catalogue: numbered clips loaded by resource path, played on request
-// by short-lived one-shot players, at once or after a delay.
+// The scenes' sound components. Each owns its scene's clips, loaded by resource path into
+// numbered lists, and plays them on request through short-lived "One shot audio" players, at once
+// or after a delay; the game scenes' component also keeps the falling-blocks loop running while
+// blocks drop. The stored audio switches decide what may sound (profile/GameStatistics.h).
+//
+// One implementation serves the four components; they differ only where their table does:
+//   SoundComponent          own clip list, one-shot players, the banner sound hooks
+//   SwitchedSoundComponent  + obeys UseSFX, scales by MasterVolume, music under UseBGM
+//   SoundHandler            + game sounds, run and combo voices, delayed sounds, falling loop
+//   UI_SoundHandler, TutorialSoundHandler (their own headers)
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/Variant.h"
@@ -13,9 +22,90 @@
 namespace mb {
 
 class GameHandler;
+class GameStatistics;
 class MatchController;
 
 using ClipList = std::vector<std::shared_ptr<AudioClip>>;
+
+// Music clips of the scenes' background players.
+inline constexpr const char* kGameMusicPath = "SFX/Music/Game";
+inline constexpr const char* kMenuMusicPath = "SFX/Music/Menu";
+inline constexpr const char* kTutorialMusicPath = "SFX/Music/Tutorial";
+
+class SoundComponent : public Component {
+ public:
+  // Plays sound ID of this component's own list once; the player goes when the clip has played.
+  void PlayAudioClip(int ID, float volume, float pitch);
+  // The same, but the player goes after DestroyDelay seconds, cutting a longer clip short.
+  void PlayAudioClip(int ID, float volume, float pitch, float DestroyDelay);
+
+  // Hooks for the banners' animations: fixed volumes, pitch 1 or drawn from [0.8, 1.2].
+  void PlaySoundLowVolume(int ID) { PlayAudioClip(ID, kLowVolume, 1.0f); }
+  void PlaySoundMedVolume(int ID) { PlayAudioClip(ID, kMedVolume, 1.0f); }
+  void PlaySoundHighVolume(int ID) { PlayAudioClip(ID, kHighVolume, 1.0f); }
+  void PlaySoundWithRandomPitchLowVolume(int ID) { PlayWithRandomPitch(ID, kLowVolume); }
+  void PlaySoundWithRandomPitchMedVolume(int ID) { PlayWithRandomPitch(ID, kMedVolume); }
+  void PlaySoundWithRandomPitchHighVolume(int ID) { PlayWithRandomPitch(ID, kHighVolume); }
+
+  // The list PlayAudioClip plays from.
+  virtual const ClipList& OwnSounds() const = 0;
+
+  // Given to every one-shot player (the platform may use them to choose voices to drop).
+  int PlayerPriority;
+  float PlayerMaxDistance = 100.0f;
+
+  static constexpr float kLowVolume = 0.075f;
+  static constexpr float kMedVolume = 0.15f;
+  static constexpr float kHighVolume = 0.25f;
+  static constexpr float kMinRandomPitch = 0.8f;
+  static constexpr float kMaxRandomPitch = 1.2f;
+
+ protected:
+  explicit SoundComponent(int priority) : PlayerPriority(priority) {}
+
+  // Whether sounds may play now, and what every requested volume is multiplied by.
+  virtual bool SoundsOn() const { return true; }
+  virtual float VolumeScale() const { return 1.0f; }
+
+  // The switches of the running program. A scene started without the main menu (tests, a game
+  // launched straight into a match) loads them here, so the stored choice holds there too.
+  GameStatistics& Stats() const;
+
+  ClipList LoadClips(const std::vector<std::string>& paths) const;
+  // Plays entry id of list under the switches; releaseAfter < 0 means after the clip's length.
+  void PlayFromList(const ClipList& list, int id, float volume, float pitch, float releaseAfter);
+  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, float releaseAfter);
+
+ private:
+  void PlayWithRandomPitch(int ID, float volume);
+};
+
+// A sound component that obeys the stored switches and has a music player.
+class SwitchedSoundComponent : public SoundComponent {
+ public:
+  // Starts the music if UseBGM is on and it is not playing already.
+  void BGMStart();
+  // Stops music that is playing, whatever the switch says.
+  void BGMStop();
+
+  float MasterVolume = 1.0f;
+  // The background player. The component makes one on a child object for its music clip; a
+  // scene may hand it another.
+  AudioSource* BGMSource = nullptr;
+  float MusicVolume = 0.35f;  // of the player the component makes
+
+ protected:
+  SwitchedSoundComponent(int priority, const char* musicPath) : SoundComponent(priority), musicPath_(musicPath) {}
+
+  bool SoundsOn() const override;
+  float VolumeScale() const override { return MasterVolume; }
+  // A looping player on a child object named name, with the clip at path.
+  AudioSource& CreateLoopPlayer(const char* name, std::shared_ptr<AudioClip> clip, float volume);
+  void CreateMusicPlayer();
+
+ private:
+  const char* musicPath_;
+};
 
 // One sound waiting for its time.
 struct DelayedSoundEvent {
@@ -28,34 +118,35 @@ struct DelayedSoundEvent {
   float PlayDelay;  // absolute game time; +inf once played
   const ClipList* Collection;
 };
+using SP_DelayedSoundEvent = DelayedSoundEvent;
 
-class SoundHandler : public Component {
+// The game scenes' sound component (SP_SoundHandler in single player).
+class SoundHandler : public SwitchedSoundComponent {
  public:
-  explicit SoundHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
+  explicit SoundHandler(GameVariant variant = GameVariant::Online)
+      : SwitchedSoundComponent(128, kGameMusicPath), Variant(variant) {}
 
   void Awake() override;
   void Start() override;
+  // The falling loop first, then the delayed sounds that are due.
   void Update() override;
 
-  // Plays sound ID of GameSounds once; the player goes when the clip has played.
-  void PlayAudioClip(int ID, float volume, float pitch);
-  // The same, but the player goes after DestroyDelay seconds, cutting a longer clip short.
-  void PlayAudioClip(int ID, float volume, float pitch, float DestroyDelay);
-  // Plays entry id of collection (one of this component's lists) after playDelay seconds.
+  using SoundComponent::PlayAudioClip;
+  // Plays entry id of collection (one of this component's lists) after playDelay seconds. The
+  // request is dropped while UseSFX is off; one already waiting stays until it can play.
   void PlayAudioClipDelayed(const ClipList& collection, int id, float volume, float pitch, float playDelay);
-  void BGMStart();
-  void BGMStop();
 
   // The run-voice list of a block type code; nullptr outside 0-6.
   const ClipList* RunVoices(int blockType) const;
+
+  const ClipList& OwnSounds() const override { return GameSounds; }
 
   const GameVariant Variant;
 
   GameHandler* gameHandler = nullptr;
   MatchController* multiplayerHandler = nullptr;
-  float MasterVolume = 1.0f;
-  AudioSource* BGMSource = nullptr;
   AudioSource* BlockFallSource = nullptr;
+  float BlockFallVolume = 0.2f;  // of the loop player the component makes
   std::vector<DelayedSoundEvent> DelayedSoundEvents;
   ClipList GameSounds;
   ClipList GameVoicesDiamonts;
@@ -67,8 +158,12 @@ class SoundHandler : public Component {
   ClipList GameVoicesGrapes;
   ClipList GameComboVoices;
 
- protected:
-  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, float releaseAfter);
+  // Every resource path the game scenes load, for checks that the files exist.
+  static std::vector<std::string> ResourcePaths();
+
+ private:
+  void UpdateFallingLoop();
+  void PlayDueSounds();
 };
 
 class SP_SoundHandler : public SoundHandler {

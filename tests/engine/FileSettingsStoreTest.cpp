@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <ostream>
 #include <sstream>
 
 #include "engine/FileSettingsStore.h"
@@ -130,6 +131,8 @@ struct CorruptCase {
   const char* name;
   const char* text;
 };
+void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+
 
 class CorruptSettingsFile : public FileSettingsStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
 

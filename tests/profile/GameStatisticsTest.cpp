@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/FileSettingsStore.h"
@@ -29,6 +30,8 @@ struct StoredSwitch {
   int stored;
   bool on;
 };
+void PrintTo(const StoredSwitch& c, std::ostream* out) { *out << c.stored; }
+
 
 class StoredSwitches : public ::testing::TestWithParam<StoredSwitch> {};
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "board/BoardGeometry.h"
+#include "board/ComputerOpponent.h"
 #include "board/MatchController.h"
+#include "match/ConditionHandler.h"
 #include "engine/Engine.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
@@ -11,6 +13,9 @@
 namespace mb {
 
 void GameHandler::Awake() {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    InsertSlots[static_cast<std::size_t>(slot)] = SlotPosition(slot);
+  }
   FieldObjectLayerMask = engine().Physics().Groups({"fruit", "floor"});
   BlockLayerMask = engine().Physics().Group("fruit");
 }
@@ -20,23 +25,13 @@ void GameHandler::FindCompanions() {
   multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
   gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
+  conditionHandler = conditionHandler ? conditionHandler : self.GetComponent<ConditionHandler>();
+  if (Variant == GameVariant::SinglePlayer && !sp_AITurn) {
+    sp_AITurn = self.GetComponent<ComputerOpponent>();
+  }
 }
 
 void GameHandler::Start() { FindCompanions(); }
-
-void GameHandler::Update() {
-  if (multiplayerHandler && !multiplayerHandler->GameReady) {
-    return;
-  }
-  if (gameEventHandler && gameEventHandler->IsPlayingEvent) {
-    return;
-  }
-  AnimatePush();
-  if (PushRow) {
-    return;
-  }
-  AnimateDrop();
-}
 
 float GameHandler::SmoothStop(float t, int n) { return 1.0f - std::pow(1.0f - t, static_cast<float>(n)); }
 

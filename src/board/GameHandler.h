@@ -11,12 +11,20 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "events/GameEvent.h"
 
 namespace mb {
 
+class Animator;
+class Camera;
+class ComputerOpponent;
+class ConditionHandler;
 class GameEventHandler;
 class MatchController;
 class SoundHandler;
+class UIText;
+class UI_InGame;
+class UI_XpHandler;
 
 class GameHandler : public Component {
  public:
@@ -38,6 +46,27 @@ class GameHandler : public Component {
   // 1 - (1 - t)^n: the ease-out of a push.
   static float SmoothStop(float t, int n);
 
+  // Searches the settled board, hands the best run (and a combo) to the event queue; true when
+  // a run event was handed over.
+  bool CheckField();
+  // Scans one line, nearest first, listing its runs in TableEvents; true when it has one.
+  bool CheckRow(const std::vector<RaycastHit>& row);
+  // Extends the run that starts at index.
+  void CheckNext(const std::vector<RaycastHit>& row, int index);
+  // Price of a run: base points times the multiplier, rounded; twice for four, thrice for five.
+  int CalculatePoints(int id, int count);
+  void ClearObjectsMarkers();
+
+  // Commits the active block at slot; remoteUpdate marks a push made on this device.
+  void UpdateTurn(int slot, bool remoteUpdate);
+  // After a settled turn: hands over a win or loss event when the lead decides the match.
+  bool CheckWinCondition();
+  void TogglePointTable();
+
+  // The slot a press on the board plane at (x, y) selects; -1 for the corners beside the top
+  // row, which keep the current selection.
+  static int SlotForPress(float x, float y);
+
   // The resting board: 25 codes, index 5 * y + x, -1 for an empty cell.
   std::array<int, 25> BoardCodes() const;
 
@@ -46,6 +75,17 @@ class GameHandler : public Component {
   MatchController* multiplayerHandler = nullptr;  // the match controller of the scene
   SoundHandler* soundHandler = nullptr;
   GameEventHandler* gameEventHandler = nullptr;
+
+  ConditionHandler* conditionHandler = nullptr;
+  ComputerOpponent* sp_AITurn = nullptr;  // single player only
+  UI_InGame* ui_InGame = nullptr;
+  UI_XpHandler* ui_XpHandler = nullptr;
+  UIText* LocalLevelText = nullptr;
+  UIText* RemoteLevelText = nullptr;  // single player: the computer's level
+  UIText* LocalPointText = nullptr;
+  Camera* SceneCamera = nullptr;
+  Animator* PointTableObject = nullptr;
+  bool PointTableActive = false;
 
   GroupMask FieldObjectLayerMask = 0;  // blocks and floor pieces
   GroupMask BlockLayerMask = 0;        // blocks only
@@ -64,6 +104,29 @@ class GameHandler : public Component {
   std::array<float, 5> HitLengths{};
   float allLength = 0.0f;
 
+  // Turn
+  std::array<Vector3, 15> InsertSlots{};
+  ObjRef<FieldObject> CurrentObject;
+  ObjRef<FieldObject> LastObject;
+  bool BlockPushDone = false;
+  bool EventEndCheck = false;
+  Vector3 lastSlotPosition;
+  float NextInputTime = 0.0f;
+  float InputBlockSeconds = 0.175f;
+  bool TurnEndWarning = false;
+  float TurnEndWarningTime = std::numeric_limits<float>::infinity();
+  int ActiveSelection = -1;
+  bool FieldRefilled = false;
+
+  // Run search
+  bool FirstCheck = false;
+  int InsertslotID = 0;
+  int numMatchCount = 0;
+  int startIndex = 0;
+  int endIndex = 0;
+  std::vector<GameEvent> TableEvents;
+  std::vector<RaycastHit> hitlist;
+
   // Push animation tuning: progress is SmoothStop(PushSpeed * PushTime, PushEase).
   float PushSpeed = 1.6f;
   int PushEase = 5;
@@ -74,6 +137,16 @@ class GameHandler : public Component {
   void AnimateDrop();
   void ThrowOffBoard(FieldObject& block, bool leftExit);
   void FindCompanions();
+  std::vector<RaycastHit> RowQuery(int y) const;
+  std::vector<RaycastHit> ColumnQuery(int x) const;
+  // Returns true when the step ends here (the match is over).
+  bool HandleEndOfEvents();
+  void StepTurnTimer();
+  void StepTurnPassing();
+  void StepInput();
+  void StepComputerOpponent();
+  void TurnSettled();
+  void PlaceActiveBlock(int slot);
 };
 
 class SP_GameHandler : public GameHandler {

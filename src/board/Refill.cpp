@@ -1,5 +1,6 @@
 // The refill: a board that has run low is topped up with random blocks dropped in from above.
 
+#include "board/BlockDraws.h"
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
 #include "engine/Engine.h"
@@ -41,7 +42,7 @@ void GameHandler::RefillField() {
   const int count = RoundToInt(allLength);
   types.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    types.push_back(FieldObject::GenerateRandomObjectType(Random()));
+    types.push_back(DrawBlockType(engine()));
   }
   std::array<int, 5> fill{};
   for (std::size_t x = 0; x < fill.size(); ++x) {

@@ -24,7 +24,7 @@ TEST(Drop, ActiveBlockInAnEmptyColumnFallsToTheFloorAndLandsOnce) {
   f.Settle();
   EXPECT_NEAR(f.Clock().time - start, 4.0f / 5.5f, 0.03f);  // four cells from row 4
   EXPECT_FALSE(f.board->BlockFall);
-  EXPECT_TRUE(f.board->CheckPlayField);
+  EXPECT_FALSE(f.board->CheckPlayField) << "the search follows the landing in the same frame";
   EXPECT_EQ(f.PlaysOf("SFX/StoneDrop2"), 1u);
   EXPECT_EQ(f.Board(), JoinPicture({".....", ".....", ".....", "..1..", "3.2.."}));
 }

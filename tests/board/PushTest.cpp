@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     Board, Push,
     ::testing::Values(
         PushCase{"GapStopsTheChain",
-                 {".....", ".....", "12.34", "55555", "66666"}, 2, 0,
-                 {".....", ".....", "01234", "55555", "66666"}, 0, 0},
+                 {".....", ".....", "12.34", "56565", "65656"}, 2, 0,
+                 {".....", ".....", "01234", "56565", "65656"}, 0, 0},
         PushCase{"EmptyEntryCellMovesOnlyTheActiveBlockWhichThenFalls",
                  {".....", ".....", ".....", ".1...", ".2..."}, 2, 0,
                  {".....", ".....", ".....", ".1...", "02..."}, 0, 0},
@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {".....", ".....", ".....", "..4..", "..5.."}, 7, 1,
                  {".....", ".....", "..1..", "..4..", "..5.."}, 0, 0},
         PushCase{"TopRowFromTheLeftFullRowAboveHoles",
-                 {"12345", "12345", "12345", "12345", "12345"}, 4, 0,
-                 {"01234", "12345", "12345", "12345", "12345"}, 1, 1}),
+                 {"01234", "12340", "23401", "34012", "40123"}, 4, 5,
+                 {"50123", "12340", "23401", "34012", "40123"}, 1, 1}),
     [](const ::testing::TestParamInfo<PushCase>& p) { return std::string(p.param.name); });
 
 TEST(PushTiming, EasesOutAndSnapsWithinAHundredthOfACell) {

@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunVoices, EntryOddsFollowRoundingHalfToEven) {
   EventScene s;
+  s.match->GameReady = false;  // the board would find the standing run again after each event
   struct Odds {
     int length;
     std::map<int, double> share;

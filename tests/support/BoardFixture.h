@@ -89,6 +89,35 @@ class BoardFixture {
     match->FieldCubeTemplate = BlockPrefab(variant);
     match->GameReady = true;
     handlerObject = &object;
+
+    GameObject& cameraObject = e.World().Create("Main Camera");
+    cameraObject.transform.localPosition = {2.0f, 2.5f, -10.0f};
+    camera = &cameraObject.AddComponent<Camera>();
+    camera->fieldOfView = 90.0f;  // the whole board with its slots and margins in view
+    board->SceneCamera = camera;
+  }
+
+  // A press on the board plane at (x, y), beginning on the next frame.
+  void PressAt(float x, float y) {
+    const Vector3 screen = camera->WorldToScreenPoint({x, y, 0.0f});
+    runner.input.PressNextFrame({screen.x, screen.y});
+  }
+
+  // What the match controller does when a turn of the local player (or the opponent) starts
+  // and its banner has played: a new active block on slot 7 and the turn timer running.
+  FieldObject& BeginTurn(bool local, int type) {
+    FieldObject& block = SpawnAt(kArrivalSlot, type);
+    board->CurrentObject = &block;
+    board->ActiveSelection = kArrivalSlot;
+    board->BlockPushDone = false;
+    board->TurnEndWarning = false;
+    board->TurnEndWarningTime = std::numeric_limits<float>::infinity();
+    board->lastSlotPosition = Vector3::Zero();
+    match->MyTurn = local;
+    match->RemoteTurn = !local;
+    match->TurnOver = false;
+    match->TurnOverTime = Clock().time + match->TurnTimeInterval;
+    return block;
   }
 
   // The screen side of a game scene: banners, point token, charge glow, point labels with
@@ -96,9 +125,7 @@ class BoardFixture {
   void AddEventScene() {
     Engine& e = engine();
     SceneWorld& world = e.World();
-    GameObject& camera = world.Create("Main Camera");
-    camera.transform.localPosition = Vector3{2.0f, 2.0f, -10.0f};
-    events->MainCamera = &camera.AddComponent<Camera>();
+    events->MainCamera = camera;  // the fixture's camera
     events->RootUICanvas = &world.Create("Canvas");
     events->EventParent = &world.Create("Events", events->RootUICanvas);
     const char* banners[] = {"Run", "YourTurn", "OpponentsTurn", "Nothing", "Combo", "Won", "Lost"};
@@ -168,6 +195,7 @@ class BoardFixture {
   MatchController* match = nullptr;
   GameEventHandler* events = nullptr;
   SoundHandler* sound = nullptr;
+  Camera* camera = nullptr;
   MatchPoints* scores = nullptr;
   PointHandler* points = nullptr;
   ConditionHandler* condition = nullptr;

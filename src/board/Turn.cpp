@@ -1,0 +1,309 @@
+// The turn as the board driver runs it: the frame step, the turn timer and its beeps, presses
+// turned into a selection and a push, the win check, and handing the turn over.
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "board/BoardGeometry.h"
+#include "board/ComputerOpponent.h"
+#include "board/GameHandler.h"
+#include "board/MatchController.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/Rounding.h"
+#include "engine/UI.h"
+#include "events/GameEventHandler.h"
+#include "events/SoundHandler.h"
+#include "match/ConditionHandler.h"
+#include "match/InfluenceHandler.h"
+#include "profile/UI_XpHandler.h"
+#include "ui/UI_InGame.h"
+
+namespace mb {
+
+namespace {
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+InfluenceHandler* WobbleOf(FieldObject* block) {
+  return block ? block->gameObject().GetComponent<InfluenceHandler>() : nullptr;
+}
+
+int ScoreShown(const UIText* label) {
+  int score = 0;
+  if (label) {
+    const std::string& text = label->text;
+    std::from_chars(text.data(), text.data() + text.size(), score);
+  }
+  return score;
+}
+}  // namespace
+
+void GameHandler::Update() {
+  MatchController* match = multiplayerHandler;
+  if (!match || !match->BoardMayRun()) {
+    return;
+  }
+  // While any event plays nothing else on the board happens.
+  if (gameEventHandler && gameEventHandler->IsPlayingEvent) {
+    EventEndCheck = true;
+    return;
+  }
+  if (EventEndCheck) {
+    EventEndCheck = false;
+    if (HandleEndOfEvents()) {
+      return;
+    }
+  }
+  StepTurnTimer();
+  StepTurnPassing();
+  if (Variant == GameVariant::SinglePlayer && match->RemoteTurn) {
+    StepComputerOpponent();
+  } else {
+    StepInput();
+  }
+
+  AnimatePush();
+  if (PushRow) {
+    return;
+  }
+  AnimateDrop();
+  if (PushRow || Drop || !CheckPlayField) {
+    return;
+  }
+  const bool run = CheckField();
+  CheckPlayField = false;
+  ClearObjectsMarkers();
+  if (run || CheckWinCondition()) {
+    return;
+  }
+  TurnSettled();
+}
+
+bool GameHandler::HandleEndOfEvents() {
+  MatchController& match = *multiplayerHandler;
+  switch (gameEventHandler ? gameEventHandler->LastEventType : -1) {
+    case kEventRunCleared:
+    case kEventCombo:
+      CheckPlayField = !DropCheck();
+      return false;
+    case kEventLocalTurn:
+    case kEventOpponentTurn:
+      match.TurnOverTime = Time().time + match.TurnTimeInterval;
+      return false;
+    case kEventWon:
+    case kEventLost: {
+      const bool won = gameEventHandler->LastEventType == kEventWon;
+      match.GameReady = false;
+      match.GameDone = true;
+      if (ui_InGame) {
+        ui_InGame->ShowRematchPanel(true);
+      }
+      const float score = static_cast<float>(ScoreShown(LocalPointText));
+      const int award = won ? RoundToInt(score * 0.1f) : RoundToInt(score * 0.1f * 0.5f);
+      if (ui_XpHandler) {
+        ui_XpHandler->AddExperience(award);
+        ui_XpHandler->VizualizeExperience();
+      }
+      return true;
+    }
+    case kEventRefill:
+      FieldRefilled = false;
+      if (match.TurnComplete()) {
+        match.PassTurn();
+      } else {
+        match.MyTurnDone = false;
+        match.RemoteTurnDone = false;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void GameHandler::StepTurnTimer() {
+  MatchController& match = *multiplayerHandler;
+  if (!std::isfinite(match.TurnOverTime)) {
+    if (match.TurnTimeText) {
+      match.TurnTimeText->text.clear();
+    }
+    return;
+  }
+  const float now = Time().time;
+  const float remaining = match.TurnOverTime - now;
+  if (match.TurnTimeText) {
+    match.TurnTimeText->text = std::to_string(RoundToInt(remaining));
+  }
+  if (remaining <= 3.0f && !TurnEndWarning) {
+    TurnEndWarning = true;
+    if (soundHandler) {
+      soundHandler->PlayAudioClip(20, 0.025f, 1.0f);
+    }
+    TurnEndWarningTime = now + 1.0f;
+  } else if (TurnEndWarning && now >= TurnEndWarningTime) {
+    if (soundHandler) {
+      soundHandler->PlayAudioClip(20, 0.025f, 1.0f);
+    }
+    TurnEndWarningTime = remaining > 1.0f ? now + 1.0f : kNever;
+  }
+  if (now >= match.TurnOverTime) {
+    match.TurnOver = true;
+    match.TurnOverTime = kNever;
+    if (!BlockPushDone && match.PushesAtTimeOut()) {
+      UpdateTurn(ActiveSelection < 0 ? kArrivalSlot : ActiveSelection, true);
+    }
+  }
+}
+
+void GameHandler::StepTurnPassing() {
+  MatchController& match = *multiplayerHandler;
+  if (!match.TurnComplete() || FieldRefilled) {
+    return;
+  }
+  if (FieldRefillCheck()) {
+    RefillField();
+    FieldRefilled = true;  // the turn passes when the refill event has played
+    return;
+  }
+  match.PassTurn();
+}
+
+void GameHandler::StepComputerOpponent() {
+  MatchController& match = *multiplayerHandler;
+  FieldObject* waiting = CurrentObject.get();
+  if (sp_AITurn && waiting && !match.TurnOver && std::isfinite(match.TurnOverTime)) {
+    sp_AITurn->UpdateTurn(waiting->ObjectTypeAsInt);
+  }
+}
+
+int GameHandler::SlotForPress(float x, float y) {
+  if (x >= -0.5f && x <= 4.5f) {
+    return std::clamp(RoundToInt(x + 5.0f), 5, 9);
+  }
+  if (x < 0.5f && y < 4.5f) {
+    return std::clamp(RoundToInt(y), 0, 4);
+  }
+  if (x > 4.5f && y < 4.5f) {
+    return std::clamp(14 - RoundToInt(y), 10, 14);
+  }
+  return -1;
+}
+
+void GameHandler::StepInput() {
+  MatchController& match = *multiplayerHandler;
+  const float now = Time().time;
+  if (!match.MyTurn || match.TurnOver || now < NextInputTime || match.PressesBlocked() ||
+      !engine().Input().PrimaryPressBegan()) {
+    return;
+  }
+  NextInputTime = now + InputBlockSeconds;
+  if (!SceneCamera) {
+    return;
+  }
+  const Vector2 screen = engine().Input().PrimaryPressPosition();
+  const float depth = std::fabs(SceneCamera->transform().Position().z);
+  const Vector3 point = SceneCamera->ScreenToWorldPoint({screen.x, screen.y, depth});
+  FieldObject* active = CurrentObject.get();
+  if (!(point.y > -0.5f && point.x > -1.5f && point.x < 6.0f) || !active) {
+    return;
+  }
+  if (const int slot = SlotForPress(point.x, point.y); slot >= 0) {
+    ActiveSelection = slot;
+    active->transform().SetPosition(InsertSlots[static_cast<std::size_t>(slot)]);
+    if (InfluenceHandler* wobble = WobbleOf(active)) {
+      wobble->ActiveSlot = slot;
+    }
+  }
+  ActiveSelection = std::clamp(ActiveSelection, 0, kSlotCount - 1);
+  const Vector3 standing = active->transform().Position();
+  if (standing == lastSlotPosition) {
+    UpdateTurn(ActiveSelection, true);  // a second press on the same slot pushes
+    return;
+  }
+  lastSlotPosition = standing;
+  match.ReportSlotSelection(ActiveSelection);
+  if (InfluenceHandler* wobble = WobbleOf(active)) {
+    wobble->Reset();
+  }
+}
+
+void GameHandler::UpdateTurn(int slot, bool remoteUpdate) {
+  if (!IsSlot(slot)) {
+    Log().Warning(Logger::Text("UpdateTurn: slot out of range: ", slot));
+    return;
+  }
+  FieldObject* block = CurrentObject.get();
+  if (!block) {
+    return;  // this turn's block has been pushed already
+  }
+  BlockPushDone = true;
+  InsertslotID = slot;
+  FirstCheck = true;
+  if (InfluenceHandler* wobble = WobbleOf(block)) {
+    wobble->Reset();
+    wobble->IsActive = false;
+  }
+  LastObject = CurrentObject;
+  CurrentObject = {};
+  block->transform().SetPosition(InsertSlots[static_cast<std::size_t>(slot)]);
+  lastSlotPosition = Vector3::Zero();
+  InsertFruit(SlotDirection(slot), block);
+  if (multiplayerHandler) {
+    multiplayerHandler->TurnOverTime = kNever;
+  }
+  if (soundHandler) {
+    soundHandler->PlayAudioClip(2, 0.075f, Random().Range(0.9f, 1.1f));
+  }
+  if (gameEventHandler) {
+    gameEventHandler->ComboCounter = 0;
+    gameEventHandler->LastAddedEventType = -1;
+  }
+  if (multiplayerHandler) {
+    multiplayerHandler->OnPushCommitted(slot, remoteUpdate);
+  }
+}
+
+bool GameHandler::CheckWinCondition() {
+  if (!multiplayerHandler || !multiplayerHandler->GameReady || !conditionHandler) {
+    return false;
+  }
+  const float delta = conditionHandler->PointDelta;
+  if (delta > -1.0f && delta < 1.0f) {
+    return false;
+  }
+  const bool localWon = delta <= -1.0f;
+  Animator* winner = localWon ? conditionHandler->localape : conditionHandler->remoteape;
+  Animator* loser = localWon ? conditionHandler->remoteape : conditionHandler->localape;
+  if (winner) {
+    winner->SetTrigger("win");
+  }
+  if (loser) {
+    loser->SetTrigger("loose");
+  }
+  GameEvent end(localWon ? kEventWon : kEventLost, 8.0f);
+  end.UseSpriteEffect = true;
+  if (gameEventHandler) {
+    gameEventHandler->AddEvent(std::move(end));
+  }
+  multiplayerHandler->CountWin(localWon);
+  return true;
+}
+
+void GameHandler::TurnSettled() {
+  MatchController& match = *multiplayerHandler;
+  if (match.RemoteTurn) {
+    match.OnOpponentTurnSettled();
+  } else if (match.MyTurn) {
+    match.MyTurn = false;
+    match.MyTurnDone = true;
+  }
+}
+
+void GameHandler::TogglePointTable() {
+  if (PointTableObject) {
+    PointTableObject->SetTrigger(PointTableActive ? "Close" : "Open");
+  }
+  PointTableActive = !PointTableActive;
+}
+
+}  // namespace mb

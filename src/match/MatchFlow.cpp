@@ -1,0 +1,216 @@
+#include "match/MatchFlow.h"
+
+#include "board/BlockDraws.h"
+#include "board/BoardGeometry.h"
+#include "board/GameHandler.h"
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "events/GameEventHandler.h"
+#include "events/SoundHandler.h"
+#include "match/InfluenceHandler.h"
+#include "match/PreviewBlockHandler.h"
+
+namespace mb {
+
+namespace {
+constexpr float kNever = std::numeric_limits<float>::infinity();
+const Quaternion kPreviewRotation = Quaternion::Euler(90.0f, 180.0f, 0.0f);
+}  // namespace
+
+void MatchFlow::Start() {
+  GameObject& self = gameObject();
+  soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
+  gameHandler = gameHandler ? gameHandler : self.GetComponent<GameHandler>();
+  gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
+}
+
+bool MatchFlow::CheckFieldCombos(const std::vector<int>& codes) {
+  if (codes.size() < 25) {
+    return false;
+  }
+  auto at = [&codes](int i) { return codes[static_cast<std::size_t>(i)]; };
+  auto triple = [&](int first, int step) {
+    for (int k = 0; k < 3; ++k) {
+      const int a = first + k * step;
+      if (at(a) == at(a + step) && at(a) == at(a + 2 * step)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int r = 0; r < 5; ++r) {
+    if (triple(5 * r, 1) || triple(r, 5)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<int> MatchFlow::DrawStartingBoard() {
+  std::vector<int> codes(25);
+  do {
+    for (int& code : codes) {
+      code = DrawBlockType(engine());
+    }
+  } while (CheckFieldCombos(codes));
+  return codes;
+}
+
+void MatchFlow::BuildBoard(const std::vector<int>& codes) {
+  FieldCubeTypeList = codes;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const int code = codes.size() == 25 ? codes[static_cast<std::size_t>(5 * y + x)] : 0;
+      if (code < 0) {
+        continue;  // an empty cell of a fixed board
+      }
+      GameObject& object = engine().World().Instantiate(FieldCubeTemplate, CellPosition(x, y));
+      if (FieldObject* block = object.GetComponent<FieldObject>()) {
+        block->SetObjectType(code);
+      }
+    }
+  }
+}
+
+FieldObject& MatchFlow::CreatePreviewBlock(int type, Vector3 position, Vector3 scale) {
+  const Prefab& prefab = PreviewBlockTemplate ? PreviewBlockTemplate : FieldCubeTemplate;
+  GameObject& object = engine().World().Instantiate(prefab, position, kPreviewRotation);
+  object.transform.localScale = scale;
+  // A preview block is never part of the board: no query may find it.
+  if (auto* collider = object.GetComponent<BoxCollider>()) {
+    collider->enabled = false;
+  }
+  object.tag = "preview";
+  FieldObject* block = object.GetComponent<FieldObject>();
+  if (!block) {
+    block = Variant == GameVariant::Online ? &object.AddComponent<FieldObject>()
+                                           : &object.AddComponent<SP_FieldObject>();
+  }
+  block->SetObjectType(type);
+  PreviewBlocks.emplace_back(block);
+  return *block;
+}
+
+void MatchFlow::SetPreviewBlocks(const std::array<int, 3>& blocktypes) {
+  for (std::size_t i = 0; i < blocktypes.size(); ++i) {
+    CreatePreviewBlock(blocktypes[i], PreviewBlockPositions[i], Vector3::One());
+  }
+}
+
+void MatchFlow::AppendPreviewBlock(int type) {
+  CreatePreviewBlock(type, PreviewBlockPositions[2] - Vector3::Up(), Vector3::Zero());
+}
+
+int MatchFlow::TakePreviewFront(bool keep) {
+  if (PreviewBlocks.empty()) {
+    return DrawBlockType(engine());
+  }
+  ObjRef<FieldObject> front = PreviewBlocks.front();
+  PreviewBlocks.erase(PreviewBlocks.begin());
+  if (!front) {
+    return DrawBlockType(engine());
+  }
+  const int code = front->ObjectTypeAsInt;
+  if (keep) {
+    LastPreviewBlock = front;
+  } else {
+    engine().World().Destroy(front->gameObject());
+  }
+  return code;
+}
+
+void MatchFlow::BeginTurn(bool local, float multiplier) {
+  MyTurn = local;
+  MyTurnDone = false;
+  RemoteTurn = !local;
+  RemoteTurnDone = false;
+  if (gameEventHandler) {
+    // Banners go straight onto the list: they must not count as the last added event.
+    GameEvent banner(local ? kEventLocalTurn : kEventOpponentTurn, 2.75f);
+    banner.UseSpriteEffect = true;
+    gameEventHandler->GameEvents.push_back(std::move(banner));
+  }
+  TurnOver = false;
+  if (gameHandler) {
+    gameHandler->BlockPushDone = false;
+    gameHandler->TurnEndWarning = false;
+    gameHandler->TurnEndWarningTime = kNever;
+    gameHandler->lastSlotPosition = Vector3::Zero();
+  }
+  ActivePointMultiplyer = multiplier;
+}
+
+void MatchFlow::SpawnBlock(int type) {
+  if (!gameHandler || gameHandler->CurrentObject) {
+    return;
+  }
+  GameObject& object = engine().World().Instantiate(FieldCubeTemplate, PreviewBlockPositions[0]);
+  FieldObject* block = object.GetComponent<FieldObject>();
+  if (!block) {
+    return;
+  }
+  block->SetObjectType(type);
+  InfluenceHandler* wobble = object.GetComponent<InfluenceHandler>();
+  if (!wobble) {
+    wobble = Variant == GameVariant::Online ? &object.AddComponent<InfluenceHandler>()
+                                            : &object.AddComponent<SP_InfluenceHandler>();
+  }
+  wobble->ActiveSlot = kArrivalSlot;
+  wobble->IsActive = false;
+  gameHandler->CurrentObject = block;
+  gameHandler->ActiveSelection = kArrivalSlot;
+  PreviewBlockHandler* arrival = object.GetComponent<PreviewBlockHandler>();
+  if (!arrival) {
+    arrival = Variant == GameVariant::Online ? &object.AddComponent<PreviewBlockHandler>()
+                                             : &object.AddComponent<SP_PreviewBlockHandler>();
+  }
+  arrival->EndPoint = gameHandler->InsertSlots[kArrivalSlot];
+  arrival->ActivateMovement(1.0f);
+  if (FieldObject* held = LastPreviewBlock.get()) {
+    engine().World().Destroy(held->gameObject());
+  }
+  LastPreviewBlock = {};
+}
+
+void MatchFlow::UpdateSlotSelection(int slotID) {
+  FieldObject* active = gameHandler ? gameHandler->CurrentObject.get() : nullptr;
+  if (!active || !IsSlot(slotID)) {
+    return;
+  }
+  active->transform().SetPosition(gameHandler->InsertSlots[static_cast<std::size_t>(slotID)]);
+  // A time-out pushes at the shown selection, whoever made it.
+  gameHandler->ActiveSelection = slotID;
+  if (auto* wobble = active->gameObject().GetComponent<InfluenceHandler>()) {
+    wobble->ActiveSlot = slotID;
+    wobble->Reset();
+  }
+}
+
+std::string MatchFlow::DisplayName(const std::string& nickname) {
+  if (!nickname.empty()) {
+    return nickname;
+  }
+  return "Anomymous" + std::to_string(Random().RangeInclusive(1, 998));
+}
+
+void MatchFlow::AnimatePreview() {
+  const float step = Time().smoothDeltaTime;
+  for (std::size_t i = 0; i < PreviewBlocks.size() && i < PreviewBlockPositions.size(); ++i) {
+    FieldObject* block = PreviewBlocks[i].get();
+    if (!block) {
+      continue;
+    }
+    Transform& t = block->transform();
+    if (t.Position() != PreviewBlockPositions[i]) {
+      t.SetPosition(Vector3::MoveTowards(t.Position(), PreviewBlockPositions[i], step));
+    }
+    if (t.localScale != Vector3::One()) {
+      t.localScale += Vector3::One() * step;
+      if (t.localScale.Magnitude() > Vector3::One().Magnitude()) {
+        t.localScale = Vector3::One();
+      }
+    }
+  }
+}
+
+}  // namespace mb

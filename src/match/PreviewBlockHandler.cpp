@@ -1,0 +1,42 @@
+#include "match/PreviewBlockHandler.h"
+
+#include "engine/Engine.h"
+#include "match/InfluenceHandler.h"
+
+namespace mb {
+
+Vector3 PreviewBlockHandler::GetQuadraticCoordinates(float t, Vector3 p0, Vector3 c0, Vector3 p1) {
+  const float u = 1.0f - t;
+  return p0 * (u * u) + c0 * (2.0f * t * u) + p1 * (t * t);
+}
+
+Vector3 PreviewBlockHandler::GetQuadraticCoordinates(Vector3 p0, Vector3 c0, Vector3 p1) {
+  EffectTime += Time().smoothDeltaTime;
+  return GetQuadraticCoordinates(EffectLength > 0.0f ? EffectTime / EffectLength : 1.0f, p0, c0, p1);
+}
+
+void PreviewBlockHandler::ActivateMovement(float moveLength) {
+  EffectLength = moveLength;
+  EffectTime = 0.0f;
+  IsActive = true;
+}
+
+void PreviewBlockHandler::Update() {
+  if (!IsActive) {
+    return;
+  }
+  if (EffectLength > 0.0f && EffectTime / EffectLength < 1.0f) {
+    transform().SetPosition(GetQuadraticCoordinates(StartPoint, MiddlePoint, EndPoint));
+    transform().SetRotation(Quaternion::AngleAxis(EffectTime * 360.0f, Vector3::Forward()));
+    return;
+  }
+  IsActive = false;
+  transform().SetPosition(EndPoint);
+  transform().SetRotation(Quaternion::Identity());
+  if (auto* wobble = gameObject().GetComponent<InfluenceHandler>()) {
+    wobble->IsActive = true;
+    wobble->Reset();
+  }
+}
+
+}  // namespace mb

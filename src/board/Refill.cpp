@@ -3,6 +3,7 @@
 #include "board/BlockDraws.h"
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
+#include "board/MatchListener.h"
 #include "engine/Engine.h"
 #include "engine/Rounding.h"
 #include "events/GameEventHandler.h"
@@ -57,6 +58,7 @@ void GameHandler::RefillField() {
   if (gameEventHandler) {
     gameEventHandler->AddEvent(std::move(refill));
   }
+  MatchListeners::Of(engine()).Notify([&](MatchListener& l) { l.OnRefill(fill, types); });
   if (multiplayerHandler) {
     multiplayerHandler->OnRefillDrawn(fill, types);
   }

@@ -3,6 +3,7 @@
 
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
+#include "board/MatchListener.h"
 #include "board/RunPrice.h"
 #include "engine/Engine.h"
 #include "events/GameEventHandler.h"
@@ -75,6 +76,8 @@ bool GameHandler::CheckField() {
     const bool isRun = best->EventType == kEventRunCleared;
     gameEventHandler->AddEvent(*best);
     handedOver = true;
+    const bool localTurn = multiplayerHandler && multiplayerHandler->MyTurn;
+    MatchListeners::Of(engine()).Notify([&](MatchListener& l) { l.OnRun(*best, localTurn); });
     if (gameEventHandler->LastAddedEventType == kEventRunCleared) {
       ++gameEventHandler->ComboCounter;
       if (gameEventHandler->ComboCounter >= 2 && isRun) {
@@ -82,6 +85,8 @@ bool GameHandler::CheckField() {
         combo.UseSpriteEffect = true;
         combo.EventComboCounter = gameEventHandler->ComboCounter;
         gameEventHandler->AddEvent(std::move(combo));
+        const int count = gameEventHandler->ComboCounter;
+        MatchListeners::Of(engine()).Notify([count](MatchListener& l) { l.OnCombo(count); });
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "board/ComputerOpponent.h"
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
+#include "board/MatchListener.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Rounding.h"
@@ -74,7 +75,11 @@ void GameHandler::Update() {
   const bool run = CheckField();
   CheckPlayField = false;
   ClearObjectsMarkers();
-  if (run || CheckWinCondition()) {
+  if (run) {
+    return;
+  }
+  MatchListeners::Of(engine()).Notify([](MatchListener& l) { l.OnSettled(); });
+  if (CheckWinCondition()) {
     return;
   }
   TurnSettled();
@@ -236,6 +241,7 @@ void GameHandler::UpdateTurn(int slot, bool remoteUpdate) {
   if (!block) {
     return;  // this turn's block has been pushed already
   }
+  MatchListeners::Of(engine()).Notify([slot](MatchListener& l) { l.OnPush(slot); });
   BlockPushDone = true;
   InsertslotID = slot;
   FirstCheck = true;
@@ -286,6 +292,7 @@ bool GameHandler::CheckWinCondition() {
     gameEventHandler->AddEvent(std::move(end));
   }
   multiplayerHandler->CountWin(localWon);
+  MatchListeners::Of(engine()).Notify([localWon](MatchListener& l) { l.OnMatchDecided(localWon); });
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "board/BlockDraws.h"
 #include "board/BoardGeometry.h"
 #include "board/GameHandler.h"
+#include "board/MatchListener.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
@@ -180,6 +181,7 @@ void MatchFlow::UpdateSlotSelection(int slotID) {
   active->transform().SetPosition(gameHandler->InsertSlots[static_cast<std::size_t>(slotID)]);
   // A time-out pushes at the shown selection, whoever made it.
   gameHandler->ActiveSelection = slotID;
+  MatchListeners::Of(engine()).Notify([slotID](MatchListener& l) { l.OnSlotSelected(slotID); });
   if (auto* wobble = active->gameObject().GetComponent<InfluenceHandler>()) {
     wobble->ActiveSlot = slotID;
     wobble->Reset();

@@ -2,6 +2,7 @@
 
 #include "ai/SP_AITurn.h"
 #include "board/BlockDraws.h"
+#include "board/MatchListener.h"
 #include "board/GameHandler.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
@@ -109,8 +110,12 @@ void SP_SingleplayerHandler::SetDiffuculty(float diffFactor) {
 }
 
 void SP_SingleplayerHandler::SetTurn(const std::string& participantID) {
-  BeginTurn(participantID == Players[0], PointMultiplyer);
-  SpawnBlock(GetNextBlock());
+  const bool local = participantID == Players[0];
+  BeginTurn(local, PointMultiplyer);
+  const int type = GetNextBlock();
+  SpawnBlock(type);
+  MatchListeners::Of(engine()).Notify(
+      [&](MatchListener& l) { l.OnTurnStarted(local, type, ActivePointMultiplyer); });
 }
 
 int SP_SingleplayerHandler::GetNextBlock() {

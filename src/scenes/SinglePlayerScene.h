@@ -1,0 +1,51 @@
+#pragma once
+// The single-player game scene built in code: the board with its floor and camera, the object
+// that carries the board driver and its companions, the screen side (labels, banners, arrows,
+// the lead indicator, the characters) and the templates the match draws from.
+
+#include "engine/Engine.h"
+
+namespace mb {
+
+class Camera;
+class MatchPoints;
+class SP_AITurn;
+class SP_ConditionHandler;
+class SP_DummyClients;
+class SP_GameEventHandler;
+class SP_GameHandler;
+class SP_PointHandler;
+class SP_SingleplayerHandler;
+class SP_SoundHandler;
+class SP_UI_InGame;
+class SP_UI_XpHandler;
+class UIText;
+
+struct SinglePlayerScene {
+  GameObject* handler = nullptr;
+  SP_GameHandler* board = nullptr;
+  SP_SingleplayerHandler* match = nullptr;
+  SP_GameEventHandler* events = nullptr;
+  SP_PointHandler* points = nullptr;
+  SP_ConditionHandler* condition = nullptr;
+  SP_SoundHandler* sound = nullptr;
+  SP_AITurn* ai = nullptr;
+  SP_DummyClients* dummyClients = nullptr;
+  MatchPoints* scores = nullptr;
+  SP_UI_InGame* menu = nullptr;
+  SP_UI_XpHandler* xp = nullptr;
+  Camera* camera = nullptr;
+  UIText* localName = nullptr;
+  UIText* aiName = nullptr;
+  UIText* turnTime = nullptr;
+};
+
+// Builds the scene into the engine's world. The match controller's options (invented-opponent
+// mode, a fixed board ...) may be set on the result until the first frame starts the scene.
+SinglePlayerScene BuildSinglePlayerScene(Engine& engine);
+
+// Scene build indices.
+inline constexpr int kSceneSinglePlayer = 4;
+inline constexpr int kSceneDummyClient = 5;
+
+}  // namespace mb

@@ -6,9 +6,9 @@
 #include "effects/UIElementShake.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
+#include "events/MatchPoints.h"
 #include "events/SoundHandler.h"
 #include "match/ConditionHandler.h"
-#include "match/MatchFlow.h"
 
 namespace mb {
 
@@ -22,22 +22,20 @@ void PointHandler::Start() {
   multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
   conditionHandler = conditionHandler ? conditionHandler : self.GetComponent<ConditionHandler>();
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
-  if (const auto* flow = dynamic_cast<const MatchFlow*>(multiplayerHandler)) {
-    LocalPlayerScore = LocalPlayerScore ? LocalPlayerScore : flow->LocalPlayerScore;
-    RemotePlayerScore = RemotePlayerScore ? RemotePlayerScore : flow->RemotePlayerScore;
-  }
+  matchPoints = matchPoints ? matchPoints : self.GetComponent<MatchPoints>();
   PointAddInterval = 0.015f;
 }
 
 void PointHandler::AddPoints(int points, float delay) {
   const bool local = multiplayerHandler && multiplayerHandler->MyTurn;
   int total = points;
-  if (multiplayerHandler) {
-    int& owned = local ? multiplayerHandler->LocalPlayerPoints : multiplayerHandler->RemotePlayerPoints;
+  UIText* label = nullptr;
+  if (matchPoints) {
+    int& owned = local ? matchPoints->LocalPlayerPoints : matchPoints->RemotePlayerPoints;
     owned += points;
     total = owned;
+    label = local ? matchPoints->LocalPlayerScore : matchPoints->RemotePlayerScore;
   }
-  UIText* label = local ? LocalPlayerScore : RemotePlayerScore;
   PointEvent& award = PointEvents.emplace_back(total, points, label, delay, Time().time);
   award.LocalOwner = local;
   if (conditionHandler) {
@@ -46,7 +44,10 @@ void PointHandler::AddPoints(int points, float delay) {
 }
 
 GameObject* PointHandler::PanelOf(const PointEvent& award) const {
-  return award.LocalOwner ? LocalPlayerUI : RemotePlayerUI;
+  if (!matchPoints) {
+    return nullptr;
+  }
+  return award.LocalOwner ? matchPoints->LocalPlayerUI : matchPoints->RemotePlayerUI;
 }
 
 void PointHandler::Update() {

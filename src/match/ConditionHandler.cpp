@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "events/GameEventHandler.h"
+#include "events/MatchPoints.h"
 #include "events/SoundHandler.h"
 
 namespace mb {
@@ -21,6 +22,7 @@ void ConditionHandler::Start() {
   gameHandler = gameHandler ? gameHandler : self.GetComponent<GameHandler>();
   gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
+  matchPoints = matchPoints ? matchPoints : self.GetComponent<MatchPoints>();
   if (IndicatorTransform) {
     StartPosition = IndicatorTransform->transform.localPosition;
   }
@@ -35,8 +37,8 @@ void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
   if (other) {
     other->SetTrigger("leerlauf");
   }
-  if (multiplayerHandler && PointWinDelta > 0.0f) {
-    const int lead = multiplayerHandler->RemotePlayerPoints - multiplayerHandler->LocalPlayerPoints;
+  if (matchPoints && PointWinDelta > 0.0f) {
+    const int lead = matchPoints->RemotePlayerPoints - matchPoints->LocalPlayerPoints;
     PointDelta = std::clamp(static_cast<float>(lead) / PointWinDelta, -1.0f, 1.0f);
   }
   if (soundHandler) {

@@ -13,6 +13,7 @@ class GameEventHandler;
 class GameHandler;
 class GameObject;
 class MatchController;
+class MatchPoints;
 class SoundHandler;
 
 class ConditionHandler : public Component {
@@ -33,6 +34,7 @@ class ConditionHandler : public Component {
   GameHandler* gameHandler = nullptr;
   GameEventHandler* gameEventHandler = nullptr;
   SoundHandler* soundHandler = nullptr;
+  MatchPoints* matchPoints = nullptr;
 
   GameObject* IndicatorTransform = nullptr;
   float PointWinDelta = 500.0f;

@@ -19,6 +19,7 @@
 #include "engine/UI.h"
 #include "events/EventBanner.h"
 #include "events/GameEventHandler.h"
+#include "events/MatchPoints.h"
 #include "events/PointHandler.h"
 #include "events/SoundHandler.h"
 #include "match/ConditionHandler.h"
@@ -80,6 +81,7 @@ class BoardFixture {
     events->EventRemoveEffects.push_back(RemoveEffectPrefab());
     sound = variant == GameVariant::Online ? &object.AddComponent<SoundHandler>()
                                            : &object.AddComponent<SP_SoundHandler>();
+    scores = &object.AddComponent<MatchPoints>();
     points = variant == GameVariant::Online ? &object.AddComponent<PointHandler>()
                                             : &object.AddComponent<SP_PointHandler>();
     condition = variant == GameVariant::Online ? &object.AddComponent<ConditionHandler>()
@@ -141,10 +143,10 @@ class BoardFixture {
     };
     auto [localPanel, localText] = label("LocalPlayerScore", Vector3{100.0f, 1800.0f, 0.0f});
     auto [remotePanel, remoteText] = label("RemotePlayerScore", Vector3{980.0f, 1800.0f, 0.0f});
-    points->LocalPlayerUI = localPanel;
-    points->LocalPlayerScore = localText;
-    points->RemotePlayerUI = remotePanel;
-    points->RemotePlayerScore = remoteText;
+    scores->LocalPlayerUI = localPanel;
+    scores->LocalPlayerScore = localText;
+    scores->RemotePlayerUI = remotePanel;
+    scores->RemotePlayerScore = remoteText;
     events->LocalPointLabel = &localText->gameObject();
     events->RemotePointLabel = &remoteText->gameObject();
     events->UI_LeftPlayer_Arrow = &world.Create("LeftArrow", events->RootUICanvas);
@@ -194,6 +196,7 @@ class BoardFixture {
   GameEventHandler* events = nullptr;
   SoundHandler* sound = nullptr;
   Camera* camera = nullptr;
+  MatchPoints* scores = nullptr;
   PointHandler* points = nullptr;
   ConditionHandler* condition = nullptr;
   std::vector<std::string> logs;

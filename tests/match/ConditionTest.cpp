@@ -24,8 +24,8 @@ class Lead : public ::testing::TestWithParam<LeadCase> {};
 TEST_P(Lead, IsTheDifferenceOverTheMarginClampedAndMovesTheIndicatorThere) {
   const LeadCase& c = GetParam();
   EventScene s(GameVariant::Online);
-  s.scores->LocalPlayerPoints = c.local;
-  s.scores->RemotePlayerPoints = c.remote;
+  s.match->LocalPlayerPoints = c.local;
+  s.match->RemotePlayerPoints = c.remote;
   s.condition->AddPoints(true, 0, 10);
   EXPECT_FLOAT_EQ(s.condition->PointDelta, c.pointDelta);
   EXPECT_EQ(s.condition->PointDelta <= -1.0f, c.localWins);
@@ -70,13 +70,13 @@ TEST(Lead, EachAwardMakesTheCharactersReactAndCranks) {
 TEST(Lead, IndicatorMovesAtConstantSpeedAndALaterAwardRestartsFromWhereItStands) {
   EventScene s;
   Transform& indicator = s.condition->IndicatorTransform->transform;
-  s.scores->LocalPlayerPoints = 500;
+  s.match->LocalPlayerPoints = 500;
   s.condition->AddPoints(true, 0, 500);  // heading for -10
   s.runner.RunFor(1.0f);
   const float afterOne = indicator.localPosition.x;
   EXPECT_NEAR(afterOne, -10.0f / 3.0f, 0.2f);
 
-  s.scores->RemotePlayerPoints = 500;
+  s.match->RemotePlayerPoints = 500;
   s.condition->AddPoints(false, 0, 500);  // level again: back to the middle
   EXPECT_EQ(s.condition->StartPosition.x, afterOne);
   s.runner.RunFor(1.5f);

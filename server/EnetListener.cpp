@@ -178,7 +178,13 @@ void EnetListener::Shutdown() {
   // Give the goodbyes a moment to be acknowledged; stragglers are dropped with the host.
   const std::int64_t deadline = NowMs() + 500;
   ENetEvent event;
-  while (host_->connectedPeers > 0 && NowMs() < deadline) {
+  auto anyLeft = [&] {
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+      if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) return true;
+    }
+    return false;
+  };
+  while (anyLeft() && NowMs() < deadline) {
     if (enet_host_service(host_, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
       enet_packet_destroy(event.packet);
     }

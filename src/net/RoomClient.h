@@ -25,7 +25,7 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   bool IsConnectedAndReady() const override;
   DisconnectCause LastDisconnectCause() const override { return lastCause_; }
 
-  bool JoinLobby(const std::string& name, LobbyType type) override;
+  bool JoinLobby(const std::string& name, LobbyType type = LobbyType::Default) override;
   bool LeaveLobby() override;
   bool InLobby() const override { return state_ == ClientState::JoinedLobby; }
   const std::vector<RoomInfo>& RoomList() const override { return roomList_; }

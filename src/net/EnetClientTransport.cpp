@@ -140,6 +140,8 @@ void EnetClientTransport::Flush() {
   }
 }
 
+long EnetClientTransport::NativeSocket() const { return host_ ? static_cast<long>(host_->socket) : -1; }
+
 LinkStats EnetClientTransport::Link() const {
   LinkStats link;
   if (peer_) {

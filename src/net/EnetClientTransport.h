@@ -36,6 +36,8 @@ class EnetClientTransport : public IClientTransport {
 
   // Drops the link without a word to the server, as a killed process would.
   void Abandon();
+  // The UDP socket, for tools that wait on many clients at once; -1 before the first connect.
+  long NativeSocket() const;
 
  private:
   void SampleResends();

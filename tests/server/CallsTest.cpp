@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerProcess.h"
+#include "TestServer.h"
 #include "TestClient.h"
 
 namespace mb {
@@ -29,7 +29,7 @@ void ExpectSequence(const std::vector<RemoteCall>& calls, int sender, const std:
 }
 
 TEST(Calls, BurstsArriveCompleteAndInOrder) {
-  ServerProcess server;
+  TestServer server;
   ASSERT_TRUE(server.Running());
   TestClient anna(server.Port(), "Anna"), bea(server.Port(), "Bea"), cleo(server.Port(), "Cleo");
   auto all = std::vector<TestClient*>{&anna, &bea, &cleo};
@@ -81,7 +81,7 @@ TEST(Calls, BurstsArriveCompleteAndInOrder) {
 }
 
 TEST(Calls, CallsNeedARoom) {
-  ServerProcess server;
+  TestServer server;
   ASSERT_TRUE(server.Running());
   TestClient anna(server.Port(), "Anna");
   ASSERT_TRUE(ConnectAll({&anna}));
@@ -90,7 +90,7 @@ TEST(Calls, CallsNeedARoom) {
 
 TEST(Calls, AVanishedPlayerLeavesOnceAndTheMasterMoves) {
   // A short peer timeout keeps the test quick; the default is five seconds.
-  ServerProcess server({"--peer-timeout-ms", "1500"});
+  TestServer server({"--peer-timeout-ms", "1500"});
   ASSERT_TRUE(server.Running());
   TestClient anna(server.Port(), "Anna"), bea(server.Port(), "Bea"), cleo(server.Port(), "Cleo");
   auto all = std::vector<TestClient*>{&anna, &bea, &cleo};

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerProcess.h"
+#include "TestServer.h"
 #include "TestClient.h"
 #include "UdpProxy.h"
 
@@ -26,7 +26,7 @@ std::vector<int> Sequence(const std::vector<RemoteCall>& calls) {
 }
 
 TEST(LossyLink, CallsArriveOnceInOrderThroughLossDelayDuplicationAndReordering) {
-  ServerProcess server;
+  TestServer server;
   ASSERT_TRUE(server.Running());
   UdpProxy proxy(server.Port(), Impairment{0.1, 0.05, 15}, 20240611);
   auto pumpProxy = [&] { proxy.Pump(); };

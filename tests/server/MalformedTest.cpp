@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ServerProcess.h"
+#include "TestServer.h"
 #include "TestClient.h"
 #include "net/Messages.h"
 
@@ -121,7 +121,7 @@ std::vector<Case> Cases() {
 
 TEST(Malformed, EachGetsItsReasonAndOtherRoomsCarryOn) {
   // A low rate makes "ten times the rate" a thousand messages.
-  ServerProcess server({"--max-msg-rate", "100", "--msg-burst", "200"});
+  TestServer server({"--max-msg-rate", "100", "--msg-burst", "200"});
   ASSERT_TRUE(server.Running());
   TestClient xena(server.Port(), "Xena"), yuri(server.Port(), "Yuri");
   ASSERT_TRUE(ConnectAll({&xena, &yuri}));

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "ServerProcess.h"
+#include "TestServer.h"
 #include "TestClient.h"
 
 namespace mb {
@@ -23,7 +23,7 @@ class Rooms : public ::testing::Test {
     ASSERT_TRUE(Pump({&a, &b}, [&] { return b->InRoom() && a->OtherPlayers().size() == 1; }));
   }
 
-  ServerProcess server;
+  TestServer server;
 };
 
 TEST_F(Rooms, CreateJoinLeave) {
@@ -187,7 +187,7 @@ TEST_F(Rooms, NicknameChangesReachTheRoom) {
 }
 
 TEST_F(Rooms, ServerFullIsReportedNotTimedOut) {
-  ServerProcess small({"--max-ccu", "2"});
+  TestServer small({"--max-ccu", "2"});
   ASSERT_TRUE(small.Running());
   TestClient a(small.Port(), "A"), b(small.Port(), "B"), c(small.Port(), "C");
   ASSERT_TRUE(ConnectAll({&a, &b}));

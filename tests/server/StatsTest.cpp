@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerProcess.h"
+#include "TestServer.h"
 #include "TestClient.h"
 
 namespace mb {
@@ -10,7 +10,7 @@ namespace testing {
 namespace {
 
 TEST(TrafficStats, CountWhileEnabledAndStartOverOnReset) {
-  ServerProcess server;
+  TestServer server;
   ASSERT_TRUE(server.Running());
   TestClient anna(server.Port(), "Anna"), bea(server.Port(), "Bea");
   auto both = std::vector<TestClient*>{&anna, &bea};

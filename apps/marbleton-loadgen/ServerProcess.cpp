@@ -16,16 +16,16 @@
 extern char** environ;
 
 namespace mb {
-namespace testing {
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
-  char pattern[] = "/tmp/marbleton-server-test-XXXXXX";
+ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> extraArgs,
+                             const std::string& logLevel) {
+  char pattern[] = "/tmp/marbleton-server-XXXXXX";
   dir_ = mkdtemp(pattern);
   const std::string portFile = dir_ + "/port";
   const std::string logFile = dir_ + "/server.log";
   // Port 0: the kernel picks a free port and the server writes it down, so parallel tests
   // never race for one.
-  std::vector<std::string> args = {MARBLETON_SERVER_BIN, "--port", "0", "--port-file", portFile, "--log-level", "debug"};
+  std::vector<std::string> args = {binary, "--port", "0", "--port-file", portFile, "--log-level", logLevel};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -80,5 +80,4 @@ std::string ServerProcess::Log() const {
   return text.str();
 }
 
-}  // namespace testing
 }  // namespace mb

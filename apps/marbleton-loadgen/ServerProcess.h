@@ -1,6 +1,6 @@
 #pragma once
-// Runs the real marbleton-server on a free loopback port for one test, with its log in a
-// temporary folder, and stops it with SIGTERM at the end.
+// Runs a marbleton-server binary on a free loopback port (for a test or a benchmark), with its
+// log in a temporary folder, and stops it with SIGTERM at the end.
 
 #include <sys/types.h>
 
@@ -9,11 +9,10 @@
 #include <vector>
 
 namespace mb {
-namespace testing {
 
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> extraArgs = {});
+  ServerProcess(const std::string& binary, std::vector<std::string> extraArgs, const std::string& logLevel = "debug");
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -23,6 +22,7 @@ class ServerProcess {
   // Sends SIGTERM and waits; the exit status, or -1 if it did not exit normally.
   int Stop();
   std::string Log() const;
+  pid_t Pid() const { return pid_; }
 
  private:
   std::string dir_;
@@ -30,5 +30,4 @@ class ServerProcess {
   std::uint16_t port_ = 0;
 };
 
-}  // namespace testing
 }  // namespace mb

@@ -11,6 +11,10 @@
 namespace mb {
 namespace {
 
+// Idle peers cost the server one wakeup per ping; every two seconds keeps 4000 idle clients
+// cheap while a vanished one is still noticed within ping interval + peer timeout.
+constexpr enet_uint32 kPingIntervalMs = 2000;
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -132,7 +136,7 @@ void EnetListener::Handle(const ENetEvent& event, std::int64_t nowMs) {
     case ENET_EVENT_TYPE_CONNECT:
       peer.Reset();
       enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, config_.PeerTimeoutMs, config_.PeerTimeoutMs);
-      enet_peer_ping_interval(event.peer, 1000);
+      enet_peer_ping_interval(event.peer, kPingIntervalMs);
       peer.Session = rooms_.Open(peer, event.data, nowMs);
       break;
     case ENET_EVENT_TYPE_RECEIVE:

@@ -23,6 +23,9 @@ namespace mb {
 namespace load {
 namespace {
 
+// Clients without traffic still need ENet's timers run (resends, pings) now and then.
+constexpr std::int64_t kSweepUs = 5000;
+
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -50,10 +53,16 @@ class Worker {
     shared_.Ready.fetch_add(1);
     while (!shared_.Go.load()) Step(5, true);
     Drive();
+    // Leave properly, so a following run on the same server starts from an empty one.
     for (auto& p : peers_) {
       if (p->Client) p->Client->Disconnect();
+      if (p->RawLink) p->RawLink->Disconnect();
     }
-    for (int i = 0; i < 20; ++i) Step(5, true);
+    WaitFor([&] {
+      return std::all_of(peers_.begin(), peers_.end(), [](auto& p) {
+        return p->RawLink ? p->RawGone : p->Client->State() == ClientState::Disconnected;
+      });
+    }, 5);
     close(epoll_);
   }
 
@@ -99,12 +108,15 @@ class Worker {
 
   // Services the clients whose sockets have data, and all of them now and then for ENet's
   // timers (acknowledgements, resends, pings).
-  void Step(int timeoutMs, bool all) {
+  void Step(int timeoutMs, bool all) { StepUs(std::int64_t{timeoutMs} * 1000, all); }
+
+  void StepUs(std::int64_t timeoutUs, bool all) {
     epoll_event events[256];
-    const int n = epoll_wait(epoll_, events, 256, timeoutMs);
+    const timespec timeout{static_cast<time_t>(timeoutUs / 1000000), static_cast<long>(timeoutUs % 1000000) * 1000};
+    const int n = epoll_pwait2(epoll_, events, 256, &timeout, nullptr);
     for (int i = 0; i < n; ++i) Service(*static_cast<Peer*>(events[i].data.ptr));
     const std::int64_t now = NowUs();
-    if (all || now - lastSweepUs_ > 5000) {
+    if (all || now - lastSweepUs_ > kSweepUs) {
       lastSweepUs_ = now;
       for (auto& p : peers_) Service(*p);
     }
@@ -153,7 +165,7 @@ class Worker {
   }
 
   void Pair() {
-    auto name = [](const Peer& p) { return "lg-" + std::to_string(p.Pair); };
+    auto name = [&](const Peer& p) { return "lg-" + std::to_string(o_.RunId) + "-" + std::to_string(p.Pair); };
     for (auto& p : peers_) {
       if (p->Creator && p->Client->IsConnectedAndReady()) p->Client->CreateRoom(name(*p), RoomOptions{});
     }
@@ -238,6 +250,7 @@ class Worker {
         for (auto& p : peers_) p->NextSendUs = start + phase(random);
         while (!shared_.Stop.load()) {
           const std::int64_t now = NowUs();
+          std::int64_t nextDue = now + 1000;
           for (auto& p : peers_) {
             bool sent = false;
             while (p->NextSendUs <= now) {
@@ -246,8 +259,10 @@ class Worker {
               sent = true;
             }
             if (sent) p->Link->Flush();
+            nextDue = std::min(nextDue, p->NextSendUs);
           }
-          Step(0, false);
+          // Sleep until the next send is due or something arrives, without spinning.
+          StepUs(std::max<std::int64_t>(0, nextDue - NowUs()), false);
         }
         return;
       }
@@ -304,8 +319,11 @@ std::string Report::ToText() const {
   return out.str();
 }
 
-Report Run(const Options& options, const std::function<void()>& whenReady) {
+Report Run(const Options& given, const std::function<void()>& whenReady) {
   EnsureEnetInitialized();
+  Options options = given;
+  // Room names differ from run to run, so runs never collide on one server.
+  options.RunId = static_cast<std::uint32_t>(std::random_device{}());
   RaiseFileLimit();
   Shared shared;
   const int pairs = std::max(1, options.Clients / 2);

@@ -31,6 +31,7 @@ struct Options {
   int PayloadInts = 4;      // length of the int array each call carries
   int FrameMs = 16;         // idle clients service once per frame
   std::string Version = "MBT-load";
+  std::uint32_t RunId = 0;  // set by Run
 };
 
 struct Report {

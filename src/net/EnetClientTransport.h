@@ -15,7 +15,7 @@ struct EnetTransportSettings {
   std::size_t MaxPacketBytes = 256 * 1024;
   std::size_t MaxWaitingBytes = 1024 * 1024;
   int SocketBufferBytes = 1024 * 1024;
-  std::uint32_t PingIntervalMs = 1000;
+  std::uint32_t PingIntervalMs = 2000;
   std::uint32_t TimeoutMinimumMs = 5000;
   std::uint32_t TimeoutMaximumMs = 10000;
 };

@@ -11,6 +11,7 @@
 namespace mb {
 
 void Autopilot::Start() {
+  own_.Seed(Random().SeedValue() ^ 0xA070F11Eu);
   if (!gameHandler || !matchController) {
     if (GameObject* handler = engine().World().FindWithTag("SP_GameHandler")) {
       gameHandler = gameHandler ? gameHandler : handler->GetComponent<GameHandler>();

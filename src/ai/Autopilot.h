@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 
 namespace mb {
@@ -40,7 +41,7 @@ class Autopilot : public Component, private IAITurnHost {
   float ActivePointMultiplyer() const override;
   Logger& GameLog() override { return Log(); }
   float GameTime() const override { return Time().time; }
-  RandomSource& Randomness() override { return Random(); }
+  RandomSource& Randomness() override { return own_; }
   int PreviewFrontType() const override;
   bool IsDummyClient() const override { return false; }
   void UpdateSlotSelection(int slot) override { PressSlot(slot); }
@@ -48,6 +49,7 @@ class Autopilot : public Component, private IAITurnHost {
   bool TurnTimerRunning() const override;
   void PressSlot(int slot);
 
+  RandomSource own_;  // a player's own chance draws, like the computer's
   AITurnLogic logic_;
   ObjRef<FieldObject> decidedFor_;
 };

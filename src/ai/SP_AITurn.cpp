@@ -8,6 +8,7 @@
 namespace mb {
 
 void SP_AITurn::Start() {
+  own_.Seed(Random().SeedValue() ^ 0x5EED0A17u);
   GameObject& self = gameObject();
   sp_SingleplayerHandler = sp_SingleplayerHandler ? sp_SingleplayerHandler : self.GetComponent<SP_SingleplayerHandler>();
   sp_GameHandler = sp_GameHandler ? sp_GameHandler : self.GetComponent<SP_GameHandler>();

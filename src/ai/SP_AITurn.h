@@ -5,6 +5,7 @@
 #include "ai/AITurnHost.h"
 #include "ai/AITurnLogic.h"
 #include "board/ComputerOpponent.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 
 namespace mb {
@@ -28,12 +29,16 @@ class SP_AITurn : public ComputerOpponent, private IAITurnHost, public AITurnLog
   float ActivePointMultiplyer() const override;
   Logger& GameLog() override { return Log(); }
   float GameTime() const override { return Time().time; }
-  RandomSource& Randomness() override { return Random(); }
+  RandomSource& Randomness() override { return own_; }
   int PreviewFrontType() const override;
   bool IsDummyClient() const override;
   void UpdateSlotSelection(int slot) override;
   void PushAt(int slot) override;
   bool TurnTimerRunning() const override;
+
+  // The computer's own chance draws, seeded from the engine's seed: a replayed match that
+  // scripts the computer's moves then leaves the game's other draws exactly as they were.
+  RandomSource own_;
 };
 
 }  // namespace mb

@@ -13,6 +13,7 @@
 
 namespace mb {
 
+class GameObject;
 class UIText;
 
 class MatchController : public Component {
@@ -33,6 +34,11 @@ class MatchController : public Component {
   // opponent's are AiPlayerPoints.
   int LocalPlayerPoints = 0;
   int RemotePlayerPoints = 0;
+  // The players' point labels and the panels that shake while a label counts up.
+  UIText* LocalPlayerScore = nullptr;
+  UIText* RemotePlayerScore = nullptr;  // single player: AiPlayerScore
+  GameObject* LocalPlayerUI = nullptr;
+  GameObject* RemotePlayerUI = nullptr;  // single player: AiPlayerUI
   Prefab FieldCubeTemplate;  // the board block template of this scene
 
   // The board steps only while this holds (online also needs the room connection).

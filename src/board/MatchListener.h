@@ -13,6 +13,8 @@ struct GameEvent;
 class MatchListener {
  public:
   virtual ~MatchListener() = default;
+  // The starting board and the first coming blocks are in place.
+  virtual void OnMatchSetUp() {}
   virtual void OnTurnStarted(bool /*local*/, int /*blockType*/, float /*multiplier*/) {}
   virtual void OnSlotSelected(int /*slot*/) {}
   virtual void OnPush(int /*slot*/) {}

@@ -6,9 +6,9 @@
 #include "effects/UIElementShake.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "events/MatchPoints.h"
 #include "events/SoundHandler.h"
 #include "match/ConditionHandler.h"
+#include "board/MatchController.h"
 
 namespace mb {
 
@@ -22,20 +22,20 @@ void PointHandler::Start() {
   multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
   conditionHandler = conditionHandler ? conditionHandler : self.GetComponent<ConditionHandler>();
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
-  matchPoints = matchPoints ? matchPoints : self.GetComponent<MatchPoints>();
   PointAddInterval = 0.015f;
 }
 
 void PointHandler::AddPoints(int points, float delay) {
   const bool local = multiplayerHandler && multiplayerHandler->MyTurn;
   int total = points;
-  UIText* label = nullptr;
-  if (matchPoints) {
-    int& owned = local ? matchPoints->LocalPlayerPoints : matchPoints->RemotePlayerPoints;
+  if (multiplayerHandler) {
+    int& owned = local ? multiplayerHandler->LocalPlayerPoints : multiplayerHandler->RemotePlayerPoints;
     owned += points;
     total = owned;
-    label = local ? matchPoints->LocalPlayerScore : matchPoints->RemotePlayerScore;
   }
+  UIText* label = !multiplayerHandler ? nullptr
+                  : local            ? multiplayerHandler->LocalPlayerScore
+                                     : multiplayerHandler->RemotePlayerScore;
   PointEvent& award = PointEvents.emplace_back(total, points, label, delay, Time().time);
   award.LocalOwner = local;
   if (conditionHandler) {
@@ -44,10 +44,10 @@ void PointHandler::AddPoints(int points, float delay) {
 }
 
 GameObject* PointHandler::PanelOf(const PointEvent& award) const {
-  if (!matchPoints) {
+  if (!multiplayerHandler) {
     return nullptr;
   }
-  return award.LocalOwner ? matchPoints->LocalPlayerUI : matchPoints->RemotePlayerUI;
+  return award.LocalOwner ? multiplayerHandler->LocalPlayerUI : multiplayerHandler->RemotePlayerUI;
 }
 
 void PointHandler::Update() {

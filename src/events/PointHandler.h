@@ -1,7 +1,8 @@
 #pragma once
-// Point accounting: an award goes into the scoring player's total at once and tells the win
-// condition; the player's label then counts up to it in steps of 5 with a coin tick while the
-// player's panel shakes. Awards are shown one after another in the order they were made.
+// Point accounting: an award goes into the scoring player's total in the match controller at
+// once and tells the win condition; the player's label then counts up to it in steps of 5 with
+// a coin tick while the player's panel shakes. Awards are shown one after another in the order
+// they were made.
 
 #include <deque>
 
@@ -14,8 +15,8 @@ namespace mb {
 class ConditionHandler;
 class GameObject;
 class MatchController;
-class MatchPoints;
 class SoundHandler;
+class UIText;
 
 class PointHandler : public Component {
  public:
@@ -34,7 +35,6 @@ class PointHandler : public Component {
   MatchController* multiplayerHandler = nullptr;
   ConditionHandler* conditionHandler = nullptr;
   SoundHandler* soundHandler = nullptr;
-  MatchPoints* matchPoints = nullptr;
 
   std::deque<PointEvent> PointEvents;
   float PointAddInterval = 0.015f;  // seconds between two counting steps

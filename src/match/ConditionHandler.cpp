@@ -7,7 +7,6 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "events/GameEventHandler.h"
-#include "events/MatchPoints.h"
 #include "events/SoundHandler.h"
 
 namespace mb {
@@ -22,7 +21,6 @@ void ConditionHandler::Start() {
   gameHandler = gameHandler ? gameHandler : self.GetComponent<GameHandler>();
   gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
-  matchPoints = matchPoints ? matchPoints : self.GetComponent<MatchPoints>();
   if (IndicatorTransform) {
     StartPosition = IndicatorTransform->transform.localPosition;
   }
@@ -37,8 +35,8 @@ void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
   if (other) {
     other->SetTrigger("leerlauf");
   }
-  if (matchPoints && PointWinDelta > 0.0f) {
-    const int lead = matchPoints->RemotePlayerPoints - matchPoints->LocalPlayerPoints;
+  if (multiplayerHandler && PointWinDelta > 0.0f) {
+    const int lead = multiplayerHandler->RemotePlayerPoints - multiplayerHandler->LocalPlayerPoints;
     PointDelta = std::clamp(static_cast<float>(lead) / PointWinDelta, -1.0f, 1.0f);
   }
   if (soundHandler) {

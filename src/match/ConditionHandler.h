@@ -13,7 +13,6 @@ class GameEventHandler;
 class GameHandler;
 class GameObject;
 class MatchController;
-class MatchPoints;
 class SoundHandler;
 
 class ConditionHandler : public Component {
@@ -34,7 +33,6 @@ class ConditionHandler : public Component {
   GameHandler* gameHandler = nullptr;
   GameEventHandler* gameEventHandler = nullptr;
   SoundHandler* soundHandler = nullptr;
-  MatchPoints* matchPoints = nullptr;
 
   GameObject* IndicatorTransform = nullptr;
   float PointWinDelta = 500.0f;

@@ -56,9 +56,7 @@ class MatchFlow : public MatchController {
   GameEventHandler* gameEventHandler = nullptr;
 
   UIText* LocalPlayerName = nullptr;
-  UIText* LocalPlayerScore = nullptr;
   UIText* RemotePlayerName = nullptr;  // single player: AiPlayerName
-  UIText* RemotePlayerScore = nullptr;
 
   Prefab PreviewBlockTemplate;
   std::array<Vector3, 3> PreviewBlockPositions{{{7.0f, 3.95f, 0.0f}, {7.0f, 2.7f, 0.0f}, {7.0f, 1.45f, 0.0f}}};

@@ -79,6 +79,7 @@ void SP_SingleplayerHandler::SetupSinglePlayerGame() {
   SetPreviewBlocks(preview);
   PointMultiplyer = HeldMultiplier.value_or(1.0f);
   ActivePointMultiplyer = PointMultiplyer;
+  MatchListeners::Of(engine()).Notify([](MatchListener& l) { l.OnMatchSetUp(); });
 }
 
 std::pair<int, int> SP_SingleplayerHandler::LevelBand(float diffFactor) {

@@ -8,7 +8,6 @@
 namespace mb {
 
 class Camera;
-class MatchPoints;
 class SP_AITurn;
 class SP_ConditionHandler;
 class SP_DummyClients;
@@ -31,7 +30,6 @@ struct SinglePlayerScene {
   SP_SoundHandler* sound = nullptr;
   SP_AITurn* ai = nullptr;
   SP_DummyClients* dummyClients = nullptr;
-  MatchPoints* scores = nullptr;
   SP_UI_InGame* menu = nullptr;
   SP_UI_XpHandler* xp = nullptr;
   Camera* camera = nullptr;

@@ -59,8 +59,8 @@ TEST_P(RunEventForEitherSide, ThreeCoinsAreShownRemovedAfterOneSecondAndCountedT
     EXPECT_TRUE(block->gameObject().DestroyPending());
   }
   // Credited at once, to the side whose turn it is.
-  EXPECT_EQ(s.scores->LocalPlayerPoints, myTurn ? 100 : 0);
-  EXPECT_EQ(s.scores->RemotePlayerPoints, myTurn ? 0 : 100);
+  EXPECT_EQ(s.match->LocalPlayerPoints, myTurn ? 100 : 0);
+  EXPECT_EQ(s.match->RemotePlayerPoints, myTurn ? 0 : 100);
 
   // One token per block, waiting 1.5 s, flying 1.5 s into the scorer's label.
   const auto tokens = Tokens(s.engine());
@@ -111,7 +111,7 @@ TEST_P(RunEventForEitherSide, ThreeCoinsAreShownRemovedAfterOneSecondAndCountedT
   const auto ticks = s.Plays("SFX/Coin1");
   ASSERT_EQ(ticks.size(), 20u) << "100 points in steps of 5";
   ExpectFirstFrameAt(ticks.front().time, removal + 3.0f, "the first count step");
-  UIText* shown = myTurn ? s.scores->LocalPlayerScore : s.scores->RemotePlayerScore;
+  UIText* shown = myTurn ? s.match->LocalPlayerScore : s.match->RemotePlayerScore;
   EXPECT_EQ(shown->text, "100");
   EXPECT_EQ(s.events->LastEventType, kEventRunCleared);
 }

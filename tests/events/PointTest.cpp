@@ -21,17 +21,17 @@ struct LabelTrace {
 
 LabelTrace CountOut(EventScene& s, int maxFrames = 2000) {
   LabelTrace trace;
-  std::string local = s.scores->LocalPlayerScore->text;
-  std::string remote = s.scores->RemotePlayerScore->text;
+  std::string local = s.match->LocalPlayerScore->text;
+  std::string remote = s.match->RemotePlayerScore->text;
   for (int i = 0; i < maxFrames && !s.points->PointEvents.empty(); ++i) {
     s.runner.Step();
-    if (s.scores->LocalPlayerScore->text != local) {
-      local = s.scores->LocalPlayerScore->text;
+    if (s.match->LocalPlayerScore->text != local) {
+      local = s.match->LocalPlayerScore->text;
       trace.local.push_back(local);
       trace.localFrames.push_back(s.Clock().frameCount);
     }
-    if (s.scores->RemotePlayerScore->text != remote) {
-      remote = s.scores->RemotePlayerScore->text;
+    if (s.match->RemotePlayerScore->text != remote) {
+      remote = s.match->RemotePlayerScore->text;
       trace.remote.push_back(remote);
     }
   }
@@ -50,12 +50,12 @@ std::vector<std::string> Counting(int from, int to) {
 TEST(PointAccounting, TwoAwardsCountOnFromEachOthersTotal) {
   EventScene s;
   s.match->MyTurn = true;
-  s.scores->LocalPlayerPoints = 100;
-  s.scores->LocalPlayerScore->text = "100";
+  s.match->LocalPlayerPoints = 100;
+  s.match->LocalPlayerScore->text = "100";
   s.points->AddPoints(50, 0.0f);
   s.points->AddPoints(70, 0.0f);
-  EXPECT_EQ(s.scores->LocalPlayerPoints, 220) << "totals are credited at once";
-  EXPECT_EQ(s.scores->RemotePlayerPoints, 0);
+  EXPECT_EQ(s.match->LocalPlayerPoints, 220) << "totals are credited at once";
+  EXPECT_EQ(s.match->RemotePlayerPoints, 0);
 
   const LabelTrace trace = CountOut(s);
   std::vector<std::string> expected = Counting(100, 150);
@@ -84,20 +84,20 @@ TEST(PointAccounting, OpponentsAwardWaitsForTheLocalCountToFinish) {
   s.points->AddPoints(100, 0.0f);
   s.match->MyTurn = false;
   s.points->AddPoints(30, 0.0f);
-  EXPECT_EQ(s.scores->LocalPlayerPoints, 100);
-  EXPECT_EQ(s.scores->RemotePlayerPoints, 30);
+  EXPECT_EQ(s.match->LocalPlayerPoints, 100);
+  EXPECT_EQ(s.match->RemotePlayerPoints, 30);
 
   std::vector<std::string> order;  // which label moved, frame by frame
-  std::string local;
-  std::string remote;
+  std::string local = s.match->LocalPlayerScore->text;
+  std::string remote = s.match->RemotePlayerScore->text;
   while (!s.points->PointEvents.empty()) {
     s.runner.Step();
-    if (s.scores->LocalPlayerScore->text != local) {
-      local = s.scores->LocalPlayerScore->text;
+    if (s.match->LocalPlayerScore->text != local) {
+      local = s.match->LocalPlayerScore->text;
       order.push_back("L" + local);
     }
-    if (s.scores->RemotePlayerScore->text != remote) {
-      remote = s.scores->RemotePlayerScore->text;
+    if (s.match->RemotePlayerScore->text != remote) {
+      remote = s.match->RemotePlayerScore->text;
       order.push_back("R" + remote);
     }
   }
@@ -110,20 +110,20 @@ TEST(PointAccounting, OpponentsAwardWaitsForTheLocalCountToFinish) {
 TEST(PointAccounting, CountingWaitsForTheDelayAndShakesThePanel) {
   EventScene s;
   s.match->MyTurn = false;
-  UIElementShake* shake = s.scores->RemotePlayerUI->GetComponent<UIElementShake>();
-  const Vector3 rest = s.scores->RemotePlayerUI->transform.localPosition;
+  UIElementShake* shake = s.match->RemotePlayerUI->GetComponent<UIElementShake>();
+  const Vector3 rest = s.match->RemotePlayerUI->transform.localPosition;
   const float credited = s.Clock().time;
   s.points->AddPoints(20, 3.0f);
-  ASSERT_TRUE(s.runner.RunUntil([&] { return !s.scores->RemotePlayerScore->text.empty(); }, 400));
+  ASSERT_TRUE(s.runner.RunUntil([&] { return s.match->RemotePlayerScore->text != "0"; }, 400));
   EXPECT_GE(s.Clock().time, credited + 3.0f - 1e-3f);
   EXPECT_LT(s.Clock().time, credited + 3.0f + 1.0f / 60.0f + 1e-3f);
   EXPECT_TRUE(shake->IsActive);
   s.runner.Step();
-  EXPECT_NE(s.scores->RemotePlayerUI->transform.localPosition, rest) << "the panel moves while counting";
+  EXPECT_NE(s.match->RemotePlayerUI->transform.localPosition, rest) << "the panel moves while counting";
   CountOut(s);
-  EXPECT_EQ(s.scores->RemotePlayerScore->text, "20");
+  EXPECT_EQ(s.match->RemotePlayerScore->text, "20");
   EXPECT_FALSE(shake->IsActive);
-  EXPECT_EQ(s.scores->RemotePlayerUI->transform.localPosition, rest);
+  EXPECT_EQ(s.match->RemotePlayerUI->transform.localPosition, rest);
 }
 
 TEST(PointAccounting, EveryAwardTellsTheWinCondition) {

@@ -8,7 +8,6 @@
 #include "ai/Autopilot.h"
 #include "ai/SP_AITurn.h"
 #include "board/GameHandler.h"
-#include "events/MatchPoints.h"
 #include "match/SP_SingleplayerHandler.h"
 #include "platform/headless/Headless.h"
 #include "scenes/SinglePlayerScene.h"
@@ -25,8 +24,8 @@ TEST(SinglePlayerMatch, AutopilotAgainstTheComputerPlaysToADecision) {
   runner.Step();
   scene.match->SetDiffuculty(0.5f);
   const bool decided = runner.RunUntil([&] { return scene.match->GameDone; }, 60 * 60 * 60);
-  ASSERT_TRUE(decided) << "local " << scene.scores->LocalPlayerPoints << " ai " << scene.scores->RemotePlayerPoints;
-  EXPECT_GE(std::abs(scene.scores->LocalPlayerPoints - scene.scores->RemotePlayerPoints), 500);
+  ASSERT_TRUE(decided) << "local " << scene.match->LocalPlayerPoints << " ai " << scene.match->RemotePlayerPoints;
+  EXPECT_GE(std::abs(scene.match->LocalPlayerPoints - scene.match->RemotePlayerPoints), 500);
 }
 
 }  // namespace

@@ -19,12 +19,12 @@
 #include "engine/UI.h"
 #include "events/EventBanner.h"
 #include "events/GameEventHandler.h"
-#include "events/MatchPoints.h"
 #include "events/PointHandler.h"
 #include "events/SoundHandler.h"
 #include "match/ConditionHandler.h"
 #include "platform/headless/Headless.h"
 #include "scenes/BoardContent.h"
+#include "scenes/GameScreen.h"
 
 namespace mb::test {
 
@@ -81,7 +81,6 @@ class BoardFixture {
     events->EventRemoveEffects.push_back(RemoveEffectPrefab());
     sound = variant == GameVariant::Online ? &object.AddComponent<SoundHandler>()
                                            : &object.AddComponent<SP_SoundHandler>();
-    scores = &object.AddComponent<MatchPoints>();
     points = variant == GameVariant::Online ? &object.AddComponent<PointHandler>()
                                             : &object.AddComponent<SP_PointHandler>();
     condition = variant == GameVariant::Online ? &object.AddComponent<ConditionHandler>()
@@ -120,41 +119,8 @@ class BoardFixture {
     return block;
   }
 
-  // The screen side of a game scene: banners, point token, charge glow, point labels with
-  // their panels, turn arrows, the lead indicator, both characters and a camera.
-  void AddEventScene() {
-    Engine& e = engine();
-    SceneWorld& world = e.World();
-    events->MainCamera = camera;  // the fixture's camera
-    events->RootUICanvas = &world.Create("Canvas");
-    events->EventParent = &world.Create("Events", events->RootUICanvas);
-    const char* banners[] = {"Run", "YourTurn", "OpponentsTurn", "Nothing", "Combo", "Won", "Lost"};
-    for (const char* name : banners) {
-      events->EventSprites.push_back(EventBannerPrefab(name));
-    }
-    events->EventChargeEffects.push_back(ChargeEffectPrefab());
-    events->PointEffectTemplate = PointTokenPrefab(variant_);
-    auto label = [&](const char* name, Vector3 at) {
-      GameObject& panel = world.Create(std::string(name) + "UI", events->RootUICanvas);
-      panel.transform.localPosition = at;
-      panel.AddComponent<UIElementShake>();
-      GameObject& text = world.Create(name, &panel);
-      return std::pair{&panel, &text.AddComponent<UIText>()};
-    };
-    auto [localPanel, localText] = label("LocalPlayerScore", Vector3{100.0f, 1800.0f, 0.0f});
-    auto [remotePanel, remoteText] = label("RemotePlayerScore", Vector3{980.0f, 1800.0f, 0.0f});
-    scores->LocalPlayerUI = localPanel;
-    scores->LocalPlayerScore = localText;
-    scores->RemotePlayerUI = remotePanel;
-    scores->RemotePlayerScore = remoteText;
-    events->LocalPointLabel = &localText->gameObject();
-    events->RemotePointLabel = &remoteText->gameObject();
-    events->UI_LeftPlayer_Arrow = &world.Create("LeftArrow", events->RootUICanvas);
-    events->UI_RightPlayer_Arrow = &world.Create("RightArrow", events->RootUICanvas);
-    condition->IndicatorTransform = &world.Create("Indicator", events->RootUICanvas);
-    condition->localape = &world.Create("LocalApe").AddComponent<Animator>();
-    condition->remoteape = &world.Create("RemoteApe").AddComponent<Animator>();
-  }
+  // The screen side of a game scene, as the game scenes build it.
+  void AddEventScene() { BuildGameScreen(engine(), variant_, camera, *board, *match, *events, *condition); }
 
   Engine& engine() { return runner.engine(); }
   const FrameClock& Clock() { return runner.engine().Time(); }
@@ -196,7 +162,6 @@ class BoardFixture {
   GameEventHandler* events = nullptr;
   SoundHandler* sound = nullptr;
   Camera* camera = nullptr;
-  MatchPoints* scores = nullptr;
   PointHandler* points = nullptr;
   ConditionHandler* condition = nullptr;
   std::vector<std::string> logs;

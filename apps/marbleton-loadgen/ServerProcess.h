@@ -1,0 +1,33 @@
+#pragma once
+// Runs a marbleton-server binary on a free loopback port (for a test or a benchmark), with its
+// log in a temporary folder, and stops it with SIGTERM at the end.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mb {
+
+class ServerProcess {
+ public:
+  ServerProcess(const std::string& binary, std::vector<std::string> extraArgs, const std::string& logLevel = "debug");
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool Running() const { return port_ != 0; }
+  std::uint16_t Port() const { return port_; }
+  // Sends SIGTERM and waits; the exit status, or -1 if it did not exit normally.
+  int Stop();
+  std::string Log() const;
+  pid_t Pid() const { return pid_; }
+
+ private:
+  std::string dir_;
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace mb

@@ -1,0 +1,93 @@
+// marbleton-server: the room server. Parses the command line, serves until SIGINT or SIGTERM,
+// then says goodbye to every client and exits.
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
+#include "EnetListener.h"
+#include "RoomServer.h"
+#include "ServerConfig.h"
+#include "ServerLog.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void RequestStop(int) { stopRequested.store(true); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mb::ServerConfig config;
+  std::string level = "info";
+  CLI::App app{"Marbleton room server: lobbies, rooms and relayed calls for the game's online matches"};
+  app.add_option("--bind", config.Bind, "Address to listen on")->capture_default_str();
+  app.add_option("--port", config.Port, "UDP port to listen on (0 picks a free one)")->capture_default_str();
+  app.add_option("--max-ccu", config.MaxCcu, "Concurrent users; more are refused with \"server full\"")
+      ->capture_default_str()
+      ->check(CLI::Range(1, mb::kMaxCcuLimit));
+  app.add_option("--log-level", level, "debug, info, warn or error")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+  app.add_option("--peer-timeout-ms", config.PeerTimeoutMs, "Silence after which a client counts as gone")
+      ->capture_default_str()
+      ->check(CLI::Range(500u, 60000u));
+  app.add_option("--hello-timeout-ms", config.HelloTimeoutMs, "Time a new connection has to say hello")
+      ->capture_default_str();
+  app.add_option("--max-message-bytes", config.Limits.MaxMessageBytes, "Largest message a client may send")
+      ->capture_default_str()
+      ->check(CLI::Range(64, 1 << 20));
+  app.add_option("--max-string-length", config.Limits.MaxStringLength, "Longest string in a message, in bytes")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 0xFFFF));
+  app.add_option("--max-array-length", config.Limits.MaxArrayLength, "Longest int array in a call")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 0xFFFF));
+  app.add_option("--max-call-args", config.Limits.MaxArguments, "Most arguments in one call")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 255));
+  app.add_option("--max-msg-rate", config.MessagesPerSecond, "Messages per second a client may keep sending")
+      ->capture_default_str()
+      ->check(CLI::Range(1u, 1000000u));
+  app.add_option("--msg-burst", config.MessageBurst, "Messages a client may send at once above the rate")
+      ->capture_default_str()
+      ->check(CLI::Range(1u, 10000000u));
+  app.add_option("--max-pending-bytes", config.MaxPendingBytes,
+                 "Unacknowledged bytes queued to one client before it is closed")
+      ->capture_default_str();
+  app.add_option("--max-strikes", config.MaxStrikes, "Broken or oversized messages tolerated per connection")
+      ->capture_default_str();
+  app.add_option("--max-room-players", config.MaxRoomPlayers, "Largest room a client may create")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 255));
+  app.add_option("--socket-buffer-bytes", config.SocketBufferBytes, "UDP send and receive buffer size")
+      ->capture_default_str();
+  app.add_option("--port-file", config.PortFile, "Write the bound port to this file once listening");
+  CLI11_PARSE(app, argc, argv);
+  mb::ParseLogLevel(level, config.Level);
+
+  mb::ServerLog log(config.Level);
+  mb::RoomServer rooms(config, log);
+  mb::EnetListener listener(config, rooms, log);
+  if (!listener.Start()) {
+    return 1;
+  }
+  if (!config.PortFile.empty()) {
+    // Written whole under a temporary name so a reader never sees half a number.
+    const std::string temporary = config.PortFile + ".tmp";
+    {
+      std::ofstream out(temporary);
+      out << listener.Port() << "\n";
+    }
+    std::rename(temporary.c_str(), config.PortFile.c_str());
+  }
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  listener.Run(stopRequested);
+  log.Info("stopped");
+  return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the room logic needs from one client connection, whatever carries it (ENet now, a
+// WebSocket later).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "net/Protocol.h"
+
+namespace mb {
+
+class IConnection {
+ public:
+  virtual ~IConnection() = default;
+  // Queues one message reliably, in order. False once the peer's backlog is over its cap: the
+  // room logic then closes it.
+  virtual bool Send(const std::uint8_t* data, std::size_t size) = 0;
+  // Closes with a reason the client can read; no more messages arrive from it.
+  virtual void Close(wire::DisconnectReason reason) = 0;
+  // The peer's address, for logs.
+  virtual std::string Describe() const = 0;
+};
+
+}  // namespace mb

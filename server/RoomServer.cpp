@@ -1,0 +1,648 @@
+#include "RoomServer.h"
+
+#include <algorithm>
+
+namespace mb {
+
+using wire::ErrorCode;
+using wire::MessageKind;
+
+struct RoomServer::Room {
+  std::string Name;
+  std::uint8_t MaxPlayers = 2;
+  bool Visible = true;
+  bool Open = true;
+  LobbyKey Lobby;
+  int NextActor = 1;
+  // In joining order: the front is the longest-present player and holds the master role.
+  std::vector<std::pair<int, Session*>> Members;
+};
+
+struct RoomServer::Lobby {
+  std::unordered_set<Session*> Members;
+  std::vector<Room*> Rooms;  // in creation order
+  std::vector<std::string> Dirty;
+  std::unordered_set<std::string> DirtySet;
+};
+
+// Everything one game version sees; versions never meet.
+struct RoomServer::Realm {
+  std::string Version;
+  std::map<LobbyKey, Lobby> Lobbies;
+  std::unordered_map<std::string, std::unique_ptr<Room>> Rooms;
+  int Sessions = 0;
+};
+
+struct RoomServer::Session {
+  SessionId Id = 0;
+  IConnection* Connection = nullptr;
+  std::uint32_t ConnectData = 0;
+  bool Welcomed = false;
+  Realm* InRealm = nullptr;
+  std::string Nickname;
+  bool InLobby = false;
+  LobbyKey Lobby;
+  // Leaving a room puts the player back into the lobby it came from.
+  bool ReturnToLobby = false;
+  LobbyKey HomeLobby;
+  Room* InRoom = nullptr;
+  int Actor = 0;
+  double Tokens = 0;
+  std::int64_t LastRefillMs = 0;
+  std::uint32_t RateDrops = 0;
+  bool RateNotified = false;
+  int Strikes = 0;
+  bool Overflowed = false;
+};
+
+namespace {
+
+constexpr std::size_t kRoomsPerListMessage = 128;
+
+std::uint8_t KindByte(MessageKind kind) { return static_cast<std::uint8_t>(kind); }
+
+}  // namespace
+
+RoomServer::RoomServer(const ServerConfig& config, ServerLog& log) : config_(config), log_(log) {}
+
+RoomServer::~RoomServer() = default;
+
+std::size_t RoomServer::RoomCount() const {
+  std::size_t count = 0;
+  for (const auto& [version, realm] : realms_) count += realm->Rooms.size();
+  return count;
+}
+
+RoomServer::Session* RoomServer::Find(SessionId id) {
+  auto it = sessions_.find(id);
+  return it == sessions_.end() ? nullptr : it->second.get();
+}
+
+SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, std::int64_t nowMs) {
+  if (sessions_.size() >= static_cast<std::size_t>(config_.MaxCcu)) {
+    log_.Info("refused").Field("reason", "server_full").Field("peer", connection.Describe());
+    connection.Close(wire::DisconnectReason::ServerFull);
+    return 0;
+  }
+  auto session = std::make_unique<Session>();
+  session->Id = nextId_++;
+  session->Connection = &connection;
+  session->ConnectData = connectData;
+  session->Tokens = config_.MessageBurst;
+  session->LastRefillMs = nowMs;
+  const SessionId id = session->Id;
+  sessions_.emplace(id, std::move(session));
+  awaitingHello_.emplace_back(id, nowMs + config_.HelloTimeoutMs);
+  log_.Debug("connected").Field("session", id).Field("peer", connection.Describe());
+  return id;
+}
+
+void RoomServer::Receive(SessionId id, const std::uint8_t* data, std::size_t size, std::int64_t nowMs) {
+  Session* s = Find(id);
+  if (!s) {
+    return;
+  }
+  const std::uint8_t kind = size > 0 ? data[0] : 0;
+  if (!AllowByRate(*s, nowMs)) {
+    // AllowByRate may have closed the session.
+  } else if (size == 0) {
+    Strike(*s, kind, {ErrorCode::Malformed, "message kind"});
+  } else if (size > config_.Limits.MaxMessageBytes) {
+    Strike(*s, kind, {ErrorCode::MessageTooLarge, "message"});
+  } else {
+    wire::ByteReader in(data + 1, size - 1);
+    Dispatch(*s, kind, in, data, size);
+  }
+  CloseOverflowed();
+}
+
+bool RoomServer::AllowByRate(Session& s, std::int64_t nowMs) {
+  const double burst = config_.MessageBurst;
+  if (nowMs > s.LastRefillMs) {
+    s.Tokens = std::min(burst, s.Tokens + static_cast<double>(nowMs - s.LastRefillMs) * config_.MessagesPerSecond / 1000.0);
+    s.LastRefillMs = nowMs;
+    if (s.Tokens >= burst) {
+      s.RateDrops = 0;
+      s.RateNotified = false;
+    }
+  }
+  if (s.Tokens >= 1.0) {
+    s.Tokens -= 1.0;
+    return true;
+  }
+  ++s.RateDrops;
+  // Over the budget messages are dropped; a client that overshoots by more than a second's
+  // worth is not slowing down and is closed.
+  if (s.RateDrops > config_.MessagesPerSecond) {
+    Close(s, wire::DisconnectReason::RateLimited);
+  } else if (!s.RateNotified) {
+    s.RateNotified = true;
+    Refuse(s, 0, ErrorCode::RateLimited, "over the message rate; messages are being dropped");
+  }
+  return false;
+}
+
+void RoomServer::Refuse(Session& s, std::uint8_t kind, ErrorCode code, const std::string& message) {
+  out_.clear();
+  wire::Encode(out_, wire::OperationFailed{kind, code, message});
+  SendTo(s, out_);
+}
+
+void RoomServer::Strike(Session& s, std::uint8_t kind, const wire::DecodeError& error) {
+  ++s.Strikes;
+  log_.Debug("refused_message")
+      .Field("session", s.Id)
+      .Field("kind", wire::MessageKindName(kind))
+      .Field("error", wire::ErrorCodeName(error.Code))
+      .Field("field", error.Field);
+  Refuse(s, kind, error.Code, std::string(error.Field) + ": " + wire::ErrorCodeName(error.Code));
+  if (s.Strikes > config_.MaxStrikes) {
+    Close(s, wire::DisconnectReason::Malformed);
+  }
+}
+
+void RoomServer::SendTo(Session& s, const wire::Bytes& message) {
+  if (!s.Connection->Send(message.data(), message.size()) && !s.Overflowed) {
+    s.Overflowed = true;
+    overflowed_.push_back(s.Id);
+  }
+}
+
+void RoomServer::CloseOverflowed() {
+  for (std::size_t i = 0; i < overflowed_.size(); ++i) {
+    if (Session* s = Find(overflowed_[i])) {
+      Close(*s, wire::DisconnectReason::Backlog);
+    }
+  }
+  overflowed_.clear();
+}
+
+void RoomServer::Close(Session& s, wire::DisconnectReason reason) {
+  log_.Info("closed")
+      .Field("session", s.Id)
+      .Field("reason", wire::DisconnectReasonName(reason))
+      .Field("peer", s.Connection->Describe());
+  IConnection* connection = s.Connection;
+  Forget(s);
+  connection->Close(reason);
+}
+
+void RoomServer::Lost(SessionId id) {
+  if (Session* s = Find(id)) {
+    log_.Info("disconnected").Field("session", id).Field("peer", s->Connection->Describe());
+    Forget(*s);
+  }
+  CloseOverflowed();
+}
+
+void RoomServer::Forget(Session& s) {
+  if (s.InRoom) ExitRoom(s);
+  if (s.InLobby) ExitLobby(s);
+  if (s.InRealm) {
+    --s.InRealm->Sessions;
+    const std::string version = s.InRealm->Version;
+    s.InRealm = nullptr;
+    DropIfUnused(version);
+  }
+  sessions_.erase(s.Id);
+}
+
+void RoomServer::CloseAll(wire::DisconnectReason reason) {
+  std::vector<SessionId> ids;
+  for (const auto& [id, session] : sessions_) ids.push_back(id);
+  for (SessionId id : ids) {
+    if (Session* s = Find(id)) Close(*s, reason);
+  }
+}
+
+void RoomServer::Tick(std::int64_t nowMs) {
+  std::size_t done = 0;
+  while (done < awaitingHello_.size() && awaitingHello_[done].second <= nowMs) {
+    Session* s = Find(awaitingHello_[done].first);
+    if (s && !s->Welcomed) Close(*s, wire::DisconnectReason::HelloTimeout);
+    ++done;
+  }
+  awaitingHello_.erase(awaitingHello_.begin(), awaitingHello_.begin() + static_cast<std::ptrdiff_t>(done));
+  // Welcomed sessions leave the list early so it stays short under load.
+  if (awaitingHello_.size() > 64) {
+    awaitingHello_.erase(std::remove_if(awaitingHello_.begin(), awaitingHello_.end(),
+                                        [&](const auto& entry) {
+                                          const Session* s = Find(entry.first);
+                                          return !s || s->Welcomed;
+                                        }),
+                         awaitingHello_.end());
+  }
+  FlushLobbies();
+  CloseOverflowed();
+}
+
+void RoomServer::Dispatch(Session& s, std::uint8_t kind, wire::ByteReader& in, const std::uint8_t* data,
+                          std::size_t size) {
+  if (!s.Welcomed && kind != KindByte(MessageKind::Hello)) {
+    Strike(s, kind, {ErrorCode::NotReady, "hello"});
+    return;
+  }
+  switch (static_cast<MessageKind>(kind)) {
+    case MessageKind::Hello: OnHello(s, in); return;
+    case MessageKind::JoinLobby: OnJoinLobby(s, in); return;
+    case MessageKind::LeaveLobby: OnLeaveLobby(s, in); return;
+    case MessageKind::CreateRoom: OnCreateRoom(s, in); return;
+    case MessageKind::JoinRoom: OnJoinRoom(s, in); return;
+    case MessageKind::LeaveRoom: OnLeaveRoom(s, in); return;
+    case MessageKind::SetNickname: OnSetNickname(s, in); return;
+    case MessageKind::Call: OnCall(s, in, data, size); return;
+    default: Strike(s, kind, {ErrorCode::Malformed, "message kind"}); return;
+  }
+}
+
+void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
+  const std::uint8_t kind = KindByte(MessageKind::Hello);
+  if (s.Welcomed) {
+    Refuse(s, kind, ErrorCode::InvalidArgument, "already welcomed");
+    return;
+  }
+  wire::Hello m;
+  if (!in.U16(m.Protocol, "protocol")) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (m.Protocol != wire::kProtocolVersion) {
+    Close(s, wire::DisconnectReason::ProtocolMismatch);
+    return;
+  }
+  if (!(in.Str(m.GameVersion, wire::kMaxGameVersionLength, "game version") &&
+        in.Str(m.Nickname, config_.Limits.MaxStringLength, "nickname") && in.End())) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (m.GameVersion.empty() ||
+      wire::GameVersionHash(m.GameVersion.data(), m.GameVersion.size()) != s.ConnectData) {
+    Close(s, wire::DisconnectReason::VersionMismatch);
+    return;
+  }
+  auto& realm = realms_[m.GameVersion];
+  if (!realm) {
+    realm = std::make_unique<Realm>();
+    realm->Version = m.GameVersion;
+  }
+  ++realm->Sessions;
+  s.InRealm = realm.get();
+  s.Welcomed = true;
+  s.Nickname = std::move(m.Nickname);
+  wire::Welcome w;
+  w.MaxMessageBytes = static_cast<std::uint32_t>(config_.Limits.MaxMessageBytes);
+  w.MaxStringLength = static_cast<std::uint16_t>(config_.Limits.MaxStringLength);
+  w.MaxArrayLength = static_cast<std::uint16_t>(config_.Limits.MaxArrayLength);
+  w.MaxArguments = static_cast<std::uint8_t>(config_.Limits.MaxArguments);
+  w.MessagesPerSecond = config_.MessagesPerSecond;
+  w.MessageBurst = config_.MessageBurst;
+  out_.clear();
+  wire::Encode(out_, w);
+  SendTo(s, out_);
+  log_.Info("welcomed")
+      .Field("session", s.Id)
+      .Field("version", s.InRealm->Version)
+      .Field("nickname", s.Nickname)
+      .Field("peer", s.Connection->Describe());
+}
+
+void RoomServer::OnJoinLobby(Session& s, wire::ByteReader& in) {
+  const std::uint8_t kind = KindByte(MessageKind::JoinLobby);
+  wire::JoinLobby m;
+  if (!wire::Decode(in, m, config_.Limits)) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (s.InRoom) {
+    Refuse(s, kind, ErrorCode::AlreadyInRoom, "leave the room before joining a lobby");
+    return;
+  }
+  EnterLobby(s, LobbyKey{m.Name, m.Type});
+}
+
+void RoomServer::OnLeaveLobby(Session& s, wire::ByteReader& in) {
+  const std::uint8_t kind = KindByte(MessageKind::LeaveLobby);
+  if (!in.End()) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (!s.InLobby) {
+    Refuse(s, kind, ErrorCode::InvalidArgument, "not in a lobby");
+    return;
+  }
+  ExitLobby(s);
+  s.ReturnToLobby = false;
+  out_.clear();
+  wire::EncodeEmpty(out_, MessageKind::LobbyLeft);
+  SendTo(s, out_);
+}
+
+void RoomServer::OnCreateRoom(Session& s, wire::ByteReader& in) {
+  const std::uint8_t kind = KindByte(MessageKind::CreateRoom);
+  wire::CreateRoom m;
+  if (!wire::Decode(in, m, config_.Limits)) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (s.InRoom) {
+    Refuse(s, kind, ErrorCode::AlreadyInRoom, "already in room '" + s.InRoom->Name + "'");
+    return;
+  }
+  if (m.Name.empty()) {
+    Refuse(s, kind, ErrorCode::InvalidArgument, "a room needs a name");
+    return;
+  }
+  if (m.MaxPlayers < 1 || m.MaxPlayers > config_.MaxRoomPlayers) {
+    Refuse(s, kind, ErrorCode::InvalidArgument,
+           "max players must be 1 to " + std::to_string(config_.MaxRoomPlayers));
+    return;
+  }
+  Realm& realm = *s.InRealm;
+  if (realm.Rooms.count(m.Name)) {
+    Refuse(s, kind, ErrorCode::RoomExists, "a room named '" + m.Name + "' already exists");
+    return;
+  }
+  auto room = std::make_unique<Room>();
+  room->Name = m.Name;
+  room->MaxPlayers = m.MaxPlayers;
+  room->Visible = m.Visible;
+  room->Open = m.Open;
+  room->Lobby = LobbyKey{m.LobbyName, m.LobbyType};
+  Room& ref = *room;
+  realm.Rooms.emplace(m.Name, std::move(room));
+  LobbyOf(realm, ref.Lobby).Rooms.push_back(&ref);
+  log_.Info("room_created")
+      .Field("room", ref.Name)
+      .Field("version", realm.Version)
+      .Field("lobby", ref.Lobby.first)
+      .Field("max_players", ref.MaxPlayers);
+  EnterRoom(s, ref, true);
+}
+
+void RoomServer::OnJoinRoom(Session& s, wire::ByteReader& in) {
+  const std::uint8_t kind = KindByte(MessageKind::JoinRoom);
+  wire::JoinRoom m;
+  if (!wire::Decode(in, m, config_.Limits)) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (s.InRoom) {
+    Refuse(s, kind, ErrorCode::AlreadyInRoom, "already in room '" + s.InRoom->Name + "'");
+    return;
+  }
+  auto it = s.InRealm->Rooms.find(m.Name);
+  if (it == s.InRealm->Rooms.end()) {
+    Refuse(s, kind, ErrorCode::RoomNotFound, "no room named '" + m.Name + "'");
+    return;
+  }
+  Room& room = *it->second;
+  if (!room.Open) {
+    Refuse(s, kind, ErrorCode::RoomClosed, "room '" + m.Name + "' is closed");
+    return;
+  }
+  if (room.Members.size() >= room.MaxPlayers) {
+    Refuse(s, kind, ErrorCode::RoomFull, "room '" + m.Name + "' is full");
+    return;
+  }
+  EnterRoom(s, room, false);
+}
+
+void RoomServer::OnLeaveRoom(Session& s, wire::ByteReader& in) {
+  const std::uint8_t kind = KindByte(MessageKind::LeaveRoom);
+  if (!in.End()) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (!s.InRoom) {
+    Refuse(s, kind, ErrorCode::NotInRoom, "not in a room");
+    return;
+  }
+  ExitRoom(s);
+  out_.clear();
+  wire::EncodeEmpty(out_, MessageKind::RoomLeft);
+  SendTo(s, out_);
+  if (s.ReturnToLobby) {
+    s.ReturnToLobby = false;
+    EnterLobby(s, s.HomeLobby);
+  }
+}
+
+void RoomServer::OnSetNickname(Session& s, wire::ByteReader& in) {
+  wire::SetNickname m;
+  if (!wire::Decode(in, m, config_.Limits)) {
+    Strike(s, KindByte(MessageKind::SetNickname), in.Error());
+    return;
+  }
+  s.Nickname = std::move(m.Nickname);
+  if (s.InRoom) {
+    out_.clear();
+    wire::Encode(out_, wire::NicknameChanged{wire::PlayerEntry{s.Actor, s.Nickname}});
+    for (auto& [actor, member] : s.InRoom->Members) {
+      if (member != &s) SendTo(*member, out_);
+    }
+  }
+}
+
+void RoomServer::OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* data, std::size_t size) {
+  const std::uint8_t kind = KindByte(MessageKind::Call);
+  wire::CallTarget target = wire::CallTarget::Others;
+  std::int32_t targetActor = 0;
+  if (!wire::DecodeCallHead(in, target, targetActor)) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  const std::size_t bodyStart = 1 + in.Position();
+  if (!wire::ScanCallBody(in, config_.Limits)) {
+    Strike(s, kind, in.Error());
+    return;
+  }
+  if (!s.InRoom) {
+    Refuse(s, kind, ErrorCode::NotInRoom, "calls need a room");
+    return;
+  }
+  // The body was checked above and travels on as it came, behind the sender's actor number.
+  out_.clear();
+  out_.push_back(KindByte(MessageKind::CallDelivered));
+  wire::ByteWriter w(out_);
+  w.I32(s.Actor);
+  w.Bytes(data + bodyStart, size - bodyStart);
+  Room& room = *s.InRoom;
+  if (target == wire::CallTarget::Actor) {
+    for (auto& [actor, member] : room.Members) {
+      if (actor == targetActor) {
+        SendTo(*member, out_);
+        return;
+      }
+    }
+    Refuse(s, kind, ErrorCode::UnknownActor, "no actor " + std::to_string(targetActor) + " in the room");
+    return;
+  }
+  const bool toSender = target == wire::CallTarget::All;
+  for (auto& [actor, member] : room.Members) {
+    if (member != &s || toSender) SendTo(*member, out_);
+  }
+}
+
+RoomServer::Lobby& RoomServer::LobbyOf(Realm& realm, const LobbyKey& key) { return realm.Lobbies[key]; }
+
+void RoomServer::DropIfUnused(Realm& realm, const LobbyKey& key) {
+  auto it = realm.Lobbies.find(key);
+  if (it != realm.Lobbies.end() && it->second.Members.empty() && it->second.Rooms.empty()) {
+    realm.Lobbies.erase(it);
+  }
+}
+
+void RoomServer::DropIfUnused(const std::string& version) {
+  auto it = realms_.find(version);
+  if (it != realms_.end() && it->second->Sessions == 0 && it->second->Rooms.empty()) {
+    realms_.erase(it);
+  }
+}
+
+void RoomServer::EnterLobby(Session& s, const LobbyKey& key) {
+  if (s.InLobby) ExitLobby(s);
+  Realm& realm = *s.InRealm;
+  Lobby& lobby = LobbyOf(realm, key);
+  lobby.Members.insert(&s);
+  s.InLobby = true;
+  s.Lobby = key;
+  out_.clear();
+  wire::Encode(out_, wire::LobbyJoined{key.first, key.second});
+  SendTo(s, out_);
+  std::vector<std::string> names;
+  for (const Room* room : lobby.Rooms) {
+    if (room->Visible) names.push_back(room->Name);
+  }
+  SendRoomList(realm, key, {&s}, true, names);
+  log_.Debug("lobby_joined").Field("session", s.Id).Field("lobby", key.first).Field("type", key.second);
+}
+
+void RoomServer::ExitLobby(Session& s) {
+  Realm& realm = *s.InRealm;
+  auto it = realm.Lobbies.find(s.Lobby);
+  if (it != realm.Lobbies.end()) it->second.Members.erase(&s);
+  s.InLobby = false;
+  DropIfUnused(realm, s.Lobby);
+}
+
+void RoomServer::EnterRoom(Session& s, Room& room, bool created) {
+  if (s.InLobby) {
+    s.ReturnToLobby = true;
+    s.HomeLobby = s.Lobby;
+    ExitLobby(s);
+  } else {
+    s.ReturnToLobby = false;
+  }
+  s.InRoom = &room;
+  s.Actor = room.NextActor++;
+  room.Members.emplace_back(s.Actor, &s);
+
+  wire::RoomJoined joined;
+  joined.Created = created;
+  joined.Name = room.Name;
+  joined.MaxPlayers = room.MaxPlayers;
+  joined.Visible = room.Visible;
+  joined.Open = room.Open;
+  joined.LocalActor = s.Actor;
+  joined.MasterActor = room.Members.front().first;
+  for (const auto& [actor, member] : room.Members) joined.Players.push_back({actor, member->Nickname});
+  out_.clear();
+  wire::Encode(out_, joined);
+  SendTo(s, out_);
+
+  out_.clear();
+  wire::Encode(out_, wire::PlayerEntered{wire::PlayerEntry{s.Actor, s.Nickname}});
+  for (auto& [actor, member] : room.Members) {
+    if (member != &s) SendTo(*member, out_);
+  }
+  MarkDirty(*s.InRealm, room);
+  log_.Debug("room_joined").Field("session", s.Id).Field("room", room.Name).Field("actor", s.Actor);
+}
+
+void RoomServer::ExitRoom(Session& s) {
+  Room& room = *s.InRoom;
+  Realm& realm = *s.InRealm;
+  auto it = std::find_if(room.Members.begin(), room.Members.end(), [&](const auto& m) { return m.second == &s; });
+  const bool wasMaster = it == room.Members.begin();
+  const int actor = s.Actor;
+  if (it != room.Members.end()) room.Members.erase(it);
+  s.InRoom = nullptr;
+  s.Actor = 0;
+  log_.Debug("room_left").Field("session", s.Id).Field("room", room.Name).Field("actor", actor);
+
+  if (room.Members.empty()) {
+    MarkDirty(realm, room);
+    const LobbyKey key = room.Lobby;
+    auto lobby = realm.Lobbies.find(key);
+    if (lobby != realm.Lobbies.end()) {
+      auto& rooms = lobby->second.Rooms;
+      rooms.erase(std::remove(rooms.begin(), rooms.end(), &room), rooms.end());
+    }
+    log_.Info("room_removed").Field("room", room.Name).Field("version", realm.Version);
+    realm.Rooms.erase(room.Name);
+    DropIfUnused(realm, key);
+    return;
+  }
+  out_.clear();
+  wire::Encode(out_, wire::PlayerLeft{actor});
+  for (auto& [other, member] : room.Members) SendTo(*member, out_);
+  if (wasMaster) {
+    out_.clear();
+    wire::Encode(out_, wire::MasterChanged{room.Members.front().first});
+    for (auto& [other, member] : room.Members) SendTo(*member, out_);
+  }
+  MarkDirty(realm, room);
+}
+
+void RoomServer::MarkDirty(Realm& realm, Room& room) {
+  if (!room.Visible) return;
+  auto lobby = realm.Lobbies.find(room.Lobby);
+  if (lobby == realm.Lobbies.end() || lobby->second.Members.empty()) return;
+  if (lobby->second.DirtySet.insert(room.Name).second) {
+    if (lobby->second.Dirty.empty()) dirtyLobbies_.emplace_back(realm.Version, room.Lobby);
+    lobby->second.Dirty.push_back(room.Name);
+  }
+}
+
+void RoomServer::FlushLobbies() {
+  std::vector<std::pair<std::string, LobbyKey>> pending;
+  pending.swap(dirtyLobbies_);
+  for (const auto& [version, key] : pending) {
+    auto realm = realms_.find(version);
+    if (realm == realms_.end()) continue;
+    auto lobby = realm->second->Lobbies.find(key);
+    if (lobby == realm->second->Lobbies.end()) continue;
+    std::vector<std::string> names;
+    names.swap(lobby->second.Dirty);
+    lobby->second.DirtySet.clear();
+    std::vector<Session*> members(lobby->second.Members.begin(), lobby->second.Members.end());
+    SendRoomList(*realm->second, key, members, false, names);
+  }
+}
+
+void RoomServer::SendRoomList(Realm& realm, const LobbyKey& key, const std::vector<Session*>& to, bool replaceAll,
+                              const std::vector<std::string>& names) {
+  std::size_t next = 0;
+  do {
+    wire::RoomListUpdate update;
+    update.ReplaceAll = replaceAll && next == 0;
+    for (; next < names.size() && update.Rooms.size() < kRoomsPerListMessage; ++next) {
+      wire::RoomListEntry entry;
+      entry.Name = names[next];
+      auto it = realm.Rooms.find(entry.Name);
+      if (it != realm.Rooms.end() && it->second->Lobby == key && it->second->Visible) {
+        entry.PlayerCount = static_cast<std::uint8_t>(it->second->Members.size());
+        entry.MaxPlayers = it->second->MaxPlayers;
+        entry.Open = it->second->Open;
+      } else {
+        entry.Removed = true;
+      }
+      update.Rooms.push_back(std::move(entry));
+    }
+    out_.clear();
+    wire::Encode(out_, update);
+    for (Session* s : to) SendTo(*s, out_);
+  } while (next < names.size());
+}
+
+}  // namespace mb

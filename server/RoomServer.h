@@ -1,0 +1,93 @@
+#pragma once
+// The room logic of the server: versions kept apart, lobbies with their room lists, rooms with
+// actors and the master role, and the relay of remote calls. It knows connections only through
+// IConnection and runs on one thread; a transport hands it what arrives.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "Connection.h"
+#include "ServerConfig.h"
+#include "ServerLog.h"
+#include "net/Messages.h"
+
+namespace mb {
+
+using SessionId = std::uint64_t;
+
+class RoomServer {
+ public:
+  RoomServer(const ServerConfig& config, ServerLog& log);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // A new connection; connectData is the hash of the version it will present. Past the user
+  // cap the connection is closed with ServerFull and 0 is returned.
+  SessionId Open(IConnection& connection, std::uint32_t connectData, std::int64_t nowMs);
+  void Receive(SessionId id, const std::uint8_t* data, std::size_t size, std::int64_t nowMs);
+  // The transport lost the connection (goodbye or timeout).
+  void Lost(SessionId id);
+  // Enforces the hello deadline and sends the lobbies' batched room list changes.
+  void Tick(std::int64_t nowMs);
+  void CloseAll(wire::DisconnectReason reason);
+
+  std::size_t SessionCount() const { return sessions_.size(); }
+  std::size_t RoomCount() const;
+
+ private:
+  using LobbyKey = std::pair<std::string, std::uint8_t>;
+  struct Room;
+  struct Realm;
+  struct Lobby;
+  struct Session;
+
+  Session* Find(SessionId id);
+  void Dispatch(Session& s, std::uint8_t kind, wire::ByteReader& in, const std::uint8_t* data, std::size_t size);
+  bool AllowByRate(Session& s, std::int64_t nowMs);
+  void Strike(Session& s, std::uint8_t kind, const wire::DecodeError& error);
+  void Refuse(Session& s, std::uint8_t kind, wire::ErrorCode code, const std::string& message);
+  void Close(Session& s, wire::DisconnectReason reason);
+  void Forget(Session& s);
+  void SendTo(Session& s, const wire::Bytes& message);
+  void CloseOverflowed();
+
+  void OnHello(Session& s, wire::ByteReader& in);
+  void OnJoinLobby(Session& s, wire::ByteReader& in);
+  void OnLeaveLobby(Session& s, wire::ByteReader& in);
+  void OnCreateRoom(Session& s, wire::ByteReader& in);
+  void OnJoinRoom(Session& s, wire::ByteReader& in);
+  void OnLeaveRoom(Session& s, wire::ByteReader& in);
+  void OnSetNickname(Session& s, wire::ByteReader& in);
+  void OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* data, std::size_t size);
+
+  void EnterLobby(Session& s, const LobbyKey& key);
+  void ExitLobby(Session& s);
+  void EnterRoom(Session& s, Room& room, bool created);
+  void ExitRoom(Session& s);
+  void MarkDirty(Realm& realm, Room& room);
+  void SendRoomList(Realm& realm, const LobbyKey& key, const std::vector<Session*>& to, bool replaceAll,
+                    const std::vector<std::string>& names);
+  void FlushLobbies();
+  Lobby& LobbyOf(Realm& realm, const LobbyKey& key);
+  void DropIfUnused(Realm& realm, const LobbyKey& key);
+  void DropIfUnused(const std::string& version);
+
+  ServerConfig config_;
+  ServerLog& log_;
+  SessionId nextId_ = 1;
+  std::unordered_map<SessionId, std::unique_ptr<Session>> sessions_;
+  std::unordered_map<std::string, std::unique_ptr<Realm>> realms_;
+  std::vector<SessionId> overflowed_;
+  std::vector<std::pair<SessionId, std::int64_t>> awaitingHello_;  // in opening order
+  std::vector<std::pair<std::string, LobbyKey>> dirtyLobbies_;
+  wire::Bytes out_;
+};
+
+}  // namespace mb

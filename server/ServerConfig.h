@@ -1,0 +1,38 @@
+#pragma once
+// Everything the room server can be told on its command line, with the defaults it runs with.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ServerLog.h"
+#include "net/Wire.h"
+
+namespace mb {
+
+struct ServerConfig {
+  std::string Bind = "127.0.0.1";
+  std::uint16_t Port = 7777;
+  int MaxCcu = 1000;
+  // How long a silent peer keeps its place before it counts as gone.
+  std::uint32_t PeerTimeoutMs = 5000;
+  std::uint32_t HelloTimeoutMs = 5000;
+  wire::Limits Limits;
+  std::uint32_t MessagesPerSecond = 500;
+  std::uint32_t MessageBurst = 4000;
+  // Unacknowledged data queued towards one peer; past it the peer is closed.
+  std::size_t MaxPendingBytes = 1024 * 1024;
+  int MaxStrikes = 10;
+  int MaxRoomPlayers = 64;
+  int SocketBufferBytes = 4 * 1024 * 1024;
+  std::string PortFile;
+  LogLevel Level = LogLevel::Info;
+};
+
+// ENet hosts hold at most this many peers; a few are kept beyond the cap so that a client past
+// it can be told "server full" instead of timing out.
+constexpr int kMaxEnetPeers = 4095;
+constexpr int kSparePeers = 31;
+constexpr int kMaxCcuLimit = kMaxEnetPeers - kSparePeers;
+
+}  // namespace mb

@@ -1,0 +1,169 @@
+#pragma once
+// One struct per message, with its encoder and decoder. A message is one transport packet: the
+// kind byte, then the fields in the order declared here. Decoders take the reader positioned
+// after the kind byte and require the message to end exactly after its last field.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/CallArgs.h"
+#include "net/Protocol.h"
+#include "net/Wire.h"
+
+namespace mb {
+namespace wire {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Hello {
+  std::uint16_t Protocol = kProtocolVersion;
+  std::string GameVersion;
+  std::string Nickname;
+};
+
+struct Welcome {
+  std::uint16_t Protocol = kProtocolVersion;
+  std::uint32_t MaxMessageBytes = 0;
+  std::uint16_t MaxStringLength = 0;
+  std::uint16_t MaxArrayLength = 0;
+  std::uint8_t MaxArguments = 0;
+  std::uint32_t MessagesPerSecond = 0;
+  std::uint32_t MessageBurst = 0;
+};
+
+struct JoinLobby {
+  std::string Name;
+  std::uint8_t Type = 0;
+};
+
+struct LobbyJoined {
+  std::string Name;
+  std::uint8_t Type = 0;
+};
+
+struct CreateRoom {
+  std::string Name;
+  std::uint8_t MaxPlayers = 2;
+  bool Visible = true;
+  bool Open = true;
+  std::string LobbyName;
+  std::uint8_t LobbyType = 0;
+};
+
+struct JoinRoom {
+  std::string Name;
+};
+
+struct SetNickname {
+  std::string Nickname;
+};
+
+struct Call {
+  CallTarget Target = CallTarget::Others;
+  std::int32_t TargetActor = 0;
+  std::string Name;
+  CallArgs Args;
+};
+
+struct PlayerEntry {
+  std::int32_t Actor = 0;
+  std::string Nickname;
+};
+
+struct RoomJoined {
+  bool Created = false;
+  std::string Name;
+  std::uint8_t MaxPlayers = 0;
+  bool Visible = true;
+  bool Open = true;
+  std::int32_t LocalActor = 0;
+  std::int32_t MasterActor = 0;
+  std::vector<PlayerEntry> Players;
+};
+
+struct OperationFailed {
+  std::uint8_t Operation = 0;
+  ErrorCode Error = ErrorCode::None;
+  std::string Message;
+};
+
+struct RoomListEntry {
+  std::string Name;
+  std::uint8_t PlayerCount = 0;
+  std::uint8_t MaxPlayers = 0;
+  bool Open = true;
+  bool Removed = false;
+};
+
+struct RoomListUpdate {
+  bool ReplaceAll = false;
+  std::vector<RoomListEntry> Rooms;
+};
+
+struct PlayerEntered {
+  PlayerEntry Player;
+};
+
+struct NicknameChanged {
+  PlayerEntry Player;
+};
+
+struct PlayerLeft {
+  std::int32_t Actor = 0;
+};
+
+struct MasterChanged {
+  std::int32_t Actor = 0;
+};
+
+struct CallDelivered {
+  std::int32_t Sender = 0;
+  std::string Name;
+  CallArgs Args;
+};
+
+// Encoders append one whole message, kind byte first.
+void Encode(Bytes& out, const Hello& m);
+void Encode(Bytes& out, const Welcome& m);
+void Encode(Bytes& out, const JoinLobby& m);
+void Encode(Bytes& out, const LobbyJoined& m);
+void Encode(Bytes& out, const CreateRoom& m);
+void Encode(Bytes& out, const JoinRoom& m);
+void Encode(Bytes& out, const SetNickname& m);
+void Encode(Bytes& out, const Call& m);
+void Encode(Bytes& out, const RoomJoined& m);
+void Encode(Bytes& out, const OperationFailed& m);
+void Encode(Bytes& out, const RoomListUpdate& m);
+void Encode(Bytes& out, const PlayerEntered& m);
+void Encode(Bytes& out, const PlayerLeft& m);
+void Encode(Bytes& out, const MasterChanged& m);
+void Encode(Bytes& out, const NicknameChanged& m);
+void Encode(Bytes& out, const CallDelivered& m);
+// Messages without fields (LeaveLobby, LobbyLeft, LeaveRoom, RoomLeft).
+void EncodeEmpty(Bytes& out, MessageKind kind);
+
+bool Decode(ByteReader& in, Hello& m, const Limits& limits);
+bool Decode(ByteReader& in, Welcome& m, const Limits& limits);
+bool Decode(ByteReader& in, JoinLobby& m, const Limits& limits);
+bool Decode(ByteReader& in, LobbyJoined& m, const Limits& limits);
+bool Decode(ByteReader& in, CreateRoom& m, const Limits& limits);
+bool Decode(ByteReader& in, JoinRoom& m, const Limits& limits);
+bool Decode(ByteReader& in, SetNickname& m, const Limits& limits);
+bool Decode(ByteReader& in, Call& m, const Limits& limits);
+bool Decode(ByteReader& in, RoomJoined& m, const Limits& limits);
+bool Decode(ByteReader& in, OperationFailed& m, const Limits& limits);
+bool Decode(ByteReader& in, RoomListUpdate& m, const Limits& limits);
+bool Decode(ByteReader& in, PlayerEntered& m, const Limits& limits);
+bool Decode(ByteReader& in, NicknameChanged& m, const Limits& limits);
+bool Decode(ByteReader& in, PlayerLeft& m, const Limits& limits);
+bool Decode(ByteReader& in, MasterChanged& m, const Limits& limits);
+bool Decode(ByteReader& in, CallDelivered& m, const Limits& limits);
+
+// The fixed head of a Call (target and target actor); the server relays the rest unchanged.
+bool DecodeCallHead(ByteReader& in, CallTarget& target, std::int32_t& targetActor);
+// Validates a call's name and arguments without keeping them.
+bool ScanCallBody(ByteReader& in, const Limits& limits);
+
+}  // namespace wire
+}  // namespace mb

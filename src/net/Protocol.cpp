@@ -1,0 +1,79 @@
+#include "net/Protocol.h"
+
+namespace mb {
+namespace wire {
+
+const char* MessageKindName(std::uint8_t kind) {
+  switch (static_cast<MessageKind>(kind)) {
+    case MessageKind::Hello: return "Hello";
+    case MessageKind::JoinLobby: return "JoinLobby";
+    case MessageKind::LeaveLobby: return "LeaveLobby";
+    case MessageKind::CreateRoom: return "CreateRoom";
+    case MessageKind::JoinRoom: return "JoinRoom";
+    case MessageKind::LeaveRoom: return "LeaveRoom";
+    case MessageKind::SetNickname: return "SetNickname";
+    case MessageKind::Call: return "Call";
+    case MessageKind::Welcome: return "Welcome";
+    case MessageKind::LobbyJoined: return "LobbyJoined";
+    case MessageKind::LobbyLeft: return "LobbyLeft";
+    case MessageKind::RoomJoined: return "RoomJoined";
+    case MessageKind::RoomLeft: return "RoomLeft";
+    case MessageKind::OperationFailed: return "OperationFailed";
+    case MessageKind::RoomListUpdate: return "RoomListUpdate";
+    case MessageKind::PlayerEntered: return "PlayerEntered";
+    case MessageKind::PlayerLeft: return "PlayerLeft";
+    case MessageKind::MasterChanged: return "MasterChanged";
+    case MessageKind::NicknameChanged: return "NicknameChanged";
+    case MessageKind::CallDelivered: return "CallDelivered";
+  }
+  return "Unknown";
+}
+
+const char* ErrorCodeName(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::None: return "None";
+    case ErrorCode::Malformed: return "Malformed";
+    case ErrorCode::MessageTooLarge: return "MessageTooLarge";
+    case ErrorCode::StringTooLong: return "StringTooLong";
+    case ErrorCode::ArrayTooLong: return "ArrayTooLong";
+    case ErrorCode::TooManyArguments: return "TooManyArguments";
+    case ErrorCode::RateLimited: return "RateLimited";
+    case ErrorCode::NotReady: return "NotReady";
+    case ErrorCode::NotInRoom: return "NotInRoom";
+    case ErrorCode::AlreadyInRoom: return "AlreadyInRoom";
+    case ErrorCode::RoomNotFound: return "RoomNotFound";
+    case ErrorCode::RoomFull: return "RoomFull";
+    case ErrorCode::RoomClosed: return "RoomClosed";
+    case ErrorCode::RoomExists: return "RoomExists";
+    case ErrorCode::UnknownActor: return "UnknownActor";
+    case ErrorCode::InvalidArgument: return "InvalidArgument";
+  }
+  return "Unknown";
+}
+
+const char* DisconnectReasonName(DisconnectReason reason) {
+  switch (reason) {
+    case DisconnectReason::None: return "None";
+    case DisconnectReason::ServerFull: return "ServerFull";
+    case DisconnectReason::VersionMismatch: return "VersionMismatch";
+    case DisconnectReason::ProtocolMismatch: return "ProtocolMismatch";
+    case DisconnectReason::Malformed: return "Malformed";
+    case DisconnectReason::RateLimited: return "RateLimited";
+    case DisconnectReason::Backlog: return "Backlog";
+    case DisconnectReason::ServerShutdown: return "ServerShutdown";
+    case DisconnectReason::HelloTimeout: return "HelloTimeout";
+  }
+  return "Unknown";
+}
+
+std::uint32_t GameVersionHash(const char* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= static_cast<std::uint8_t>(data[i]);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+}  // namespace wire
+}  // namespace mb

@@ -1,0 +1,88 @@
+#pragma once
+// The numbers that appear on the wire between a game client and the room server: message kinds,
+// refusal codes, disconnect reasons and argument tags. docs/protocol.md describes every message.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mb {
+namespace wire {
+
+constexpr std::uint16_t kProtocolVersion = 1;
+// Longest game version string a client may present.
+constexpr std::size_t kMaxGameVersionLength = 64;
+
+// First byte of every message. Requests from a client are below 0x80; replies and events from
+// the server are 0x80 and up.
+enum class MessageKind : std::uint8_t {
+  Hello = 0x01,
+  JoinLobby = 0x02,
+  LeaveLobby = 0x03,
+  CreateRoom = 0x04,
+  JoinRoom = 0x05,
+  LeaveRoom = 0x06,
+  SetNickname = 0x07,
+  Call = 0x08,
+
+  Welcome = 0x81,
+  LobbyJoined = 0x82,
+  LobbyLeft = 0x83,
+  RoomJoined = 0x84,
+  RoomLeft = 0x86,
+  OperationFailed = 0x8F,
+
+  RoomListUpdate = 0xA0,
+  PlayerEntered = 0xA1,
+  PlayerLeft = 0xA2,
+  MasterChanged = 0xA3,
+  NicknameChanged = 0xA4,
+  CallDelivered = 0xA5,
+};
+
+// Why the server refused one request. Carried by OperationFailed; the connection stays open.
+enum class ErrorCode : std::uint8_t {
+  None = 0,
+  Malformed = 1,
+  MessageTooLarge = 2,
+  StringTooLong = 3,
+  ArrayTooLong = 4,
+  TooManyArguments = 5,
+  RateLimited = 6,
+  NotReady = 7,
+  NotInRoom = 8,
+  AlreadyInRoom = 9,
+  RoomNotFound = 10,
+  RoomFull = 11,
+  RoomClosed = 12,
+  RoomExists = 13,
+  UnknownActor = 14,
+  InvalidArgument = 15,
+};
+
+// Why the server closed a connection: the 32-bit data word of the transport's disconnect.
+enum class DisconnectReason : std::uint32_t {
+  None = 0,
+  ServerFull = 1,
+  VersionMismatch = 2,
+  ProtocolMismatch = 3,
+  Malformed = 4,
+  RateLimited = 5,
+  Backlog = 6,
+  ServerShutdown = 7,
+  HelloTimeout = 8,
+};
+
+enum class CallTarget : std::uint8_t { Actor = 0, Others = 1, All = 2 };
+
+enum class ArgTag : std::uint8_t { Int = 1, Float = 2, Bool = 3, IntArray = 4, String = 5 };
+
+const char* MessageKindName(std::uint8_t kind);
+const char* ErrorCodeName(ErrorCode code);
+const char* DisconnectReasonName(DisconnectReason reason);
+
+// FNV-1a over the game version; the transport's connect word, so a server can tell a client
+// that lies about its version in the hello.
+std::uint32_t GameVersionHash(const char* data, std::size_t size);
+
+}  // namespace wire
+}  // namespace mb

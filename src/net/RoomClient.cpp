@@ -1,0 +1,472 @@
+#include "net/RoomClient.h"
+
+#include <algorithm>
+
+#include "net/EnetClientTransport.h"
+
+namespace mb {
+namespace {
+
+using wire::MessageKind;
+
+// A server that keeps sending what we cannot read is not one we can follow.
+constexpr int kMalformedLimit = 16;
+
+DisconnectCause CauseOf(std::uint32_t reason) {
+  switch (static_cast<wire::DisconnectReason>(reason)) {
+    case wire::DisconnectReason::ServerFull: return DisconnectCause::ServerFull;
+    case wire::DisconnectReason::VersionMismatch: return DisconnectCause::VersionMismatch;
+    case wire::DisconnectReason::ProtocolMismatch: return DisconnectCause::ProtocolMismatch;
+    case wire::DisconnectReason::Malformed: return DisconnectCause::Malformed;
+    case wire::DisconnectReason::RateLimited: return DisconnectCause::RateLimited;
+    case wire::DisconnectReason::Backlog: return DisconnectCause::Backlog;
+    case wire::DisconnectReason::ServerShutdown: return DisconnectCause::ServerShutdown;
+    case wire::DisconnectReason::HelloTimeout: return DisconnectCause::HelloTimeout;
+    case wire::DisconnectReason::None: break;
+  }
+  return DisconnectCause::ConnectionLost;
+}
+
+// The operation a reply answers, for the response-callback figure; 0 for events.
+std::uint8_t AnsweredOperation(std::uint8_t kind, const wire::ByteReader& in, bool createdRoom) {
+  switch (static_cast<MessageKind>(kind)) {
+    case MessageKind::Welcome: return static_cast<std::uint8_t>(MessageKind::Hello);
+    case MessageKind::LobbyJoined: return static_cast<std::uint8_t>(MessageKind::JoinLobby);
+    case MessageKind::LobbyLeft: return static_cast<std::uint8_t>(MessageKind::LeaveLobby);
+    case MessageKind::RoomLeft: return static_cast<std::uint8_t>(MessageKind::LeaveRoom);
+    case MessageKind::RoomJoined:
+      return static_cast<std::uint8_t>(createdRoom ? MessageKind::CreateRoom : MessageKind::JoinRoom);
+    case MessageKind::OperationFailed: return in.Remaining() > 0 ? in.Data()[in.Position()] : 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+RoomClient::RoomClient(std::unique_ptr<IClientTransport> transport, std::string host, std::uint16_t port)
+    : transport_(std::move(transport)), host_(std::move(host)), port_(port) {}
+
+std::int64_t RoomClient::NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void RoomClient::Service() {
+  counter_.DispatchPass(NowUs());
+  transport_->Poll(*this);
+  counter_.SendPass(NowUs());
+  transport_->Flush();
+}
+
+bool RoomClient::IsConnected() const {
+  return state_ != ClientState::Disconnected && state_ != ClientState::Connecting &&
+         state_ != ClientState::Authenticating;
+}
+
+bool RoomClient::IsConnectedAndReady() const {
+  return state_ == ClientState::ConnectedToMaster || state_ == ClientState::JoinedLobby ||
+         state_ == ClientState::Joined;
+}
+
+bool RoomClient::Connect(const std::string& gameVersion) {
+  if (state_ != ClientState::Disconnected || gameVersion.empty() || gameVersion.size() > wire::kMaxGameVersionLength) {
+    return false;
+  }
+  if (!transport_->Connect(host_, port_, wire::GameVersionHash(gameVersion.data(), gameVersion.size()))) {
+    return false;
+  }
+  gameVersion_ = gameVersion;
+  goodbyeRequested_ = false;
+  limits_ = wire::Limits{};
+  malformedInARow_ = 0;
+  state_ = ClientState::Connecting;
+  return true;
+}
+
+void RoomClient::Disconnect() {
+  if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) {
+    return;
+  }
+  goodbyeRequested_ = true;
+  state_ = ClientState::Disconnecting;
+  transport_->Disconnect();
+}
+
+bool RoomClient::Send(const wire::Bytes& message, bool isCall) {
+  if (!transport_->Send(message.data(), message.size())) {
+    return false;
+  }
+  counter_.CountSent(isCall, message.size());
+  return true;
+}
+
+bool RoomClient::JoinLobby(const std::string& name, LobbyType type) {
+  if ((state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) ||
+      name.size() > limits_.MaxStringLength) {
+    return false;
+  }
+  scratch_.clear();
+  wire::Encode(scratch_, wire::JoinLobby{name, static_cast<std::uint8_t>(type)});
+  if (!Send(scratch_, false)) return false;
+  stateBeforeRequest_ = state_;
+  state_ = ClientState::JoiningLobby;
+  return true;
+}
+
+bool RoomClient::LeaveLobby() {
+  if (state_ != ClientState::JoinedLobby) return false;
+  scratch_.clear();
+  wire::EncodeEmpty(scratch_, MessageKind::LeaveLobby);
+  return Send(scratch_, false);
+}
+
+bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+  if ((state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) || name.empty() ||
+      name.size() > limits_.MaxStringLength || options.MaxPlayers < 1 || options.MaxPlayers > 255) {
+    return false;
+  }
+  wire::CreateRoom m;
+  m.Name = name;
+  m.MaxPlayers = static_cast<std::uint8_t>(options.MaxPlayers);
+  m.Visible = options.IsVisible;
+  m.Open = options.IsOpen;
+  m.LobbyName = state_ == ClientState::JoinedLobby ? lobbyName_ : std::string();
+  m.LobbyType = state_ == ClientState::JoinedLobby ? lobbyType_ : 0;
+  scratch_.clear();
+  wire::Encode(scratch_, m);
+  if (!Send(scratch_, false)) return false;
+  stateBeforeRequest_ = state_;
+  state_ = ClientState::Joining;
+  return true;
+}
+
+bool RoomClient::JoinRoom(const std::string& name) {
+  if ((state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) ||
+      name.size() > limits_.MaxStringLength) {
+    return false;
+  }
+  scratch_.clear();
+  wire::Encode(scratch_, wire::JoinRoom{name});
+  if (!Send(scratch_, false)) return false;
+  stateBeforeRequest_ = state_;
+  state_ = ClientState::Joining;
+  return true;
+}
+
+bool RoomClient::LeaveRoom() {
+  if (state_ != ClientState::Joined) return false;
+  scratch_.clear();
+  wire::EncodeEmpty(scratch_, MessageKind::LeaveRoom);
+  if (!Send(scratch_, false)) return false;
+  state_ = ClientState::Leaving;
+  return true;
+}
+
+void RoomClient::SetNickName(const std::string& nickname) {
+  if (nickname.size() > limits_.MaxStringLength || nickname == nickname_) {
+    return;
+  }
+  nickname_ = nickname;
+  for (auto& p : players_) {
+    if (p.Actor == localActor_) p.Nickname = nickname;
+  }
+  if (IsConnected()) {
+    scratch_.clear();
+    wire::Encode(scratch_, wire::SetNickname{nickname});
+    Send(scratch_, false);
+  }
+}
+
+bool RoomClient::SendCall(const std::string& name, CallTarget target, int targetActor, const CallArgs& args) {
+  if (!InRoom() || name.empty() || name.size() > limits_.MaxStringLength || wire::CheckArgs(args, limits_)) {
+    return false;
+  }
+  wire::Call m;
+  m.Target = target;
+  m.TargetActor = target == CallTarget::Actor ? targetActor : 0;
+  m.Name = name;
+  m.Args = args;
+  scratch_.clear();
+  wire::Encode(scratch_, m);
+  if (scratch_.size() > limits_.MaxMessageBytes) return false;
+  return Send(scratch_, true);
+}
+
+PlayerHandle RoomClient::Handle(const wire::PlayerEntry& entry) const {
+  PlayerHandle h;
+  h.ActorNumber = entry.Actor;
+  h.NickName = entry.Nickname;
+  h.IsLocal = entry.Actor == localActor_;
+  h.IsMasterClient = entry.Actor == masterActor_;
+  return h;
+}
+
+const wire::PlayerEntry* RoomClient::FindPlayer(int actor) const {
+  for (const auto& p : players_) {
+    if (p.Actor == actor) return &p;
+  }
+  return nullptr;
+}
+
+PlayerHandle RoomClient::LocalPlayer() const {
+  if (const auto* p = FindPlayer(localActor_)) return Handle(*p);
+  PlayerHandle h;
+  h.NickName = nickname_;
+  h.IsLocal = true;
+  return h;
+}
+
+std::vector<PlayerHandle> RoomClient::OtherPlayers() const {
+  std::vector<PlayerHandle> out;
+  for (const auto& p : players_) {
+    if (p.Actor != localActor_) out.push_back(Handle(p));
+  }
+  return out;
+}
+
+std::vector<PlayerHandle> RoomClient::PlayerList() const {
+  std::vector<PlayerHandle> out;
+  for (const auto& p : players_) out.push_back(Handle(p));
+  return out;
+}
+
+PlayerHandle RoomClient::MasterClient() const {
+  if (const auto* p = FindPlayer(masterActor_)) return Handle(*p);
+  return PlayerHandle{};
+}
+
+void RoomClient::SetTrafficStatsEnabled(bool enabled) {
+  counter_.SetEnabled(enabled, NowUs(), transport_->Link().ResentReliableCommands);
+}
+
+void RoomClient::ResetTrafficStats() { counter_.Reset(NowUs(), transport_->Link().ResentReliableCommands); }
+
+TrafficStats RoomClient::GetTrafficStats() const { return counter_.Snapshot(NowUs(), transport_->Link()); }
+
+void RoomClient::OnTransportConnected() {
+  state_ = ClientState::Authenticating;
+  scratch_.clear();
+  wire::Encode(scratch_, wire::Hello{wire::kProtocolVersion, gameVersion_, nickname_});
+  Send(scratch_, false);
+}
+
+void RoomClient::LeaveRoomState() {
+  roomName_.clear();
+  roomMaxPlayers_ = 0;
+  localActor_ = 0;
+  masterActor_ = 0;
+  players_.clear();
+}
+
+void RoomClient::OnTransportDisconnected(std::uint32_t reason, bool wasConnected) {
+  if (reason != 0) {
+    lastCause_ = CauseOf(reason);
+  } else if (goodbyeRequested_) {
+    lastCause_ = DisconnectCause::ClientDisconnect;
+  } else {
+    lastCause_ = wasConnected ? DisconnectCause::ConnectionLost : DisconnectCause::ConnectFailed;
+  }
+  const bool wasInRoom = InRoom();
+  state_ = ClientState::Disconnected;
+  roomList_.clear();
+  LeaveRoomState();
+  if (wasInRoom) listener_->OnLeftRoom();
+  listener_->OnDisconnected(lastCause_);
+}
+
+void RoomClient::OnTransportMessage(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    counter_.CountDropped();
+    return;
+  }
+  const std::uint8_t kind = data[0];
+  wire::ByteReader in(data + 1, size - 1);
+  const bool isCall = kind == static_cast<std::uint8_t>(MessageKind::CallDelivered);
+  // Created-or-joined sits in the first field of RoomJoined.
+  const bool created = kind == static_cast<std::uint8_t>(MessageKind::RoomJoined) && size > 1 && data[1] == 1;
+  const std::uint8_t operation = AnsweredOperation(kind, in, created);
+  const std::int64_t start = NowUs();
+  if (!Handle(kind, in)) {
+    counter_.CountDropped();
+    if (++malformedInARow_ >= kMalformedLimit) Disconnect();
+    return;
+  }
+  malformedInARow_ = 0;
+  counter_.CountReceived(isCall, operation != 0, size);
+  const std::int64_t duration = NowUs() - start;
+  if (operation != 0) {
+    counter_.ResponseCallback(operation, duration);
+  } else {
+    counter_.EventCallback(kind, duration);
+  }
+}
+
+bool RoomClient::Handle(std::uint8_t kind, wire::ByteReader& in) {
+  const wire::Limits any = wire::Limits::Unbounded();
+  switch (static_cast<MessageKind>(kind)) {
+    case MessageKind::Welcome: {
+      wire::Welcome m;
+      if (!wire::Decode(in, m, any)) return false;
+      if (state_ != ClientState::Authenticating) return true;
+      limits_.MaxMessageBytes = m.MaxMessageBytes;
+      limits_.MaxStringLength = m.MaxStringLength;
+      limits_.MaxArrayLength = m.MaxArrayLength;
+      limits_.MaxArguments = m.MaxArguments;
+      state_ = ClientState::ConnectedToMaster;
+      listener_->OnConnectedToMaster();
+      return true;
+    }
+    case MessageKind::LobbyJoined: {
+      wire::LobbyJoined m;
+      if (!wire::Decode(in, m, any)) return false;
+      lobbyName_ = m.Name;
+      lobbyType_ = m.Type;
+      roomList_.clear();
+      if (state_ == ClientState::JoiningLobby || state_ == ClientState::ConnectedToMaster) {
+        state_ = ClientState::JoinedLobby;
+      }
+      listener_->OnJoinedLobby();
+      return true;
+    }
+    case MessageKind::LobbyLeft: {
+      if (!in.End()) return false;
+      roomList_.clear();
+      if (state_ == ClientState::JoinedLobby) state_ = ClientState::ConnectedToMaster;
+      listener_->OnLeftLobby();
+      return true;
+    }
+    case MessageKind::RoomListUpdate: {
+      wire::RoomListUpdate m;
+      if (!wire::Decode(in, m, any)) return false;
+      HandleRoomList(m);
+      return true;
+    }
+    case MessageKind::RoomJoined: {
+      wire::RoomJoined m;
+      if (!wire::Decode(in, m, any)) return false;
+      roomList_.clear();
+      roomName_ = m.Name;
+      roomMaxPlayers_ = m.MaxPlayers;
+      localActor_ = m.LocalActor;
+      masterActor_ = m.MasterActor;
+      players_ = std::move(m.Players);
+      state_ = ClientState::Joined;
+      if (m.Created) listener_->OnCreatedRoom();
+      listener_->OnJoinedRoom();
+      return true;
+    }
+    case MessageKind::RoomLeft: {
+      if (!in.End()) return false;
+      LeaveRoomState();
+      state_ = ClientState::ConnectedToMaster;
+      listener_->OnLeftRoom();
+      return true;
+    }
+    case MessageKind::OperationFailed: {
+      wire::OperationFailed m;
+      if (!wire::Decode(in, m, any)) return false;
+      HandleFailure(m);
+      return true;
+    }
+    case MessageKind::PlayerEntered: {
+      wire::PlayerEntered m;
+      if (!wire::Decode(in, m, any)) return false;
+      if (!InRoom() || FindPlayer(m.Player.Actor)) return true;
+      players_.push_back(m.Player);
+      listener_->OnPlayerEnteredRoom(Handle(m.Player));
+      return true;
+    }
+    case MessageKind::PlayerLeft: {
+      wire::PlayerLeft m;
+      if (!wire::Decode(in, m, any)) return false;
+      auto it = std::find_if(players_.begin(), players_.end(), [&](const auto& p) { return p.Actor == m.Actor; });
+      if (!InRoom() || it == players_.end()) return true;
+      const PlayerHandle gone = Handle(*it);
+      players_.erase(it);
+      listener_->OnPlayerLeftRoom(gone);
+      return true;
+    }
+    case MessageKind::MasterChanged: {
+      wire::MasterChanged m;
+      if (!wire::Decode(in, m, any)) return false;
+      if (!InRoom()) return true;
+      masterActor_ = m.Actor;
+      listener_->OnMasterClientSwitched(MasterClient());
+      return true;
+    }
+    case MessageKind::NicknameChanged: {
+      wire::NicknameChanged m;
+      if (!wire::Decode(in, m, any)) return false;
+      for (auto& p : players_) {
+        if (p.Actor == m.Player.Actor) {
+          p.Nickname = m.Player.Nickname;
+          listener_->OnPlayerNicknameChanged(Handle(p));
+        }
+      }
+      return true;
+    }
+    case MessageKind::CallDelivered: {
+      wire::CallDelivered m;
+      if (!wire::Decode(in, m, any)) return false;
+      if (!InRoom()) return true;
+      RemoteCall call;
+      if (const auto* p = FindPlayer(m.Sender)) {
+        call.Sender = Handle(*p);
+      } else {
+        call.Sender.ActorNumber = m.Sender;
+      }
+      call.Name = std::move(m.Name);
+      call.Args = std::move(m.Args);
+      listener_->OnRemoteCall(call);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void RoomClient::HandleFailure(const wire::OperationFailed& failed) {
+  switch (static_cast<MessageKind>(failed.Operation)) {
+    case MessageKind::CreateRoom:
+      if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;
+      listener_->OnCreateRoomFailed(failed.Error, failed.Message);
+      return;
+    case MessageKind::JoinRoom:
+      if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;
+      listener_->OnJoinRoomFailed(failed.Error, failed.Message);
+      return;
+    case MessageKind::JoinLobby:
+      if (state_ == ClientState::JoiningLobby) state_ = stateBeforeRequest_;
+      break;
+    case MessageKind::LeaveRoom:
+      if (state_ == ClientState::Leaving) state_ = ClientState::Joined;
+      break;
+    default:
+      break;
+  }
+  listener_->OnOperationFailed(failed.Operation, failed.Error, failed.Message);
+}
+
+void RoomClient::HandleRoomList(const wire::RoomListUpdate& update) {
+  if (update.ReplaceAll) roomList_.clear();
+  for (const auto& entry : update.Rooms) {
+    auto it = std::find_if(roomList_.begin(), roomList_.end(), [&](const RoomInfo& r) { return r.Name == entry.Name; });
+    if (entry.Removed) {
+      if (it != roomList_.end()) roomList_.erase(it);
+      continue;
+    }
+    RoomInfo info{entry.Name, entry.PlayerCount, entry.MaxPlayers, entry.Open};
+    if (it != roomList_.end()) {
+      *it = info;
+    } else {
+      roomList_.push_back(info);
+    }
+  }
+  listener_->OnRoomListUpdate(roomList_);
+}
+
+std::unique_ptr<RoomClient> CreateEnetMultiplayerClient(const std::string& host, std::uint16_t port) {
+  return std::make_unique<RoomClient>(std::make_unique<EnetClientTransport>(), host, port);
+}
+
+}  // namespace mb

@@ -1,0 +1,107 @@
+#pragma once
+// The multiplayer client's room logic over any transport: it speaks the wire protocol, keeps
+// the lobby's room list and the room's players, and reports to the listener from Service().
+
+#include <chrono>
+#include <memory>
+
+#include "net/ClientTransport.h"
+#include "net/Messages.h"
+#include "net/MultiplayerClient.h"
+
+namespace mb {
+
+class RoomClient : public IMultiplayerClient, private ITransportHandler {
+ public:
+  RoomClient(std::unique_ptr<IClientTransport> transport, std::string host, std::uint16_t port);
+
+  void SetListener(IMultiplayerListener* listener) override { listener_ = listener ? listener : &silent_; }
+  void Service() override;
+
+  bool Connect(const std::string& gameVersion) override;
+  void Disconnect() override;
+  ClientState State() const override { return state_; }
+  bool IsConnected() const override;
+  bool IsConnectedAndReady() const override;
+  DisconnectCause LastDisconnectCause() const override { return lastCause_; }
+
+  bool JoinLobby(const std::string& name, LobbyType type = LobbyType::Default) override;
+  bool LeaveLobby() override;
+  bool InLobby() const override { return state_ == ClientState::JoinedLobby; }
+  const std::vector<RoomInfo>& RoomList() const override { return roomList_; }
+
+  bool CreateRoom(const std::string& name, const RoomOptions& options) override;
+  bool JoinRoom(const std::string& name) override;
+  bool LeaveRoom() override;
+  bool InRoom() const override { return state_ == ClientState::Joined || state_ == ClientState::Leaving; }
+  const std::string& RoomName() const override { return roomName_; }
+  int RoomMaxPlayers() const override { return roomMaxPlayers_; }
+  bool IsMasterClient() const override { return InRoom() && masterActor_ == localActor_; }
+
+  PlayerHandle LocalPlayer() const override;
+  std::vector<PlayerHandle> OtherPlayers() const override;
+  std::vector<PlayerHandle> PlayerList() const override;
+  PlayerHandle MasterClient() const override;
+  void SetNickName(const std::string& nickname) override;
+  const std::string& NickName() const override { return nickname_; }
+
+  bool SendCall(const std::string& name, CallTarget target, int targetActor, const CallArgs& args) override;
+
+  void SetTrafficStatsEnabled(bool enabled) override;
+  bool TrafficStatsEnabled() const override { return counter_.Enabled(); }
+  void ResetTrafficStats() override;
+  TrafficStats GetTrafficStats() const override;
+
+  // The server's limits once welcomed (a conservative default before).
+  const wire::Limits& ServerLimits() const { return limits_; }
+  IClientTransport& Transport() { return *transport_; }
+
+ private:
+  void OnTransportConnected() override;
+  void OnTransportMessage(const std::uint8_t* data, std::size_t size) override;
+  void OnTransportDisconnected(std::uint32_t reason, bool wasConnected) override;
+
+  bool Send(const wire::Bytes& message, bool isCall);
+  bool Ready() const { return IsConnectedAndReady(); }
+  // Applies one server message and reports it; false when it does not decode.
+  bool Handle(std::uint8_t kind, wire::ByteReader& in);
+  void HandleFailure(const wire::OperationFailed& failed);
+  void HandleRoomList(const wire::RoomListUpdate& update);
+  void LeaveRoomState();
+  PlayerHandle Handle(const wire::PlayerEntry& entry) const;
+  const wire::PlayerEntry* FindPlayer(int actor) const;
+  static std::int64_t NowUs();
+
+  std::unique_ptr<IClientTransport> transport_;
+  std::string host_;
+  std::uint16_t port_;
+  IMultiplayerListener silent_;
+  IMultiplayerListener* listener_ = &silent_;
+
+  ClientState state_ = ClientState::Disconnected;
+  ClientState stateBeforeRequest_ = ClientState::ConnectedToMaster;
+  DisconnectCause lastCause_ = DisconnectCause::None;
+  bool goodbyeRequested_ = false;
+  std::string gameVersion_;
+  std::string nickname_;
+  wire::Limits limits_;
+  int malformedInARow_ = 0;
+
+  std::string lobbyName_;
+  std::uint8_t lobbyType_ = 0;
+  std::vector<RoomInfo> roomList_;
+
+  std::string roomName_;
+  int roomMaxPlayers_ = 0;
+  int localActor_ = 0;
+  int masterActor_ = 0;
+  std::vector<wire::PlayerEntry> players_;  // in joining order, the local player included
+
+  TrafficCounter counter_;
+  wire::Bytes scratch_;
+};
+
+// The game's client: RoomClient over ENet.
+std::unique_ptr<RoomClient> CreateEnetMultiplayerClient(const std::string& host, std::uint16_t port);
+
+}  // namespace mb

@@ -1,0 +1,144 @@
+#include "replay/Scenario.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardGeometry.h"
+#include "board/FieldObjectTypes.h"
+
+namespace mb {
+
+namespace {
+
+using nlohmann::json;
+
+struct Fail {
+  std::string message;
+};
+
+std::vector<int> IntArray(const json& doc, const char* field, std::optional<std::size_t> length, int low, int high) {
+  const json& value = doc.at(field);
+  if (!value.is_array()) {
+    throw Fail{std::string("\"") + field + "\" must be an array"};
+  }
+  if (length && value.size() != *length) {
+    throw Fail{std::string("\"") + field + "\" must hold " + std::to_string(*length) + " entries, not " +
+               std::to_string(value.size())};
+  }
+  std::vector<int> out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const json& v = value[i];
+    if (!v.is_number_integer() || v.get<long long>() < low || v.get<long long>() > high) {
+      throw Fail{std::string("\"") + field + "\"[" + std::to_string(i) + "] must be a whole number from " +
+                 std::to_string(low) + " to " + std::to_string(high) + ", not " + v.dump()};
+    }
+    out.push_back(v.get<int>());
+  }
+  return out;
+}
+
+Scenario Parse(const json& doc) {
+  if (!doc.is_object()) {
+    throw Fail{"a scenario must be a JSON object"};
+  }
+  for (const char* required : {"board", "preview", "turns"}) {
+    if (!doc.contains(required)) {
+      throw Fail{std::string("\"") + required + "\" is missing"};
+    }
+  }
+  Scenario s;
+  const auto board = IntArray(doc, "board", 25, -1, kBlockTypeCount - 1);
+  std::copy(board.begin(), board.end(), s.board.begin());
+  for (int x = 0; x < 5; ++x) {
+    for (int y = 1; y < 5; ++y) {
+      if (s.board[static_cast<std::size_t>(5 * y + x)] >= 0 && s.board[static_cast<std::size_t>(5 * (y - 1) + x)] < 0) {
+        throw Fail{"\"board\"[" + std::to_string(5 * y + x) + "]: a block at column " + std::to_string(x) +
+                   ", row " + std::to_string(y) + " stands above an empty cell"};
+      }
+    }
+  }
+  const auto preview = IntArray(doc, "preview", 3, 0, kBlockTypeCount - 1);
+  std::copy(preview.begin(), preview.end(), s.preview.begin());
+  if (doc.contains("draws")) {
+    s.draws = IntArray(doc, "draws", std::nullopt, 0, kBlockTypeCount - 1);
+  }
+  s.turns = IntArray(doc, "turns", std::nullopt, 0, kSlotCount - 1);
+  if (doc.contains("first")) {
+    const json& first = doc["first"];
+    if (!first.is_string() || (first != "local" && first != "opponent")) {
+      throw Fail{"\"first\" must be \"local\" or \"opponent\", not " + first.dump()};
+    }
+    s.opponentFirst = first == "opponent";
+  }
+  if (doc.contains("multiplier")) {
+    const json& m = doc["multiplier"];
+    if (!m.is_number() || m.get<double>() <= 0.0 || m.get<double>() > 1000.0) {
+      throw Fail{"\"multiplier\" must be a number above 0 and at most 1000, not " + m.dump()};
+    }
+    s.multiplier = m.get<float>();
+  }
+  if (doc.contains("seed")) {
+    const json& seed = doc["seed"];
+    if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<long long>() >= 0)) {
+      throw Fail{"\"seed\" must be a whole number of at least 0, not " + seed.dump()};
+    }
+    s.seed = seed.get<std::uint64_t>();
+  }
+  if (doc.contains("dummy")) {
+    if (!doc["dummy"].is_boolean()) {
+      throw Fail{"\"dummy\" must be true or false"};
+    }
+    s.dummy = doc["dummy"].get<bool>();
+  }
+  if (doc.contains("timing")) {
+    const json& timing = doc["timing"];
+    if (!timing.is_array() || timing.size() != s.turns.size()) {
+      throw Fail{"\"timing\" must be an array with one [select, push] pair per turn"};
+    }
+    for (std::size_t i = 0; i < timing.size(); ++i) {
+      const json& pair = timing[i];
+      auto frames = [](const json& v) { return v.is_number_integer() && v.get<long long>() >= -1 && v.get<long long>() <= 1000000; };
+      if (!pair.is_array() || pair.size() != 2 || !frames(pair[0]) || !frames(pair[1])) {
+        throw Fail{"\"timing\"[" + std::to_string(i) + "] must be [select, push] frame counts, -1 or more"};
+      }
+      s.timing.push_back({pair[0].get<int>(), pair[1].get<int>()});
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+std::variant<Scenario, ScenarioError> ParseScenario(const std::string& text) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    return ScenarioError{std::string("not valid JSON: ") + e.what()};
+  }
+  try {
+    return Parse(doc);
+  } catch (const Fail& f) {
+    return ScenarioError{f.message};
+  } catch (const json::exception& e) {
+    return ScenarioError{e.what()};
+  }
+}
+
+std::string WriteScenario(const Scenario& s) {
+  json doc;
+  doc["board"] = s.board;
+  doc["preview"] = s.preview;
+  doc["draws"] = s.draws;
+  doc["turns"] = s.turns;
+  doc["first"] = s.opponentFirst ? "opponent" : "local";
+  if (s.multiplier) {
+    doc["multiplier"] = *s.multiplier;
+  }
+  doc["seed"] = s.seed;
+  doc["dummy"] = s.dummy;
+  doc["timing"] = s.timing;
+  return doc.dump() + "\n";
+}
+
+}  // namespace mb

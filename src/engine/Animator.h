@@ -11,6 +11,7 @@ namespace mb {
 
 class Animator : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   void SetTrigger(const std::string& name) { triggers.push_back(name); }
   void Play(const std::string& clip) { playedClips.push_back(clip); }
 

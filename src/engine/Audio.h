@@ -33,6 +33,7 @@ class IAudioDevice {
 // A player on a scene object. Destroying the object stops what it plays.
 class AudioSource : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;
   float pitch = 1.0f;

@@ -27,6 +27,11 @@ class Component {
   virtual void OnGUI() {}
   virtual void OnDestroy() {}
 
+  // Components that only hold data (colliders, pictures, labels) say so, and the frame loop
+  // skips them; a component with an OnGUI pass says so too.
+  virtual bool HasUpdate() const { return true; }
+  virtual bool HasGUI() const { return false; }
+
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
   Engine& engine() const;

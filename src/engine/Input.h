@@ -23,6 +23,7 @@ class IInput {
 // plane at a chosen depth in front of it.
 class Camera : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   float fieldOfView = 60.0f;  // vertical, degrees
 
   // screen.x, screen.y in pixels; screen.z is the depth in front of the camera.

@@ -20,6 +20,7 @@ using GroupMask = std::uint32_t;
 
 class BoxCollider : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   explicit BoxCollider(std::string_view group = "Default", Vector3 size = Vector3::One());
   void Awake() override;
   void OnDestroy() override;
@@ -34,6 +35,7 @@ enum class ForceMode { Force, Impulse };
 // it every frame.
 class Rigidbody : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   void Awake() override;
   void OnDestroy() override;
 

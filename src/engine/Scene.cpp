@@ -17,6 +17,9 @@ SceneWorld::~SceneWorld() {
     }
   }
   components_.clear();
+  updaters_.clear();
+  guis_.clear();
+  pending_.clear();
   objects_.clear();
 }
 
@@ -46,6 +49,13 @@ GameObject& SceneWorld::Instantiate(const Prefab& prefab, Vector3 position, Quat
 
 void SceneWorld::Register(Component& component) {
   components_.push_back(&component);
+  pending_.push_back(&component);
+  if (component.HasUpdate()) {
+    updaters_.push_back(&component);
+  }
+  if (component.HasGUI()) {
+    guis_.push_back(&component);
+  }
   component.Awake();
 }
 
@@ -93,20 +103,28 @@ GameObject* SceneWorld::Find(std::string_view name) const {
 
 void SceneWorld::StartPending() {
   // Index loop: Start may create objects, whose components are started in this same pass.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && !c->destroyed_ && c->enabled && c->object_->ActiveInHierarchy()) {
+  // Components of hidden objects wait until they are shown.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    Component* c = pending_[i];
+    if (c->destroyed_) {
+      continue;
+    }
+    if (c->enabled && c->object_->ActiveInHierarchy()) {
       c->started_ = true;
       c->Start();
+    } else {
+      pending_[kept++] = c;
     }
   }
+  pending_.resize(kept);
 }
 
 void SceneWorld::UpdateAll() {
   // Components created during this pass wait for the next frame (they have not started).
-  const std::size_t count = components_.size();
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c->started_ && !c->destroyed_ && c->enabled && !c->object_->destroyed_ &&
         c->object_->ActiveInHierarchy()) {
       c->Update();
@@ -115,9 +133,9 @@ void SceneWorld::UpdateAll() {
 }
 
 void SceneWorld::GUIAll() {
-  const std::size_t count = components_.size();
+  const std::size_t count = guis_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = guis_[i];
     if (c->started_ && !c->destroyed_ && c->enabled && c->object_->ActiveInHierarchy()) {
       c->OnGUI();
     }
@@ -156,7 +174,11 @@ void SceneWorld::SweepDestroyed(float now) {
       sweepNeeded_ = true;
     }
   }
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  auto gone = [](Component* c) { return c->destroyed_; };
+  std::erase_if(components_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(guis_, gone);
+  std::erase_if(pending_, gone);
   std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

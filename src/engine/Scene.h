@@ -72,6 +72,9 @@ class SceneWorld {
   Engine& engine_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order, which is also the step order
+  std::vector<Component*> updaters_;    // those with a per-frame step, same order
+  std::vector<Component*> guis_;        // those with a GUI pass, same order
+  std::vector<Component*> pending_;     // not started yet, same order
   bool sweepNeeded_ = false;
 };
 

@@ -23,6 +23,7 @@ struct Sprite {
 
 class SpriteRenderer : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   Sprite sprite;
   Color color;
 };

@@ -12,12 +12,14 @@ namespace mb {
 
 class UIText : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   std::string text;
   Color color;
 };
 
 class UIImage : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   Sprite sprite;
   Color color;
   float fillAmount = 1.0f;
@@ -25,6 +27,7 @@ class UIImage : public Component {
 
 class UIButton : public Component {
  public:
+  bool HasUpdate() const override { return false; }
   std::string label;
   bool interactable = true;
   std::function<void()> onClick;

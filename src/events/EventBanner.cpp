@@ -4,15 +4,19 @@
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
+#include "events/AnimationEvent.h"
 
 namespace mb {
 
-Prefab EventBannerPrefab(const std::string& name) {
-  return Prefab{name, [name](GameObject& object) {
+Prefab EventBannerPrefab(const std::string& name, GameVariant variant) {
+  return Prefab{name, [name, variant](GameObject& object) {
                   object.AddComponent<SpriteRenderer>().sprite = Sprite{"Banner/" + name};
                   object.AddComponent<Animator>();
                   GameObject& line = object.engine().World().Create("Text", &object);
-                  line.AddComponent<UIText>();
+                  auto& text = line.AddComponent<UIText>();
+                  AnimationEvent& hooks = variant == GameVariant::Online ? object.AddComponent<AnimationEvent>()
+                                                                         : object.AddComponent<SP_AnimationEvent>();
+                  hooks.Text = &text;
                 }};
 }
 

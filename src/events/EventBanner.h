@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "board/Variant.h"
 #include "engine/Scene.h"
 
 namespace mb {
 
 // A banner with an Animator for its clip and a child "Text" carrying its line.
-Prefab EventBannerPrefab(const std::string& name);
+Prefab EventBannerPrefab(const std::string& name, GameVariant variant = GameVariant::Online);
 
 }  // namespace mb

@@ -1,5 +1,7 @@
 #include "events/GameEventHandler.h"
 
+#include "events/AnimationEvent.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -233,6 +235,10 @@ void GameEventHandler::ShowBanner(GameEvent& gameEvent, const char* clip, const 
     return;
   }
   GameObject& banner = engine().World().Instantiate(*bannerTemplate, Vector3::Zero());
+  // The banner's animation plays its sounds through the scene's sound component.
+  if (AnimationEvent* hooks = banner.GetComponentInChildren<AnimationEvent>()) {
+    hooks->soundHandler = soundHandler;
+  }
   if (Animator* animation = banner.GetComponentInChildren<Animator>()) {
     animation->Play(clip);
   }

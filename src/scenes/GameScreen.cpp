@@ -36,7 +36,7 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
   events.MainCamera = camera;
   events.EventParent = &world.Create("Events", &canvas);
   for (const char* name : {"Run", "YourTurn", "OpponentsTurn", "Nothing", "Combo", "Won", "Lost"}) {
-    events.EventSprites.push_back(EventBannerPrefab(name));
+    events.EventSprites.push_back(EventBannerPrefab(name, variant));
   }
   events.EventChargeEffects.push_back(ChargeEffectPrefab());
   events.EventRemoveEffects.push_back(RemoveEffectPrefab());

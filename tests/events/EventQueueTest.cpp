@@ -5,6 +5,7 @@
 
 #include "EventQueueScene.h"
 #include "effects/PointEffectHandler.h"
+#include "events/AnimationEvent.h"
 
 namespace mb {
 namespace {
@@ -301,6 +302,29 @@ INSTANTIATE_TEST_SUITE_P(WinAndLoss, MatchEndEvents,
                          ::testing::Values(MatchEndCase{kEventWon, "Anims/Event5", "SFX/Win3", "SFX/Voices/you_win"},
                                            MatchEndCase{kEventLost, "Anims/Event6", "SFX/Lose1",
                                                         "SFX/Voices/you_lose"}));
+
+}  // namespace
+}  // namespace mb
+
+namespace mb {
+namespace {
+
+// The banner's animation plays its sound hooks through the scene's sound component.
+TEST(EventBanner, CarriesTheSceneSoundComponentForItsHooks) {
+  for (GameVariant variant : {GameVariant::Online, GameVariant::SinglePlayer}) {
+    test::EventScene s(variant);
+    s.events->GameEvents.push_back(test::EventScene::Banner(kEventLocalTurn, 2.75f));
+    s.runner.Step();
+    GameObject* banner = s.HeadBanner();
+    ASSERT_NE(banner, nullptr);
+    auto* hooks = banner->GetComponent<AnimationEvent>();
+    ASSERT_NE(hooks, nullptr);
+    EXPECT_EQ(hooks->soundHandler, s.sound);
+    EXPECT_EQ(hooks->Variant, variant);
+    hooks->PlaySoundMedVolume(27);
+    EXPECT_EQ(s.runner.audio.PlaysOf("SFX/click").size(), 1u);
+  }
+}
 
 }  // namespace
 }  // namespace mb

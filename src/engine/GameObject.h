@@ -130,8 +130,10 @@ class ObjRef {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  bool operator==(const ObjRef& o) const { return component_ == o.component_; }
-  bool operator==(const T* o) const { return component_ == o; }
+  // Compares what is alive: a reference to a destroyed object never equals a live one, even
+  // when the new one took over its memory.
+  bool operator==(const ObjRef& o) const { return get() == o.get(); }
+  bool operator==(const T* o) const { return get() == o; }
 
  private:
   T* component_ = nullptr;

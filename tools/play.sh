@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Starts the game from a build folder. Until the desktop client exists this shows the board
-# core at work, headless.
+# Starts the game from a build folder. Until the desktop window exists this plays one
+# simulated match headless, the computer against the autopilot, and prints it as it goes.
 set -euo pipefail
 build=${1:-build/default}
 if [[ -x "$build/apps/marbleton/marbleton" ]]; then
   exec "$build/apps/marbleton/marbleton"
 fi
-echo "The desktop window comes later; here is the board core running headless instead."
-exec "$build/apps/marbleton-demo/marbleton-demo"
+echo "The desktop window comes later. Meanwhile, here is one match of Marbleton played headless:"
+echo "the autopilot (your side) against the computer opponent."
+exec "$build/apps/marbleton-sim/marbleton-sim" --format text --seed "$(date +%s)"

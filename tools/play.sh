@@ -7,5 +7,6 @@ if [[ -x "$build/apps/marbleton/marbleton" ]]; then
   exec "$build/apps/marbleton/marbleton"
 fi
 echo "The desktop window comes later. Meanwhile, here is one match of Marbleton played headless:"
-echo "the autopilot (your side) against the computer opponent."
+echo "the autopilot (your side) against the computer opponent. Letters: D Diamant, C Coin,"
+echo "S Star, B Banana, K Kirsche (cherry), O Orange, T Traube (grape); . is an empty cell."
 exec "$build/apps/marbleton-sim/marbleton-sim" --format text --seed "$(date +%s)"

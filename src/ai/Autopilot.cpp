@@ -11,13 +11,13 @@
 namespace mb {
 
 void Autopilot::Start() {
-  own_.Seed(Random().SeedValue() ^ 0xA070F11Eu);
   if (!gameHandler || !matchController) {
     if (GameObject* handler = engine().World().FindWithTag("SP_GameHandler")) {
       gameHandler = gameHandler ? gameHandler : handler->GetComponent<GameHandler>();
       matchController = matchController ? matchController : handler->GetComponent<MatchFlow>();
     }
   }
+  Attach(gameHandler, matchController, 0xA070F11Eu);
 }
 
 void Autopilot::Update() {
@@ -32,21 +32,6 @@ void Autopilot::Update() {
     logic_.UpdateTurn(active->ObjectTypeAsInt);
   }
   logic_.FrameStep();
-}
-
-BoardCells Autopilot::ReadBoardCells() const {
-  BoardCells cells;
-  cells.fill(-1);
-  const auto codes = gameHandler->BoardCodes();
-  std::copy(codes.begin(), codes.end(), cells.begin());
-  return cells;
-}
-
-float Autopilot::ActivePointMultiplyer() const { return matchController->ActivePointMultiplyer; }
-
-int Autopilot::PreviewFrontType() const {
-  const auto& queue = matchController->PreviewBlocks;
-  return queue.empty() || !queue.front() ? -1 : queue.front()->ObjectTypeAsInt;
 }
 
 bool Autopilot::TurnTimerRunning() const {

@@ -5,13 +5,12 @@
 
 #include <functional>
 
-#include "ai/AITurnHost.h"
 #include "ai/AITurnLogic.h"
+#include "ai/SceneAIHost.h"
 #include "board/FieldObject.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/Random.h"
 #include "engine/Time.h"
 
 namespace mb {
@@ -20,9 +19,9 @@ class GameHandler;
 class MatchController;
 class MatchFlow;
 
-class Autopilot : public Component, private IAITurnHost {
+class Autopilot : public Component, private SceneAIHost {
  public:
-  Autopilot() : logic_(static_cast<IAITurnHost&>(*this)) {}
+  Autopilot() : SceneAIHost(static_cast<Component&>(*this)), logic_(static_cast<IAITurnHost&>(*this)) {}
 
   void Start() override;
   void Update() override;
@@ -37,19 +36,12 @@ class Autopilot : public Component, private IAITurnHost {
   GameHandler* gameHandler = nullptr;
 
  private:
-  BoardCells ReadBoardCells() const override;
-  float ActivePointMultiplyer() const override;
-  Logger& GameLog() override { return Log(); }
-  float GameTime() const override { return Time().time; }
-  RandomSource& Randomness() override { return own_; }
-  int PreviewFrontType() const override;
   bool IsDummyClient() const override { return false; }
   void UpdateSlotSelection(int slot) override { PressSlot(slot); }
   void PushAt(int slot) override { PressSlot(slot); }
   bool TurnTimerRunning() const override;
   void PressSlot(int slot);
 
-  RandomSource own_;  // a player's own chance draws, like the computer's
   AITurnLogic logic_;
   ObjRef<FieldObject> decidedFor_;
 };

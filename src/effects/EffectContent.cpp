@@ -1,3 +1,4 @@
+#include "board/VariantComponents.h"
 #include "effects/EffectContent.h"
 
 #include "effects/ParticleEffectHandler.h"
@@ -12,11 +13,7 @@ Prefab PointTokenPrefab(GameVariant variant) {
                   auto& image = object.AddComponent<UIImage>();
                   image.sprite = Sprite{"Effect/PointToken"};
                   image.enabled = false;
-                  if (variant == GameVariant::Online) {
-                    object.AddComponent<PointEffectHandler>();
-                  } else {
-                    object.AddComponent<SP_PointEffectHandler>();
-                  }
+                  AddVariantComponent<PointEffectHandler, SP_PointEffectHandler>(object, variant);
                 }};
 }
 

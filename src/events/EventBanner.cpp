@@ -1,3 +1,4 @@
+#include "board/VariantComponents.h"
 #include "events/EventBanner.h"
 
 #include "engine/Animator.h"
@@ -14,8 +15,7 @@ Prefab EventBannerPrefab(const std::string& name, GameVariant variant) {
                   object.AddComponent<Animator>();
                   GameObject& line = object.engine().World().Create("Text", &object);
                   auto& text = line.AddComponent<UIText>();
-                  AnimationEvent& hooks = variant == GameVariant::Online ? object.AddComponent<AnimationEvent>()
-                                                                         : object.AddComponent<SP_AnimationEvent>();
+                  auto& hooks = AddVariantComponent<AnimationEvent, SP_AnimationEvent>(object, variant);
                   hooks.Text = &text;
                 }};
 }

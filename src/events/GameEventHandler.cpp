@@ -1,3 +1,4 @@
+#include "board/VariantComponents.h"
 #include "events/GameEventHandler.h"
 
 #include "events/AnimationEvent.h"
@@ -360,11 +361,7 @@ void GameEventHandler::LaunchPointToken(Vector3 blockPosition, int points) {
 
   GameObject& token =
       engine().World().Instantiate(PointEffectTemplate, blockPosition, Quaternion::Identity(), RootUICanvas);
-  auto* flight = token.GetComponent<PointEffectHandler>();
-  if (!flight) {
-    flight = Variant == GameVariant::Online ? &token.AddComponent<PointEffectHandler>()
-                                            : &token.AddComponent<SP_PointEffectHandler>();
-  }
+  auto* flight = &EnsureVariantComponent<PointEffectHandler, SP_PointEffectHandler>(token, Variant);
   flight->EventPoints = points;
   flight->multiplayerHandler = multiplayerHandler;
   flight->gameCanvas = RootUICanvas;

@@ -1,3 +1,4 @@
+#include "board/VariantComponents.h"
 #include "match/MatchFlow.h"
 
 #include "board/BlockDraws.h"
@@ -82,14 +83,10 @@ FieldObject& MatchFlow::CreatePreviewBlock(int type, Vector3 position, Vector3 s
     collider->enabled = false;
   }
   object.tag = "preview";
-  FieldObject* block = object.GetComponent<FieldObject>();
-  if (!block) {
-    block = Variant == GameVariant::Online ? &object.AddComponent<FieldObject>()
-                                           : &object.AddComponent<SP_FieldObject>();
-  }
-  block->SetObjectType(type);
-  PreviewBlocks.emplace_back(block);
-  return *block;
+  FieldObject& block = EnsureVariantComponent<FieldObject, SP_FieldObject>(object, Variant);
+  block.SetObjectType(type);
+  PreviewBlocks.emplace_back(&block);
+  return block;
 }
 
 void MatchFlow::SetPreviewBlocks(const std::array<int, 3>& blocktypes) {
@@ -151,22 +148,14 @@ void MatchFlow::SpawnBlock(int type) {
     return;
   }
   block->SetObjectType(type);
-  InfluenceHandler* wobble = object.GetComponent<InfluenceHandler>();
-  if (!wobble) {
-    wobble = Variant == GameVariant::Online ? &object.AddComponent<InfluenceHandler>()
-                                            : &object.AddComponent<SP_InfluenceHandler>();
-  }
-  wobble->ActiveSlot = kArrivalSlot;
-  wobble->IsActive = false;
+  InfluenceHandler& wobble = EnsureVariantComponent<InfluenceHandler, SP_InfluenceHandler>(object, Variant);
+  wobble.ActiveSlot = kArrivalSlot;
+  wobble.IsActive = false;
   gameHandler->CurrentObject = block;
   gameHandler->ActiveSelection = kArrivalSlot;
-  PreviewBlockHandler* arrival = object.GetComponent<PreviewBlockHandler>();
-  if (!arrival) {
-    arrival = Variant == GameVariant::Online ? &object.AddComponent<PreviewBlockHandler>()
-                                             : &object.AddComponent<SP_PreviewBlockHandler>();
-  }
-  arrival->EndPoint = gameHandler->InsertSlots[kArrivalSlot];
-  arrival->ActivateMovement(1.0f);
+  auto& arrival = EnsureVariantComponent<PreviewBlockHandler, SP_PreviewBlockHandler>(object, Variant);
+  arrival.EndPoint = gameHandler->InsertSlots[kArrivalSlot];
+  arrival.ActivateMovement(1.0f);
   if (FieldObject* held = LastPreviewBlock.get()) {
     engine().World().Destroy(held->gameObject());
   }

@@ -1,3 +1,4 @@
+#include "board/VariantComponents.h"
 #include "scenes/BoardContent.h"
 
 #include <string>
@@ -21,9 +22,7 @@ Prefab BlockPrefab(GameVariant variant) {
                   object.AddComponent<BoxCollider>("fruit");
                   object.AddComponent<Rigidbody>();
                   auto& picture = object.AddComponent<SpriteRenderer>();
-                  FieldObject& block = variant == GameVariant::Online
-                                           ? object.AddComponent<FieldObject>()
-                                           : object.AddComponent<SP_FieldObject>();
+                  FieldObject& block = AddVariantComponent<FieldObject, SP_FieldObject>(object, variant);
                   block.ObjectSpriteRenderer = &picture;
                   block.ObjectIcons = BlockIcons();
                   picture.sprite = block.ObjectIcons[0];

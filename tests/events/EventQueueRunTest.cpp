@@ -15,13 +15,9 @@ namespace {
 
 using test::EventScene;
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr float kSlack = 1e-3f;
-
-void ExpectFirstFrameAt(float actual, float expected, const std::string& what) {
-  EXPECT_GE(actual, expected - kSlack) << what << " came early";
-  EXPECT_LT(actual, expected + kStep + kSlack) << what << " came late";
-}
+using test::ExpectFirstFrameAt;
+using test::kSlack;
+using test::kStep;
 
 constexpr int kCoin = static_cast<int>(FieldObjectTypes::Coin);
 

@@ -2,6 +2,8 @@
 // A headless game scene with the event queue's screen side, and events built the way their
 // producers build them.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,15 @@
 #include "support/BoardFixture.h"
 
 namespace mb::test {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kSlack = 1e-3f;
+
+// A timed thing happened in the first frame at or after `expected`.
+inline void ExpectFirstFrameAt(float actual, float expected, const std::string& what) {
+  EXPECT_GE(actual, expected - kSlack) << what << " came early";
+  EXPECT_LT(actual, expected + kStep + kSlack) << what << " came late";
+}
 
 // Records what the game reports to the game-services account.
 class RecordingServices : public IGameServices {

@@ -12,14 +12,9 @@ namespace {
 
 using test::EventScene;
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr float kSlack = 1e-3f;
-
-// A timed thing happened in the first frame at or after `expected`.
-void ExpectFirstFrameAt(float actual, float expected, const std::string& what) {
-  EXPECT_GE(actual, expected - kSlack) << what << " came early";
-  EXPECT_LT(actual, expected + kStep + kSlack) << what << " came late";
-}
+using test::ExpectFirstFrameAt;
+using test::kSlack;
+using test::kStep;
 
 std::size_t CountLogs(const std::vector<std::string>& logs, const std::string& needle) {
   std::size_t n = 0;

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "engine/FileSettingsStore.h"
-#include "profile/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace mb {
 namespace {

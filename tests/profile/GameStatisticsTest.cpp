@@ -9,7 +9,7 @@
 #include "engine/FileSettingsStore.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameStatistics.h"
-#include "profile/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace mb {
 namespace {

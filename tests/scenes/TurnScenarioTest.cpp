@@ -9,12 +9,14 @@
 #include "ai/SP_AITurn.h"
 #include "board/GameHandler.h"
 #include "board/MatchListener.h"
+#include "engine/FileSettingsStore.h"
 #include "engine/Input.h"
 #include "events/GameEventHandler.h"
 #include "match/SP_SingleplayerHandler.h"
 #include "platform/headless/Headless.h"
 #include "scenes/SinglePlayerScene.h"
 #include "sim/ScriptedPlayers.h"
+#include "support/TempFolder.h"
 
 namespace mb {
 namespace {
@@ -46,7 +48,7 @@ struct Log : MatchListener {
 
 class TurnScenario : public ::testing::Test {
  protected:
-  TurnScenario() : scene(BuildSinglePlayerScene(runner.engine())) {
+  TurnScenario() : store(folder.Path()), scene(BuildSinglePlayerScene(Settled(runner.engine(), store))) {
     // Rows from the bottom; pushing a Coin in from the left of row 0 makes Coin, Star and
     // Traube runs one after another.
     scene.match->StartingBoard = std::vector<int>{1, 1, 2, 3, 4,   //
@@ -69,7 +71,14 @@ class TurnScenario : public ::testing::Test {
 
   bool TimerRuns() const { return std::isfinite(scene.match->TurnOverTime); }
 
+  static Engine& Settled(Engine& engine, ISettingsStore& settings) {
+    engine.SetSettings(settings);
+    return engine;
+  }
+
   HeadlessRunner runner{5};
+  test::TempFolder folder;
+  FileSettingsStore store;  // a real settings file: the audio switches live there
   SinglePlayerScene scene;
   Log log;
 };
@@ -125,6 +134,16 @@ TEST_F(TurnScenario, CascadeRefillAndTimeOut) {
   EXPECT_EQ(log.pushes[1], 7);
   EXPECT_EQ(runner.audio.PlaysOf("SFX/Beep1").size() - beepsBefore, 3u);
   EXPECT_FALSE(match.GameDone);
+
+  // The sound switches were stored on first use, and sounds played because they are on.
+  FileSettingsStore reread(folder.Path());
+  EXPECT_EQ(reread.GetInt("Marbleton_SFXKey", -1), 1);
+  EXPECT_EQ(reread.GetInt("Marbleton_BGMKey", -1), 1);
+  EXPECT_FALSE(runner.audio.PlaysOf("SFX/Voices/coins").empty() && runner.audio.PlaysOf("SFX/Voices/greeeat").empty() &&
+               runner.audio.PlaysOf("SFX/Voices/belissimo_koestlich").empty())
+      << "the Coin run's voice";
+  EXPECT_FALSE(runner.audio.PlaysOf("SFX/Voices/double_combo").empty());
+  EXPECT_FALSE(runner.audio.PlaysOf("SFX/Voices/triple_combo").empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "sim/SimMatch.h"
+#include "support/TempFolder.h"
 
 namespace mb {
 namespace {
@@ -106,14 +107,6 @@ TEST(Sim, ScenarioEndsUndecidedWhenItsTurnsRunOut) {
 // The program itself, as run from a shell.
 class SimProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("marbleton-sim-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   int Run(const std::string& args, const std::string& out, const std::string& err) {
     const std::string command = std::string(MARBLETON_SIM_BIN) + " " + args + " >" + (dir / out).string() + " 2>" +
                                 (dir / err).string();
@@ -130,7 +123,8 @@ class SimProgram : public ::testing::Test {
     return text.substr(0, text.rfind("{\"event\":\"summary\""));
   }
 
-  std::filesystem::path dir;
+  test::TempFolder folder;
+  const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(SimProgram, ReplayFileReplaysToTheSameOutput) {

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   emit({{"event", "summary"}, {"matches", matches}, {"local_wins", localWins}, {"opponent_wins", opponentWins},
-        {"frames", frames}, {"game_time", std::round(gameTime * 1e4) / 1e4}, {"wall_time", std::round(wall * 1e6) / 1e6}});
+        {"frames", frames}, {"game_time", mb::RoundedDecimals(gameTime, 4)}, {"wall_time", mb::RoundedDecimals(wall, 6)}});
   std::cout.flush();
 
   if (!replayOut.empty()) {

@@ -1,6 +1,8 @@
 #include "sim/SimMatch.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ai/Autopilot.h"
 #include "ai/SP_AITurn.h"
@@ -19,7 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
 
 // Writes the report lines and records the match for replay.
 class Recorder : public MatchListener {
@@ -51,7 +52,7 @@ class Recorder : public MatchListener {
     localTurn_ = local;
     timerStart_.reset();
     selectFrame_ = -1;
-    Line({{"event", "turn"}, {"player", Side(local)}, {"block", blockType}, {"multiplier", Rounded(multiplier, 1e-6)}});
+    Line({{"event", "turn"}, {"player", Side(local)}, {"block", blockType}, {"multiplier", RoundedDecimals(multiplier, 6)}});
   }
 
   void OnSlotSelected(int /*slot*/) override { selectFrame_ = static_cast<long long>(Frame()); }
@@ -139,6 +140,13 @@ ScriptedMoves MovesOf(const Scenario& s, bool local) {
 
 }  // namespace
 
+double RoundedDecimals(double value, int decimals) {
+  // Printing and reading back gives the double a reader expects: 674.896, not 674.8960000000001.
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return std::strtod(text, nullptr);
+}
+
 std::uint64_t MatchSeed(std::uint64_t runSeed, int match) {
   // splitmix64 of the pair: neighbouring runs and matches get unrelated streams.
   std::uint64_t z = runSeed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(match) + 1;
@@ -208,7 +216,7 @@ SimOutcome RunSimMatch(const SimSettings& settings, const EmitLine& emit) {
   outcome.frames = engine.Time().frameCount;
   outcome.record = std::move(recorder.record);
   json end = {{"event", "end"}, {"match", settings.match}, {"winner", nullptr}, {"local", outcome.local},
-              {"opponent", outcome.opponent}, {"turns", outcome.turns}, {"game_time", Rounded(outcome.gameTime, 1e-4)}};
+              {"opponent", outcome.opponent}, {"turns", outcome.turns}, {"game_time", RoundedDecimals(outcome.gameTime, 4)}};
   if (outcome.localWon) {
     end["winner"] = *outcome.localWon ? "local" : "opponent";
   }

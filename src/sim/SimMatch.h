@@ -41,4 +41,7 @@ std::uint64_t MatchSeed(std::uint64_t runSeed, int match);
 
 SimOutcome RunSimMatch(const SimSettings& settings, const EmitLine& emit);
 
+// The nearest double to value written with that many decimals, for tidy reports.
+double RoundedDecimals(double value, int decimals);
+
 }  // namespace mb

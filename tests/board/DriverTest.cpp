@@ -4,7 +4,10 @@
 
 #include "engine/Animator.h"
 #include "engine/UI.h"
+#include "events/PointHandler.h"
 #include "match/ConditionHandler.h"
+#include "profile/UI_XpHandler.h"
+#include "ui/UI_InGame.h"
 #include "support/BoardFixture.h"
 
 namespace mb {
@@ -212,6 +215,47 @@ TEST(PointTable, TogglesOpenAndClose) {
   f.board->TogglePointTable();
   EXPECT_EQ(panel.triggers, (std::vector<std::string>{"Open", "Close"}));
   EXPECT_FALSE(f.board->PointTableActive);
+}
+
+}  // namespace
+}  // namespace mb
+
+namespace mb {
+namespace {
+
+// The match ends when the win or loss event has played: the rematch panel opens and the local
+// score shown earns experience, a tenth of it after a win and half of that after a loss.
+TEST(MatchEnd, WinOrLossOpensTheRematchPanelAndAwardsExperience) {
+  struct Case {
+    int local;
+    int opponent;
+    int award;
+  };
+  for (const Case& c : {Case{1234, 0, 123}, Case{1234, 1900, 62}}) {
+    test::BoardFixture f;
+    f.AddEventScene();
+    auto& menu = f.handlerObject->AddComponent<SP_UI_InGame>();
+    auto& xp = f.handlerObject->AddComponent<SP_UI_XpHandler>();
+    f.board->ui_InGame = &menu;
+    f.board->ui_XpHandler = &xp;
+    f.runner.Step();
+    f.match->MyTurn = true;
+    f.points->AddPoints(c.local, 0.0f);
+    f.match->MyTurn = false;
+    f.points->AddPoints(c.opponent, 0.0f);
+    ASSERT_TRUE(f.runner.RunUntil([&] { return f.points->PointEvents.empty(); }, 60 * 30));
+    EXPECT_EQ(f.board->LocalPointText->text, std::to_string(c.local));
+    EXPECT_EQ(f.match->RemotePlayerScore->text, std::to_string(c.opponent));
+
+    ASSERT_TRUE(f.board->CheckWinCondition());
+    const float decided = f.Clock().time;
+    ASSERT_TRUE(f.runner.RunUntil([&] { return f.match->GameDone; }, 60 * 10));
+    EXPECT_NEAR(f.Clock().time - decided, 8.0f, 0.05f) << "after the 8 s event";
+    EXPECT_FALSE(f.match->GameReady);
+    EXPECT_TRUE(menu.RematchPanelShown);
+    EXPECT_EQ(xp.AddXP, static_cast<float>(c.award));
+    EXPECT_EQ(xp.ShownXP, static_cast<float>(c.award));
+  }
 }
 
 }  // namespace

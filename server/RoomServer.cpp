@@ -143,9 +143,7 @@ bool RoomServer::AllowByRate(Session& s, std::int64_t nowMs) {
 }
 
 void RoomServer::Refuse(Session& s, std::uint8_t kind, ErrorCode code, const std::string& message) {
-  out_.clear();
-  wire::Encode(out_, wire::OperationFailed{kind, code, message});
-  SendTo(s, out_);
+  Reply(s, wire::OperationFailed{kind, code, message});
 }
 
 void RoomServer::Strike(Session& s, std::uint8_t kind, const wire::DecodeError& error) {
@@ -296,9 +294,7 @@ void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
   w.MaxArguments = static_cast<std::uint8_t>(config_.Limits.MaxArguments);
   w.MessagesPerSecond = config_.MessagesPerSecond;
   w.MessageBurst = config_.MessageBurst;
-  out_.clear();
-  wire::Encode(out_, w);
-  SendTo(s, out_);
+  Reply(s, w);
   log_.Info("welcomed")
       .Field("session", s.Id)
       .Field("version", s.InRealm->Version)
@@ -332,9 +328,7 @@ void RoomServer::OnLeaveLobby(Session& s, wire::ByteReader& in) {
   }
   ExitLobby(s);
   s.ReturnToLobby = false;
-  out_.clear();
-  wire::EncodeEmpty(out_, MessageKind::LobbyLeft);
-  SendTo(s, out_);
+  ReplyEmpty(s, MessageKind::LobbyLeft);
 }
 
 void RoomServer::OnCreateRoom(Session& s, wire::ByteReader& in) {
@@ -418,9 +412,7 @@ void RoomServer::OnLeaveRoom(Session& s, wire::ByteReader& in) {
     return;
   }
   ExitRoom(s);
-  out_.clear();
-  wire::EncodeEmpty(out_, MessageKind::RoomLeft);
-  SendTo(s, out_);
+  ReplyEmpty(s, MessageKind::RoomLeft);
   if (s.ReturnToLobby) {
     s.ReturnToLobby = false;
     EnterLobby(s, s.HomeLobby);
@@ -506,9 +498,7 @@ void RoomServer::EnterLobby(Session& s, const LobbyKey& key) {
   lobby.Members.insert(&s);
   s.InLobby = true;
   s.Lobby = key;
-  out_.clear();
-  wire::Encode(out_, wire::LobbyJoined{key.first, key.second});
-  SendTo(s, out_);
+  Reply(s, wire::LobbyJoined{key.first, key.second});
   std::vector<std::string> names;
   for (const Room* room : lobby.Rooms) {
     if (room->Visible) names.push_back(room->Name);
@@ -546,9 +536,7 @@ void RoomServer::EnterRoom(Session& s, Room& room, bool created) {
   joined.LocalActor = s.Actor;
   joined.MasterActor = room.Members.front().first;
   for (const auto& [actor, member] : room.Members) joined.Players.push_back({actor, member->Nickname});
-  out_.clear();
-  wire::Encode(out_, joined);
-  SendTo(s, out_);
+  Reply(s, joined);
 
   out_.clear();
   wire::Encode(out_, wire::PlayerEntered{wire::PlayerEntry{s.Actor, s.Nickname}});

@@ -56,6 +56,18 @@ class RoomServer {
   void Close(Session& s, wire::DisconnectReason reason);
   void Forget(Session& s);
   void SendTo(Session& s, const wire::Bytes& message);
+  // Encodes one message into the scratch buffer and sends it to a single session.
+  template <class Message>
+  void Reply(Session& s, const Message& message) {
+    out_.clear();
+    wire::Encode(out_, message);
+    SendTo(s, out_);
+  }
+  void ReplyEmpty(Session& s, wire::MessageKind kind) {
+    out_.clear();
+    wire::EncodeEmpty(out_, kind);
+    SendTo(s, out_);
+  }
   void CloseOverflowed();
 
   void OnHello(Session& s, wire::ByteReader& in);

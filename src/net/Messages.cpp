@@ -49,27 +49,24 @@ bool Decode(ByteReader& in, Welcome& m, const Limits&) {
          in.U32(m.MessageBurst, "message burst") && in.End();
 }
 
-void Encode(Bytes& out, const JoinLobby& m) {
-  Kind(out, MessageKind::JoinLobby);
+// A lobby's name and type: the body of both the request to join one and the answer.
+template <class LobbyMessage>
+void EncodeLobby(Bytes& out, MessageKind kind, const LobbyMessage& m) {
+  Kind(out, kind);
   ByteWriter w(out);
   w.Str(m.Name);
   w.U8(m.Type);
 }
 
-bool Decode(ByteReader& in, JoinLobby& m, const Limits& limits) {
+template <class LobbyMessage>
+bool DecodeLobby(ByteReader& in, LobbyMessage& m, const Limits& limits) {
   return in.Str(m.Name, limits.MaxStringLength, "lobby name") && in.U8(m.Type, "lobby type") && in.End();
 }
 
-void Encode(Bytes& out, const LobbyJoined& m) {
-  Kind(out, MessageKind::LobbyJoined);
-  ByteWriter w(out);
-  w.Str(m.Name);
-  w.U8(m.Type);
-}
-
-bool Decode(ByteReader& in, LobbyJoined& m, const Limits& limits) {
-  return in.Str(m.Name, limits.MaxStringLength, "lobby name") && in.U8(m.Type, "lobby type") && in.End();
-}
+void Encode(Bytes& out, const JoinLobby& m) { EncodeLobby(out, MessageKind::JoinLobby, m); }
+bool Decode(ByteReader& in, JoinLobby& m, const Limits& limits) { return DecodeLobby(in, m, limits); }
+void Encode(Bytes& out, const LobbyJoined& m) { EncodeLobby(out, MessageKind::LobbyJoined, m); }
+bool Decode(ByteReader& in, LobbyJoined& m, const Limits& limits) { return DecodeLobby(in, m, limits); }
 
 void Encode(Bytes& out, const CreateRoom& m) {
   Kind(out, MessageKind::CreateRoom);

@@ -1,0 +1,92 @@
+// marbleton: the game in a desktop window. Starts the single-player match against the
+// computer (until the menus exist) or the scene given on the command line.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "AppOptions.h"
+#include "AssetFolder.h"
+#include "AutopilotDriver.h"
+#include "engine/Engine.h"
+#include "engine/FileSettingsStore.h"
+#include "match/SP_SingleplayerHandler.h"
+#include "platform/headless/Headless.h"
+#include "platform/sdl/SdlApp.h"
+#include "profile/LocalGameServices.h"
+#include "scenes/SinglePlayerScene.h"
+
+namespace {
+
+void RegisterGameScenes(mb::Engine& engine, mb::SdlApp& app, const mb::AppOptions& options) {
+  auto build = [&app, options](mb::Engine& e, bool dummy) {
+    mb::SinglePlayerScene scene = mb::BuildSinglePlayerScene(e);
+    scene.match->IsDummyClient = dummy;
+    if (options.autopilot) {
+      auto& driver = e.World().Create("AutopilotDriver").AddComponent<mb::AutopilotDriver>();
+      driver.Strength = *options.autopilot;
+      driver.Press = [&app](mb::Vector2 at) { app.Input().InjectPress(at); };
+    }
+  };
+  engine.Scenes().RegisterScene(mb::kSceneSinglePlayer, "SinglePlayerGame",
+                                [build](mb::Engine& e) { build(e, false); });
+  engine.Scenes().RegisterScene(mb::kSceneDummyClient, "DummyClientGame", [build](mb::Engine& e) { build(e, true); });
+}
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mb::AppOptions options;
+  if (auto exitCode = mb::ParseAppOptions(argc, argv, options)) {
+    return *exitCode;
+  }
+  mb::SdlAppOptions windowOptions;
+  windowOptions.windowWidth = options.windowWidth;
+  windowOptions.windowHeight = options.windowHeight;
+  windowOptions.fullscreen = options.fullscreen;
+  windowOptions.fixedStep = options.fixedStep;
+  windowOptions.softwareRenderer = options.software;
+  // A scripted run of a fixed number of fixed steps goes as fast as it can.
+  windowOptions.vsync = !(options.fixedStep && options.frames > 0);
+  std::string error;
+  auto app = mb::SdlApp::Open(windowOptions, error);
+  if (!app) {
+    std::fprintf(stderr, "marbleton: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+
+  mb::FileSettingsStore settings(options.configDir.empty() ? mb::FileSettingsStore::DefaultFolder()
+                                                           : std::filesystem::path(options.configDir));
+  mb::LocalGameServices services(settings);
+  // Sound comes with the OpenAL device; until then the clips are loaded and timed but silent.
+  mb::HeadlessAudio audio(mb::FindAssetFolder());
+  mb::Engine engine(mb::EngineDevices{&audio, &app->Input(), &app->Platform(), &settings, &services},
+                    options.seed ? *options.seed : ClockSeed());
+  settings.AttachLog(engine.Log());
+  audio.SetClock(&engine.Time());
+  app->Platform().SetKeepScreenAwake(true);
+
+  RegisterGameScenes(engine, *app, options);
+  engine.Scenes().LoadScene(options.scene);
+  engine.Scenes().EndOfFrame();
+
+  for (long frame = 1;; ++frame) {
+    const bool last = options.frames > 0 && frame >= options.frames;
+    app->PollEvents();
+    app->StepAndDraw(engine);
+    if (last && !options.screenshot.empty() && !app->SaveScreenshot(options.screenshot, error)) {
+      std::fprintf(stderr, "marbleton: cannot write screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+      return 1;
+    }
+    app->Present();
+    if (last || app->Platform().QuitRequested() || app->Closed()) {
+      break;
+    }
+  }
+  settings.Save();
+  return 0;
+}

@@ -22,6 +22,16 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
     error = SDL_GetError();
     return nullptr;
   }
+  // SDL falls back to drawing into memory when it finds no display; a player would see nothing,
+  // so that counts as no display unless it was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
+    return nullptr;
+  }
   std::unique_ptr<SdlApp> app(new SdlApp());
   app->timer_ = FrameTimer(options.fixedStep);
   int width = options.windowWidth;

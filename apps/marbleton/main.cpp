@@ -7,31 +7,14 @@
 
 #include "AppOptions.h"
 #include "AssetFolder.h"
-#include "AutopilotDriver.h"
 #include "engine/Engine.h"
 #include "engine/FileSettingsStore.h"
-#include "match/SP_SingleplayerHandler.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlApp.h"
 #include "profile/LocalGameServices.h"
-#include "scenes/SinglePlayerScene.h"
+#include "scenes/GameScenes.h"
 
 namespace {
-
-void RegisterGameScenes(mb::Engine& engine, mb::SdlApp& app, const mb::AppOptions& options) {
-  auto build = [&app, options](mb::Engine& e, bool dummy) {
-    mb::SinglePlayerScene scene = mb::BuildSinglePlayerScene(e);
-    scene.match->IsDummyClient = dummy;
-    if (options.autopilot) {
-      auto& driver = e.World().Create("AutopilotDriver").AddComponent<mb::AutopilotDriver>();
-      driver.Strength = *options.autopilot;
-      driver.Press = [&app](mb::Vector2 at) { app.Input().InjectPress(at); };
-    }
-  };
-  engine.Scenes().RegisterScene(mb::kSceneSinglePlayer, "SinglePlayerGame",
-                                [build](mb::Engine& e) { build(e, false); });
-  engine.Scenes().RegisterScene(mb::kSceneDummyClient, "DummyClientGame", [build](mb::Engine& e) { build(e, true); });
-}
 
 std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -70,7 +53,10 @@ int main(int argc, char** argv) {
   audio.SetClock(&engine.Time());
   app->Platform().SetKeepScreenAwake(true);
 
-  RegisterGameScenes(engine, *app, options);
+  mb::GameSceneOptions scenes;
+  scenes.autopilot = options.autopilot;
+  scenes.press = [&app](mb::Vector2 at) { app->Input().InjectPress(at); };
+  mb::RegisterGameScenes(engine, scenes);
   engine.Scenes().LoadScene(options.scene);
   engine.Scenes().EndOfFrame();
 

@@ -58,9 +58,11 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
     notch.gameObject().transform.localRotation = Quaternion::AngleAxis(NotchTurn(slot), Vector3::Forward());
     cues.Notches[static_cast<std::size_t>(slot)] = &notch;
   }
-  SpriteRenderer& ring = ScenePicture(world, "SelectionRing", "Block/Selected", {}, {1.2f, 1.2f, 1.0f});
+  SpriteRenderer& ring = ScenePicture(world, "SelectionRing", "Block/Selected", {}, {1.25f, 1.25f, 1.0f});
   cues.SelectionRing = &ring.gameObject();
   cues.SelectionRing->SetActive(false);
+  cues.Hint = &ScreenLabel(world, "PlayHint", &canvas, {650.0f, 90.0f, 0.0f}, 32.0f, palette::kWhite, true);
+  cues.Hint->outline = 3.0f;
   return cues;
 }
 
@@ -93,13 +95,16 @@ void SlotCues::Update() {
       notch->sprite.name = slot == hovered ? "Slot/NotchGlow" : "Slot/Notch";
     }
   }
+  if (Hint) {
+    Hint->text = choosing && match->MyTurn ? "Tap a slot to aim, tap it again to push" : "";
+  }
   const int selected = board ? board->ActiveSelection : -1;
   const bool ring = choosing && IsSlot(selected);
   if (SelectionRing) {
     SelectionRing->SetActive(ring);
     if (ring) {
       Vector3 at = SlotPosition(selected);
-      at.z = -0.05f;
+      at.z = 0.05f;  // a halo just behind the block
       SelectionRing->transform.localPosition = at;
     }
   }

@@ -15,6 +15,7 @@ class GameHandler;
 class GameObject;
 class MatchController;
 class SpriteRenderer;
+class UIText;
 
 // Lights the notch a press would push from (under the mouse) and rings the selected slot.
 class SlotCues : public Component {
@@ -25,6 +26,7 @@ class SlotCues : public Component {
   MatchController* match = nullptr;
   std::array<SpriteRenderer*, 15> Notches{};
   GameObject* SelectionRing = nullptr;
+  UIText* Hint = nullptr;  // how to play, while the player chooses
 
   // The slot a press at this screen point would select, or -1 (ignored or a corner).
   int SlotUnder(Vector2 screen) const;

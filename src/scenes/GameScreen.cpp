@@ -59,7 +59,7 @@ void PlateLabels(SceneWorld& world, GameObject& plate, UIText*& score, UIText*& 
                  const std::string& scoreName, const std::string& nameName, const std::string& levelName) {
   score = &ScreenLabel(world, scoreName, &plate, {20.0f, -30.0f, 0.0f}, 88.0f, palette::kPanelText, true);
   score->text = "0";
-  playerName = &ScreenLabel(world, nameName, &plate, {30.0f, 70.0f, 0.0f}, 38.0f, palette::kPanelText, true);
+  playerName = &ScreenLabel(world, nameName, &plate, {40.0f, 70.0f, 0.0f}, 32.0f, palette::kPanelText, true);
   UIImage& badge = ScreenImage(world, levelName, &plate, "UI/LevelBadge", {-150.0f, 70.0f, 0.0f}, {76.0f, 76.0f});
   level = &badge.gameObject().AddComponent<UIText>();
   StyleLabel(*level, 34.0f, palette::kWhite, true);

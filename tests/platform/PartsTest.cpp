@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Drawables, LetterboxFit,
                                            FitCase{"HalfSize", 540.0f, 960.0f, 0.5f, 0.0f, 0.0f},
                                            FitCase{"Landscape", 1920.0f, 1080.0f, 0.5625f, 656.25f, 0.0f},
                                            FitCase{"Tall", 1080.0f, 2400.0f, 1.0f, 0.0f, 240.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(FrameTimer, ClampsALongStopAndSmoothsTowardsTheMeasuredTime) {
   FrameTimer timer;

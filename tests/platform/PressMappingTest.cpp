@@ -153,7 +153,7 @@ TEST_P(PressMapping, ASecondPressOnTheSelectedSlotPushesTheBlockIn) {
 INSTANTIATE_TEST_SUITE_P(Windows, PressMapping,
                          ::testing::Values(WindowCase{"ExactFit540x960", 540, 960},
                                            WindowCase{"LetterboxedWide900x700", 900, 700}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace mb

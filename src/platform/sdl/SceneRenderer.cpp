@@ -105,6 +105,14 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
   ++itemsDrawn_;
 }
 
+SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string& name, int width, int height) {
+  const std::pair<int, int> size{width, height};
+  auto last = lastSizes_.find(&object);
+  const bool steady = last != lastSizes_.end() && last->second == size;
+  sizes_[&object] = size;
+  return sprites_.Get(name, width, height, steady);
+}
+
 void SceneRenderer::DrawMargins(const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0x2E, 0x7B, 0xD6, 0xFF);
@@ -112,7 +120,7 @@ void SceneRenderer::DrawMargins(const Letterbox& box) {
   if (box.offsetX >= 1.0f || box.offsetY >= 1.0f) {
     const int w = static_cast<int>(box.drawableWidth);
     const int h = static_cast<int>(box.drawableHeight);
-    DrawTexture(sprites_.Get("Scene/Margin", w, h), {0.0f, 0.0f, box.drawableWidth, box.drawableHeight}, 0.0f,
+    DrawTexture(sprites_.Get("Scene/Margin", w, h, true), {0.0f, 0.0f, box.drawableWidth, box.drawableHeight}, 0.0f,
                 false, Color{});
   }
   const SDL_Rect game{static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
@@ -137,7 +145,7 @@ void SceneRenderer::DrawWorld(const Engine& engine, const std::vector<WorldItem>
     const float ppu = PixelsPerUnit(*camera, item.depth) * box.scale;
     const float w = std::fabs(scale.x) * ppu;
     const float h = std::fabs(scale.y) * ppu;
-    SDL_Texture* texture = sprites_.Get(sprite->sprite.name, static_cast<int>(w + 0.5f), static_cast<int>(h + 0.5f));
+    SDL_Texture* texture = Picture(object, sprite->sprite.name, static_cast<int>(w + 0.5f), static_cast<int>(h + 0.5f));
     DrawTexture(texture, {at->x - w * 0.5f, at->y - h * 0.5f, w, h}, -ScreenAngleDegrees(object.transform.Rotation()),
                 scale.x < 0.0f, sprite->color);
   }
@@ -193,8 +201,8 @@ void SceneRenderer::DrawButton(const GameObject& object, const UIButton& button,
     look = image->sprite.name.c_str();
   }
   const Vector2 topLeft = box.ToDrawable({area.centre.x - area.size.x * 0.5f, area.centre.y + area.size.y * 0.5f - drop});
-  DrawTexture(sprites_.Get(look, static_cast<int>(area.size.x * box.scale + 0.5f),
-                           static_cast<int>(area.size.y * box.scale + 0.5f)),
+  DrawTexture(Picture(object, look, static_cast<int>(area.size.x * box.scale + 0.5f),
+                      static_cast<int>(area.size.y * box.scale + 0.5f)),
               {topLeft.x, topLeft.y, area.size.x * box.scale, area.size.y * box.scale}, 0.0f, false, tint);
   if (!button.label.empty()) {
     TextStyle style;
@@ -223,10 +231,10 @@ void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox&
   const bool flip = (rect && rect->flipX) || LossyScale(object).x < 0.0f;
   const float angle = -ScreenAngleDegrees(object.transform.Rotation());
   if (const auto* image = object.GetComponent<UIImage>(); image && image->enabled && !image->sprite.name.empty()) {
-    DrawTexture(sprites_.Get(image->sprite.name, w, h), dest, angle, flip, image->color, image->fillAmount);
+    DrawTexture(Picture(object, image->sprite.name, w, h), dest, angle, flip, image->color, image->fillAmount);
   }
   if (const SpriteRenderer* sprite = ShownSprite(object)) {
-    DrawTexture(sprites_.Get(sprite->sprite.name, w, h), dest, angle, flip, sprite->color);
+    DrawTexture(Picture(object, sprite->sprite.name, w, h), dest, angle, flip, sprite->color);
   }
   DrawText(object, box);
 }
@@ -263,6 +271,8 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
     DrawOverlayObject(*it->second, box);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  lastSizes_.swap(sizes_);
+  sizes_.clear();
 }
 
 }  // namespace mb

@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -65,6 +67,10 @@ class SceneRenderer {
                    float fill = 1.0f);
   void DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box);
   void DrawText(const GameObject& object, const Letterbox& box);
+  // The object's picture at that size: drawn exactly when the object kept its size since the
+  // last frame (an unscaled copy is several times cheaper for the software renderer), from a
+  // shared size step while it grows or shrinks.
+  SDL_Texture* Picture(const GameObject& object, const std::string& name, int width, int height);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;
@@ -72,6 +78,8 @@ class SceneRenderer {
   int itemsDrawn_ = 0;
   std::vector<WorldItem> world_;
   std::vector<std::pair<int, const GameObject*>> overlay_;
+  std::unordered_map<const GameObject*, std::pair<int, int>> sizes_;      // this frame's requests
+  std::unordered_map<const GameObject*, std::pair<int, int>> lastSizes_;  // the last frame's
 };
 
 }  // namespace mb

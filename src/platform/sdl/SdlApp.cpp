@@ -57,6 +57,9 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (options.softwareRenderer) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Otherwise SDL shows the software renderer's surface through OpenGL when it can, which
+    // under Xvfb is Mesa's slow emulation.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   Uint32 rendererFlags = options.softwareRenderer ? static_cast<Uint32>(SDL_RENDERER_SOFTWARE) : 0u;
   if (options.vsync) {

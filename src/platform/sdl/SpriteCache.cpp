@@ -55,8 +55,11 @@ int SpriteCache::Quantise(int pixels) {
 }
 
 std::vector<std::uint32_t> SpriteCache::Placeholder(const std::string& name, int width, int height) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
   const std::uint32_t colour = PlaceholderColour(name);
+  if (name.rfind("Scene/", 0) == 0) {  // scenery fills its box
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+  }
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
   const float alpha = static_cast<float>(colour >> 24) / 255.0f;
   const float radius = 0.18f * static_cast<float>(std::min(width, height));
   for (int y = 0; y < height; ++y) {
@@ -98,12 +101,12 @@ SDL_Texture* SpriteCache::Create(const std::string& name, int width, int height)
   return texture;
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height) {
+SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height, bool exact) {
   if (name.empty() || width <= 0 || height <= 0) {
     return nullptr;
   }
-  const int w = Quantise(width);
-  const int h = Quantise(height);
+  const int w = exact ? width : Quantise(width);
+  const int h = exact ? height : Quantise(height);
   const std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
   if (auto it = entries_.find(key); it != entries_.end()) {
     ages_.splice(ages_.begin(), ages_, it->second.age);

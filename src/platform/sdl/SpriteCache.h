@@ -24,8 +24,9 @@ class SpriteCache {
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
-  // A texture showing the picture at no less than width x height drawable pixels.
-  SDL_Texture* Get(const std::string& name, int width, int height);
+  // A texture showing the picture at width x height drawable pixels, or (not exact) at the size
+  // step at or above that, for pictures whose size keeps changing.
+  SDL_Texture* Get(const std::string& name, int width, int height, bool exact = false);
   std::size_t Size() const { return entries_.size(); }
 
   // The size a texture is drawn at for a request: the next of eight steps per octave.

@@ -1,7 +1,6 @@
-#include "platform/XvfbDisplay.h"
+#include "support/XvfbServer.h"
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,11 +11,6 @@
 namespace mb::test {
 
 namespace {
-std::string& DisplayName() {
-  static std::string name;
-  return name;
-}
-
 // Reads the display number Xvfb writes once it accepts clients, waiting at most 20 s.
 std::string ReadDisplayNumber(int fd) {
   std::string digits;
@@ -32,13 +26,17 @@ std::string ReadDisplayNumber(int fd) {
 }
 }  // namespace
 
-const std::string& XvfbDisplay::Name() { return DisplayName(); }
-
-void XvfbDisplay::SetUp() {
+bool XvfbServer::Start(std::string& error) {
   int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
+  if (pipe(pipeFds) != 0) {
+    error = "cannot make a pipe";
+    return false;
+  }
   server_ = fork();
-  ASSERT_GE(server_, 0);
+  if (server_ < 0) {
+    error = "cannot fork";
+    return false;
+  }
   if (server_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test program
     close(pipeFds[0]);
@@ -46,33 +44,35 @@ void XvfbDisplay::SetUp() {
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     const std::string fd = std::to_string(pipeFds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x2000x24", "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeFds[1]);
   const std::string number = ReadDisplayNumber(pipeFds[0]);
   close(pipeFds[0]);
-  ASSERT_FALSE(number.empty()) << "Xvfb did not start; install the xvfb package (tools/packages.txt lists it)";
-  DisplayName() = ":" + number;
-  setenv("DISPLAY", DisplayName().c_str(), 1);
-  // No sound card is needed or wanted while testing.
+  if (number.empty()) {
+    Stop();
+    error = "Xvfb did not start; install the xvfb package (tools/packages.txt lists it)";
+    return false;
+  }
+  display_ = ":" + number;
+  setenv("DISPLAY", display_.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  // No sound card is needed or wanted here.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
+  return true;
 }
 
-void XvfbDisplay::TearDown() {
+void XvfbServer::Stop() {
   if (server_ > 0) {
     kill(server_, SIGTERM);
     int status = 0;
     waitpid(server_, &status, 0);
     server_ = -1;
   }
+  display_.clear();
 }
-
-namespace {
-// Registered before main runs; gtest owns and deletes it.
-[[maybe_unused]] ::testing::Environment* const kDisplay = ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
-}  // namespace
 
 }  // namespace mb::test

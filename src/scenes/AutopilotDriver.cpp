@@ -1,4 +1,4 @@
-#include "AutopilotDriver.h"
+#include "scenes/AutopilotDriver.h"
 
 #include "ai/Autopilot.h"
 #include "engine/Engine.h"

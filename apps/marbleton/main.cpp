@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
   mb::FileSettingsStore settings(options.configDir.empty() ? mb::FileSettingsStore::DefaultFolder()
                                                            : std::filesystem::path(options.configDir));
   mb::LocalGameServices services(settings);
-  // Sound comes with the OpenAL device; until then the clips are loaded and timed but silent.
+  // Sound comes with the OpenAL device; until then (and with --mute) the clips are loaded and
+  // timed but silent.
   mb::HeadlessAudio audio(mb::FindAssetFolder());
+  (void)options.mute;
   mb::Engine engine(mb::EngineDevices{&audio, &app->Input(), &app->Platform(), &settings, &services},
                     options.seed ? *options.seed : ClockSeed());
   settings.AttachLog(engine.Log());

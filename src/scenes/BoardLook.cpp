@@ -46,6 +46,14 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
   ScenePicture(world, "BoardFrame", "Board/Frame", {mid, mid, kFrameDepth}, {5.6f, 5.6f, 1.0f});
   ScenePicture(world, "BoardFloor", "Board/Floor", {mid, -1.05f, kFloorDepth}, {6.6f, 1.1f, 1.0f});
 
+  // The preview column stands on a panel of its own beside the board.
+  ScenePicture(world, "PreviewPanel", "UI/Panel", {7.0f, 2.7f, kFrameDepth}, {1.3f, 4.2f, 1.0f});
+  if (board.SceneCamera) {
+    const Vector3 caption = board.SceneCamera->WorldToScreenPoint({7.0f, 5.0f, 0.0f});
+    ScreenLabel(world, "PreviewCaption", &canvas, {caption.x, caption.y, 0.0f}, 30.0f, palette::kPanelText, true).text =
+        "Next";
+  }
+
   GameObject& cuesObject = world.Create("SlotCues");
   SlotCues& cues = cuesObject.AddComponent<SlotCues>();
   cues.board = &board;

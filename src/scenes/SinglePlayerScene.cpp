@@ -22,7 +22,7 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
 
   GameObject& cameraObject = world.Create("Main Camera");
   // Far enough back that the side slots and the preview column fit the portrait screen.
-  cameraObject.transform.localPosition = {3.0f, 2.9f, -11.6f};
+  cameraObject.transform.localPosition = {3.1f, 2.9f, -11.6f};
   scene.camera = &cameraObject.AddComponent<Camera>();
   scene.camera->fieldOfView = 70.0f;
   CreateFloor(engine);

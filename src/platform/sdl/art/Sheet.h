@@ -1,0 +1,29 @@
+// Tooling around the catalogue: PNG files, the contact sheet, and each sprite's size on screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/art/Art.h"
+
+namespace mb::art {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+// The size a sprite is drawn at on a portrait screen `screenWidth` pixels wide (1080 is the
+// layout's own scale): what the client asks for at start-up, and what the timing measures.
+Size ScreenSize(std::string_view name, int screenWidth);
+
+// Writes the image as PNG; on failure returns false and says why in `error`.
+bool WritePng(const Image& image, const std::string& path, std::string* error);
+
+// Every sprite on one picture, on a checkerboard so transparency shows, each under its name.
+Image ContactSheet(int rowHeight);
+
+// The image in greyscale (luma), alpha kept: how a player who sees no colour sees it.
+Image Greyscale(const Image& image);
+
+}  // namespace mb::art

@@ -139,6 +139,122 @@ INSTANTIATE_TEST_SUITE_P(SevenBlocks, BlockPairs, ::testing::ValuesIn(AllBlockPa
   return "Block" + std::to_string(c.param.first) + "And" + std::to_string(c.param.second);
 });
 
+// The names the client draws by; a missing one would leave a plain placeholder on screen.
+std::vector<std::string> NamesTheClientUses() {
+  std::vector<std::string> names = {
+      "Block/Selected", "Slot/Notch", "Slot/NotchGlow", "Board/Frame", "Board/Floor", "Scene/Background",
+      "Scene/Margin", "Scene/Cloud", "UI/Panel", "UI/Button", "UI/Button/Hover", "UI/Button/Pressed",
+      "UI/Button/Disabled", "UI/Plate/Local", "UI/Plate/Remote", "UI/LevelBadge", "UI/LeadTrack", "UI/LeadMarker",
+      "UI/TurnArrow", "UI/Timer", "UI/Bubble", "Banner/Run", "Banner/YourTurn", "Banner/OpponentsTurn",
+      "Banner/Nothing", "Banner/Combo", "Banner/Won", "Banner/Lost", "Effect/PointToken", "Effect/Charge",
+      "Effect/Remove", "Effect/Smoke", "Effect/Trail", "Effect/Burst", "App/Icon"};
+  for (int i = 0; i < 7; ++i) names.push_back("Block/" + std::to_string(i));
+  for (const char* side : {"Local", "Remote"}) {
+    for (const char* state : {"kurbeln", "leerlauf", "win", "loose"}) {
+      for (int frame = 0; frame < 4; ++frame) {
+        names.push_back(std::string("Character/") + side + "/" + state + "/" + std::to_string(frame));
+      }
+    }
+  }
+  return names;
+}
+
+class ClientName : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ClientName, IsInTheCatalogue) {
+  EXPECT_TRUE(HasSprite(GetParam()));
+  const std::vector<std::string> names = SpriteNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), GetParam()), names.end()) << "missing from SpriteNames()";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ClientName, ::testing::ValuesIn(NamesTheClientUses()),
+                         [](const auto& c) { return CaseName(c.param); });
+
+std::uint32_t Centre(const Image& image) {
+  return image.pixels[static_cast<std::size_t>(image.height / 2) * image.width + image.width / 2];
+}
+
+TEST(StraightAlpha, APanelsHalfTransparentBodyKeepsItsCream) {
+  const std::uint32_t p = Centre(DrawSprite("UI/Panel", 300, 200));
+  EXPECT_NEAR(static_cast<int>(Alpha(p)), 235, 3) << "92 % opaque";
+  // Premultiplied, the cream 0xFFF8EC would come out about 8 % darker.
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0xFF, 2);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0xF8, 2);
+  EXPECT_NEAR(static_cast<int>(p & 0xFF), 0xEC, 2);
+}
+
+TEST(StraightAlpha, ADisabledButtonIsHalfAsOpaqueButNotDarker) {
+  const std::uint32_t normal = Centre(DrawSprite("UI/Button", 360, 128));
+  const std::uint32_t disabled = Centre(DrawSprite("UI/Button/Disabled", 360, 128));
+  EXPECT_EQ(Alpha(normal), 255u);
+  EXPECT_NEAR(static_cast<int>(Alpha(disabled)), 128, 2);
+  EXPECT_GT(Luma(disabled), 0.6) << "the colour was multiplied by its alpha";
+}
+
+TEST(StraightAlpha, FullyTransparentPixelsAreZero) {
+  const Image image = DrawSprite("Effect/Trail", 64, 64);
+  EXPECT_EQ(image.pixels.front(), 0u) << "a transparent corner carries no stray colour";
+}
+
+double Difference(const Image& a, const Image& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    for (int shift : {0, 8, 16, 24}) {
+      sum += std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) - static_cast<int>((b.pixels[i] >> shift) & 0xFF));
+    }
+  }
+  return sum / (4.0 * 255.0 * static_cast<double>(a.pixels.size()));
+}
+
+class CharacterStates : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CharacterStates, AnimateFromFrameToFrame) {
+  for (const char* side : {"Local", "Remote"}) {
+    const std::string base = std::string("Character/") + side + "/" + GetParam() + "/";
+    for (int frame = 0; frame < 4; ++frame) {
+      const Image a = DrawSprite(base + std::to_string(frame), 120, 160);
+      const Image b = DrawSprite(base + std::to_string((frame + 1) % 4), 120, 160);
+      EXPECT_GT(Difference(a, b), 0.002) << base << frame << " and the next frame are the same picture";
+    }
+  }
+}
+
+TEST_P(CharacterStates, LookUnlikeTheOtherStates) {
+  for (const char* other : {"kurbeln", "leerlauf", "win", "loose"}) {
+    if (std::string(other) == GetParam()) continue;
+    const Image a = DrawSprite(std::string("Character/Local/") + GetParam() + "/0", 120, 160);
+    const Image b = DrawSprite(std::string("Character/Local/") + other + "/0", 120, 160);
+    EXPECT_GT(Difference(a, b), 0.01) << GetParam() << " looks like " << other;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Monkeys, CharacterStates, ::testing::Values("kurbeln", "leerlauf", "win", "loose"),
+                         [](const auto& c) { return std::string(c.param); });
+
+TEST(Monkeys, TheOpponentIsNotTheLocalMonkeyRecoloured) {
+  // The opponent's monkey faces the other way, so its crank is on the other side.
+  const Image local = DrawSprite("Character/Local/leerlauf/0", 120, 160);
+  const Image remote = DrawSprite("Character/Remote/leerlauf/0", 120, 160);
+  auto massRight = [](const Image& image) {
+    double left = 0, right = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        (x < image.width / 2 ? left : right) += Alpha(image.pixels[static_cast<std::size_t>(y) * image.width + x]);
+      }
+    }
+    return right / (left + right);
+  };
+  EXPECT_NEAR(massRight(local) + massRight(remote), 1.0, 0.05) << "the two should mirror each other";
+  EXPECT_GT(std::abs(massRight(local) - 0.5), 0.02) << "the figure should not be symmetric";
+}
+
+TEST(FilledSprites, ReachTheEdgesOfAnyBox) {
+  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    const Image image = DrawSprite("Scene/Background", w, h);
+    for (const std::uint32_t p : {image.pixels.front(), image.pixels.back()}) EXPECT_EQ(Alpha(p), 255u);
+  }
+}
+
 TEST(Blocks, KeepTheirSquareProportionsInAWideBox) {
   const Image image = DrawSprite("Block/2", 300, 100);
   int left = image.width, right = -1;

@@ -88,7 +88,7 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   return status == CAIRO_STATUS_SUCCESS;
 }
 
-Image ContactSheet(int rowHeight) {
+Image ContactSheet(int rowHeight, std::string_view prefix) {
   const int sheetWidth = 2400, label = 18, gap = 10;
   struct Placed {
     std::string name;
@@ -97,6 +97,7 @@ Image ContactSheet(int rowHeight) {
   std::vector<Placed> placed;
   int x = gap, y = gap;
   for (const std::string& name : SpriteNames()) {
+    if (!StartsWith(name, prefix)) continue;
     const Size screen = ScreenSize(name, 1080);
     const double aspect = static_cast<double>(screen.width) / screen.height;
     const int h = aspect < 0.2 ? rowHeight * 2 : rowHeight;

@@ -20,8 +20,9 @@ Size ScreenSize(std::string_view name, int screenWidth);
 // Writes the image as PNG; on failure returns false and says why in `error`.
 bool WritePng(const Image& image, const std::string& path, std::string* error);
 
-// Every sprite on one picture, on a checkerboard so transparency shows, each under its name.
-Image ContactSheet(int rowHeight);
+// Every sprite whose name starts with `prefix` on one picture, on a checkerboard so transparency
+// shows, each under its name.
+Image ContactSheet(int rowHeight, std::string_view prefix = {});
 
 // The image in greyscale (luma), alpha kept: how a player who sees no colour sees it.
 Image Greyscale(const Image& image);

@@ -88,8 +88,73 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   return status == CAIRO_STATUS_SUCCESS;
 }
 
+namespace {
+
+Image FromSurface(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  Image image;
+  image.width = cairo_image_surface_get_width(surface);
+  image.height = cairo_image_surface_get_height(surface);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int row = 0; row < image.height; ++row) {
+    std::copy_n(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride), image.width,
+                image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * image.width);
+  }
+  return image;
+}
+
+struct Placement {
+  std::string name;
+  double x, y, w, h;  // on the 1080 x 1920 layout, top-left origin
+};
+
+std::vector<Placement> MockupScene() {
+  std::vector<Placement> scene = {
+      {"Scene/Background", 0, 0, 1080, 1920},
+      {"Scene/Cloud", 620, 470, 300, 150},
+      {"Scene/Cloud", 60, 520, 220, 110},
+      {"UI/Plate/Local", 30, 40, 440, 220},
+      {"UI/Plate/Remote", 610, 40, 440, 220},
+      {"UI/LevelBadge", 50, 150, 90, 90},
+      {"UI/LevelBadge", 630, 150, 90, 90},
+      {"UI/Timer", 470, 80, 140, 140},
+      {"UI/TurnArrow", 490, 230, 100, 100},
+      {"Character/Local/kurbeln/1", 10, 270, 240, 320},
+      {"Character/Remote/leerlauf/0", 830, 270, 240, 320},
+      {"UI/LeadTrack", 250, 400, 580, 66},
+      {"UI/LeadMarker", 470, 390, 88, 88},
+      {"Board/Floor", 60, 1480, 960, 160},
+      {"Board/Frame", 90, 620, 900, 900},
+  };
+  const double cell = 900 / 5.6, x0 = 90 + 0.3 * cell, y0 = 620 + 0.3 * cell;
+  const int board[5][5] = {{0, 1, 2, 3, 4}, {5, 6, 0, 1, 2}, {3, 3, 3, 4, 5}, {6, 0, 1, 2, 3}, {4, 5, 6, 6, 1}};
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      scene.push_back({"Block/" + std::to_string(board[row][col]), x0 + col * cell, y0 + row * cell, cell, cell});
+    }
+  }
+  scene.push_back({"Block/Selected", x0 + 2 * cell, y0 + 2 * cell, cell, cell});
+  for (int col = 0; col < 5; ++col) {
+    scene.push_back({col == 2 ? "Slot/NotchGlow" : "Slot/Notch", x0 + col * cell + cell / 2 - 36, 560, 72, 72});
+  }
+  scene.push_back({"Block/2", x0 + 2 * cell + 10, 470, cell - 20, cell - 20});
+  scene.push_back({"Effect/Charge", x0, y0 + 2 * cell, cell, cell});
+  scene.push_back({"Effect/Burst", x0 + 3 * cell, y0 + 2 * cell, cell, cell});
+  scene.push_back({"Banner/Run", 40, 1020, 1000, 200});
+  scene.push_back({"Effect/PointToken", 300, 300, 72, 72});
+  scene.push_back({"UI/Button", 690, 1760, 360, 128});
+  scene.push_back({"UI/Button/Disabled", 30, 1760, 300, 128});
+  scene.push_back({"UI/Bubble", 40, 560, 260, 120});
+  return scene;
+}
+
+}  // namespace
+
 Image ContactSheet(int rowHeight, std::string_view prefix) {
-  const int sheetWidth = 2400, label = 18, gap = 10;
+  const int maxWidth = 2400, label = 18, gap = 10;
+  int sheetWidth = 0;
   struct Placed {
     std::string name;
     int x, y, w, h;
@@ -102,13 +167,15 @@ Image ContactSheet(int rowHeight, std::string_view prefix) {
     const double aspect = static_cast<double>(screen.width) / screen.height;
     const int h = aspect < 0.2 ? rowHeight * 2 : rowHeight;
     const int w = std::max(120, static_cast<int>(std::lround(h * aspect)));
-    if (x + w + gap > sheetWidth) {
+    if (x + w + gap > maxWidth) {
       x = gap;
       y += rowHeight + label + gap;
     }
     placed.push_back({name, x, y, w, h});
     x += w + gap;
+    sheetWidth = std::max(sheetWidth, x);
   }
+  if (placed.empty()) return {};
   const int height = y + 2 * rowHeight + label + gap;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetWidth, height);
   cairo_t* cr = cairo_create(surface);
@@ -130,17 +197,25 @@ Image ContactSheet(int rowHeight, std::string_view prefix) {
     cairo_show_text(cr, p.name.c_str());
   }
   cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  Image image;
-  image.width = sheetWidth;
-  image.height = height;
-  image.pixels.resize(static_cast<std::size_t>(sheetWidth) * height);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int row = 0; row < height; ++row) {
-    std::copy_n(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride), sheetWidth,
-                image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * sheetWidth);
+  Image image = FromSurface(surface);
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+Image Mockup(int width) {
+  const double scale = width / 1080.0;
+  const int height = static_cast<int>(std::lround(1920 * scale));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  for (const Placement& p : MockupScene()) {
+    const int w = static_cast<int>(std::lround(p.w * scale)), h = static_cast<int>(std::lround(p.h * scale));
+    cairo_surface_t* sprite = ToSurface(DrawSprite(p.name, w, h));
+    cairo_set_source_surface(cr, sprite, std::round(p.x * scale), std::round(p.y * scale));
+    cairo_paint(cr);
+    cairo_surface_destroy(sprite);
   }
+  cairo_destroy(cr);
+  Image image = FromSurface(surface);
   cairo_surface_destroy(surface);
   return image;
 }

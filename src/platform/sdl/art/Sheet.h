@@ -24,6 +24,10 @@ bool WritePng(const Image& image, const std::string& path, std::string* error);
 // shows, each under its name.
 Image ContactSheet(int rowHeight, std::string_view prefix = {});
 
+// A still of the portrait match screen put together from the sprites, `width` pixels wide, to
+// judge the pieces side by side (the client's layout decides the real places).
+Image Mockup(int width);
+
 // The image in greyscale (luma), alpha kept: how a player who sees no colour sees it.
 Image Greyscale(const Image& image);
 

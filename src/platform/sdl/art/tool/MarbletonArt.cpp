@@ -56,12 +56,13 @@ int Time(const mb::art::Size& screen, int runs) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws Marbleton's pictures and writes them as PNG files."};
-  std::string sheet, only, sprite, sizeText = "256x256", out, timeText;
+  std::string sheet, mockup, only, sprite, sizeText = "256x256", out, timeText;
   bool list = false, grey = false;
   int runs = 7, rowHeight = 180;
   app.add_option("--sheet", sheet, "write a contact sheet of every sprite to this PNG file");
   app.add_option("--only", only, "with --sheet: only the sprites whose names start with this");
   app.add_option("--row", rowHeight, "with --sheet: the height of a row of sprites in pixels")->capture_default_str()->check(CLI::Range(16, 1024));
+  app.add_option("--mockup", mockup, "write a still of the match screen put together from the sprites (width from --size)");
   app.add_option("--sprite", sprite, "the name of one sprite to write (see --list)");
   app.add_option("--size", sizeText, "the sprite's size, WxH in pixels")->capture_default_str();
   app.add_option("--out", out, "the PNG file for --sprite");
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
     return Time(screen, runs);
   }
   if (!sheet.empty()) return Write(mb::art::ContactSheet(rowHeight, only), sheet, grey);
+  if (!mockup.empty()) {
+    mb::art::Size size{540, 960};
+    if (app.count("--size") > 0 && !ParseSize(sizeText, &size)) {
+      std::fprintf(stderr, "marbleton-art: --size wants WxH with positive numbers, e.g. 540x960, not '%s'\n", sizeText.c_str());
+      return 2;
+    }
+    return Write(mb::art::Mockup(size.width), mockup, grey);
+  }
   if (sprite.empty()) {
     std::fprintf(stderr, "marbleton-art: nothing to do; give --sheet FILE, --sprite NAME --out FILE, --list or --time WxH\n%s",
                  app.help().c_str());

@@ -61,7 +61,7 @@ void Button(cairo_t* cr, double w, double h, ButtonLook look) {
   const double lip = std::max(2.0, b.h * 0.09);
   const double press = look == ButtonLook::Pressed ? std::min(4.0 * h / 128.0 + 1, lip) : 0;
   const Colour face = look == ButtonLook::Hover ? Lighter(Hex(palette::Good), 0.08)
-                      : look == ButtonLook::Disabled ? Mix(Hex(palette::Good), Hex(0xBBBBBB), 0.6)
+                      : look == ButtonLook::Disabled ? Mix(Hex(palette::Good), Hex(0xC8C8C8), 0.35)
                                                      : Hex(palette::Good);
   if (look == ButtonLook::Disabled) cairo_push_group(cr);
   const double shadowScale = look == ButtonLook::Pressed ? 0.45 : 1.0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/art/Catalogue.h"
 #include "platform/sdl/art/Paint.h"
@@ -52,7 +54,9 @@ void Sparkle(cairo_t* cr, double x, double y, double r) {
   cairo_restore(cr);
 }
 
-void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
+using Points = std::vector<std::pair<double, double>>;
+
+void Polygon(cairo_t* cr, const Points& points) {
   cairo_new_sub_path(cr);
   for (const auto& [x, y] : points) cairo_line_to(cr, x, y);
   cairo_close_path(cr);
@@ -65,7 +69,7 @@ void Diamond(cairo_t* cr, Colour c) {
   SetColour(cr, c);
   FillOutlined(cr, OutlineOf(c), kOutline);
   struct Facet {
-    std::initializer_list<std::pair<double, double>> points;
+    Points points;
     double light;
   };
   const Facet facets[] = {

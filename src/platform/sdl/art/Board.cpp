@@ -192,7 +192,7 @@ void Notch(cairo_t* cr, bool glow) {
   SoftShadow(cr, NotchPath, 3, 2, 3, Hex(0x000000, 0.35));
   NotchPath(cr);
   LinearSource(cr, 0, 14, 0, 88, {Lighter(body, 0.35), body, Darker(body, 0.2)});
-  FillSourceOutlined(cr, glow ? Darker(body, 0.55) : Hex(0x4A2E14), 3);
+  FillOutlined(cr, glow ? Darker(body, 0.55) : Hex(0x4A2E14), 3);
   // An inner chevron, so the direction reads even when small.
   cairo_move_to(cr, 32, 36);
   cairo_line_to(cr, 50, 60);

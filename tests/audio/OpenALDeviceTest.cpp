@@ -72,17 +72,17 @@ class OpenALDeviceTest : public testing::Test {
   OpenALDevice* device_ = nullptr;
 };
 
-// The loudness of the whole output file once the device has closed.
-double OutputRms() {
-  const std::vector<short> samples = test::ReadWaveOutput();
+// The square root of the output file's energy once the device has closed: proportional to the
+// volume of what played, whatever silence surrounds it.
+double OutputLevel() {
   double sum = 0.0;
-  for (short s : samples) {
+  for (short s : test::ReadWaveOutput()) {
     sum += static_cast<double>(s) * s;
   }
-  return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+  return std::sqrt(sum);
 }
 
-double RmsOfOnePlay(float volume) {
+double LevelOfOnePlay(float volume) {
   Logger log;
   log.SetStandardErrorSink(false);
   auto audio = CreateOpenALAudio(DefaultAssetRoot().string(), log);
@@ -92,17 +92,17 @@ double RmsOfOnePlay(float volume) {
     std::this_thread::sleep_for(5ms);
   }
   audio.reset();
-  return OutputRms();
+  return OutputLevel();
 }
 
 TEST_F(OpenALDeviceTest, OpensWithoutAWarning) { EXPECT_TRUE(warnings_.lines.empty()); }
 
 TEST_F(OpenALDeviceTest, APlayedClipIsHeardAtItsVolume) {
   audio_.reset();  // one device at a time writes the file
-  const double full = RmsOfOnePlay(1.0f);
-  const double quarter = RmsOfOnePlay(0.25f);
-  const double mute = RmsOfOnePlay(0.0f);
-  EXPECT_GT(full, 100.0) << "nothing reached the output";
+  const double full = LevelOfOnePlay(1.0f);
+  const double quarter = LevelOfOnePlay(0.25f);
+  const double mute = LevelOfOnePlay(0.0f);
+  EXPECT_GT(full, 1.0e5) << "nothing reached the output";
   EXPECT_NEAR(quarter / full, 0.25, 0.06);
   EXPECT_EQ(mute, 0.0);
 }

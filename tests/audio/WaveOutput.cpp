@@ -27,8 +27,10 @@ class WaveOutputEnvironment : public testing::Environment {
                                            "[wave]\n"
                                            "file="
                                         << (dir_ / "out.wav").string() << "\n";
-    // Read by OpenAL Soft when the first device opens, which is after this.
+    // Read by OpenAL Soft when the first device opens, which is after this; a driver list in
+    // the caller's environment would win over the file.
     setenv("ALSOFT_CONF", (dir_ / "alsoft.conf").c_str(), 1);
+    unsetenv("ALSOFT_DRIVERS");
   }
   void TearDown() override {
     std::error_code ec;

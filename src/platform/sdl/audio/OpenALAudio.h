@@ -11,7 +11,8 @@
 namespace mb {
 
 // Opens the default OpenAL device. With no device (CI, containers) returns a device that
-// plays nothing, after logging one warning to the given logger.
+// plays nothing, after logging one warning to the given logger. The logger must outlive the
+// device: a clip whose file is missing or unreadable is reported there too, once.
 std::unique_ptr<IAudioDevice> CreateOpenALAudio(const std::string& assetDir, Logger& log);
 
 }  // namespace mb

@@ -1,10 +1,13 @@
-#include "board/VariantComponents.h"
 #include "match/MatchFlow.h"
+
+#include <algorithm>
 
 #include "board/BlockDraws.h"
 #include "board/BoardGeometry.h"
+#include "board/BoardState.h"
 #include "board/GameHandler.h"
 #include "board/MatchListener.h"
+#include "board/VariantComponents.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
@@ -27,25 +30,12 @@ void MatchFlow::Start() {
 }
 
 bool MatchFlow::CheckFieldCombos(const std::vector<int>& codes) {
-  if (codes.size() < 25) {
+  if (codes.size() != kCellCount) {
     return false;
   }
-  auto at = [&codes](int i) { return codes[static_cast<std::size_t>(i)]; };
-  auto triple = [&](int first, int step) {
-    for (int k = 0; k < 3; ++k) {
-      const int a = first + k * step;
-      if (at(a) == at(a + step) && at(a) == at(a + 2 * step)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  for (int r = 0; r < 5; ++r) {
-    if (triple(5 * r, 1) || triple(r, 5)) {
-      return true;
-    }
-  }
-  return false;
+  BoardState::Codes cells{};
+  std::copy(codes.begin(), codes.end(), cells.begin());
+  return HasRunOfThree(BoardState(cells));
 }
 
 std::vector<int> MatchFlow::DrawStartingBoard() {
@@ -69,6 +59,9 @@ void MatchFlow::BuildBoard(const std::vector<int>& codes) {
       GameObject& object = engine().World().Instantiate(FieldCubeTemplate, CellPosition(x, y));
       if (FieldObject* block = object.GetComponent<FieldObject>()) {
         block->SetObjectType(code);
+        if (gameHandler) {
+          gameHandler->PlaceBlock({x, y}, *block);
+        }
       }
     }
   }

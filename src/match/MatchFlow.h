@@ -27,7 +27,7 @@ class MatchFlow : public MatchController {
 
   void Start() override;
 
-  // True when some row or column of the 25 codes (index 5 * y + x) holds three equal codes in a row.
+  // True when some row or column of the 25 codes (index 5 * y + x) holds a run of three blocks.
   static bool CheckFieldCombos(const std::vector<int>& fieldCubeTypeList);
   // Draws 25 codes, all anew until no line holds three equal codes in a row.
   std::vector<int> DrawStartingBoard();

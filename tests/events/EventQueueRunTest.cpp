@@ -259,6 +259,7 @@ TEST_P(RefillEvents, CreateTheBlocksAboveAndSlideThemToRest) {
   e.FillEvent = true;
   e.FillRows = c.fillRows;
   e.FillBlockTypes = c.types;
+  s.board->FillBoard(e);  // the board driver puts a refill on the board as it hands it over
   s.events->AddEvent(std::move(e));
   s.runner.Step();
   const float start = s.Clock().time;

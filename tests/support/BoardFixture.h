@@ -125,7 +125,16 @@ class BoardFixture {
   Engine& engine() { return runner.engine(); }
   const FrameClock& Clock() { return runner.engine().Time(); }
 
-  void Place(const Picture& rows) { CreateBlocks(engine(), variant_, CodesFromPicture(rows)); }
+  // Blocks on the cells of the picture, standing on the board as a board build puts them.
+  void Place(const Picture& rows) {
+    const std::array<int, 25> codes = CodesFromPicture(rows);
+    for (int i = 0; i < 25; ++i) {
+      if (codes[static_cast<std::size_t>(i)] >= 0) {
+        FieldObject& block = CreateBlock(engine(), variant_, CellPosition(i % 5, i / 5), codes[static_cast<std::size_t>(i)]);
+        board->PlaceBlock({i % 5, i / 5}, block);
+      }
+    }
+  }
 
   FieldObject& SpawnAt(int slot, int type) {
     return CreateBlock(engine(), variant_, SlotPosition(slot), type);

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "board/FieldObjectTypes.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHooks.h"
 #include "board/ComputerOpponent.h"
 #include "board/MatchController.h"
-#include "match/ConditionHandler.h"
 #include "engine/Engine.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
@@ -23,7 +23,7 @@ void GameHandler::FindCompanions() {
   multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
   gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
-  conditionHandler = conditionHandler ? conditionHandler : self.GetComponent<ConditionHandler>();
+  conditionHandler = conditionHandler ? conditionHandler : self.GetComponent<WinCondition>();
   if (Variant == GameVariant::SinglePlayer && !sp_AITurn) {
     sp_AITurn = self.GetComponent<ComputerOpponent>();
   }

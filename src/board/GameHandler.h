@@ -10,7 +10,7 @@
 
 #include "board/BoardState.h"
 #include "board/FieldObject.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "events/GameEvent.h"
@@ -20,13 +20,12 @@ namespace mb {
 class Animator;
 class Camera;
 class ComputerOpponent;
-class ConditionHandler;
 class GameEventHandler;
 class MatchController;
+class SlotWobble;
 class SoundHandler;
 class UIText;
-class UI_InGame;
-class UI_XpHandler;
+class WinCondition;
 
 class GameHandler : public Component {
  public:
@@ -65,6 +64,9 @@ class GameHandler : public Component {
 
   // Commits the active block at slot; remoteUpdate marks a push made on this device.
   void UpdateTurn(int slot, bool remoteUpdate);
+  // Shows a selection, this device's press or the opponent's: the active block moves to the
+  // slot, a time-out pushes there, its wobble restarts and the match's listeners hear of it.
+  void SelectSlot(int slot);
   // After a settled turn: hands over a win or loss event when the lead decides the match.
   bool CheckWinCondition();
   void TogglePointTable();
@@ -84,10 +86,8 @@ class GameHandler : public Component {
   SoundHandler* soundHandler = nullptr;
   GameEventHandler* gameEventHandler = nullptr;
 
-  ConditionHandler* conditionHandler = nullptr;
+  WinCondition* conditionHandler = nullptr;
   ComputerOpponent* sp_AITurn = nullptr;  // single player only
-  UI_InGame* ui_InGame = nullptr;
-  UI_XpHandler* ui_XpHandler = nullptr;
   UIText* LocalLevelText = nullptr;
   UIText* RemoteLevelText = nullptr;  // single player: the computer's level
   UIText* LocalPointText = nullptr;

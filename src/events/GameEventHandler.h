@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "events/GameEvent.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 

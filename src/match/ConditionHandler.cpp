@@ -26,6 +26,17 @@ void ConditionHandler::Start() {
   }
 }
 
+void ConditionHandler::ShowVerdict(bool localWon) {
+  Animator* winner = localWon ? localape : remoteape;
+  Animator* loser = localWon ? remoteape : localape;
+  if (winner) {
+    winner->SetTrigger("win");
+  }
+  if (loser) {
+    loser->SetTrigger("loose");
+  }
+}
+
 void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
   Animator* receiver = local ? localape : remoteape;
   Animator* other = local ? remoteape : localape;

@@ -7,13 +7,15 @@
 #include "board/BoardState.h"
 #include "board/GameHandler.h"
 #include "board/MatchListener.h"
-#include "board/VariantComponents.h"
+#include "common/VariantComponents.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
 #include "match/InfluenceHandler.h"
 #include "match/PreviewBlockHandler.h"
+#include "profile/UI_XpHandler.h"
+#include "ui/UI_InGame.h"
 
 namespace mb {
 
@@ -156,17 +158,18 @@ void MatchFlow::SpawnBlock(int type) {
 }
 
 void MatchFlow::UpdateSlotSelection(int slotID) {
-  FieldObject* active = gameHandler ? gameHandler->CurrentObject.get() : nullptr;
-  if (!active || !IsSlot(slotID)) {
-    return;
+  if (gameHandler) {
+    gameHandler->SelectSlot(slotID);
   }
-  active->transform().SetPosition(gameHandler->InsertSlots[static_cast<std::size_t>(slotID)]);
-  // A time-out pushes at the shown selection, whoever made it.
-  gameHandler->ActiveSelection = slotID;
-  MatchListeners::Of(engine()).Notify([slotID](MatchListener& l) { l.OnSlotSelected(slotID); });
-  if (auto* wobble = active->gameObject().GetComponent<InfluenceHandler>()) {
-    wobble->ActiveSlot = slotID;
-    wobble->Reset();
+}
+
+void MatchFlow::EndMatch(int experience) {
+  if (ui_InGame) {
+    ui_InGame->ShowRematchPanel(true);
+  }
+  if (ui_XpHandler) {
+    ui_XpHandler->AddExperience(experience);
+    ui_XpHandler->VizualizeExperience();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,13 @@ inline std::string JoinPicture(const Picture& rows) {
   return PictureFromCodes(CodesFromPicture(rows));
 }
 
+// The plain match controller, remembering how the match was ended.
+class FixtureMatch : public MatchController {
+ public:
+  void EndMatch(int experience) override { EndedWithExperience = experience; }
+  std::optional<int> EndedWithExperience;
+};
+
 class BoardFixture {
  public:
   explicit BoardFixture(GameVariant variant = GameVariant::SinglePlayer, std::uint64_t seed = 1,
@@ -75,7 +83,7 @@ class BoardFixture {
     object.tag = GameHandlerTag(variant);
     board = variant == GameVariant::Online ? &object.AddComponent<GameHandler>()
                                            : &object.AddComponent<SP_GameHandler>();
-    match = &object.AddComponent<MatchController>();
+    match = &object.AddComponent<FixtureMatch>();
     events = variant == GameVariant::Online ? &object.AddComponent<GameEventHandler>()
                                             : &object.AddComponent<SP_GameEventHandler>();
     events->EventRemoveEffects.push_back(RemoveEffectPrefab());
@@ -167,7 +175,7 @@ class BoardFixture {
   HeadlessRunner runner;
   GameObject* handlerObject = nullptr;
   GameHandler* board = nullptr;
-  MatchController* match = nullptr;
+  FixtureMatch* match = nullptr;
   GameEventHandler* events = nullptr;
   SoundHandler* sound = nullptr;
   Camera* camera = nullptr;

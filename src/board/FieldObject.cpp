@@ -65,7 +65,7 @@ void FieldObject::Update() {
   }
   engine().World().Destroy(gameObject(), 0.05f);
   RemoveDelayActive = false;
-  RemoveTime = std::numeric_limits<float>::infinity();
+  RemoveTime = kNotScheduled;
 }
 
 }  // namespace mb

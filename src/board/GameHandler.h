@@ -12,6 +12,7 @@
 #include "board/FieldObject.h"
 #include "common/Variant.h"
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "events/GameEvent.h"
 
@@ -122,7 +123,7 @@ class GameHandler : public Component {
   float NextInputTime = 0.0f;
   float InputBlockSeconds = 0.175f;
   bool TurnEndWarning = false;
-  float TurnEndWarningTime = std::numeric_limits<float>::infinity();
+  float TurnEndWarningTime = kNotScheduled;
   int ActiveSelection = -1;
   bool FieldRefilled = false;
 

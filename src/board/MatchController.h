@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/Scene.h"
 
 namespace mb {
@@ -25,7 +26,7 @@ class MatchController : public Component {
   bool RemoteTurn = false;      // single player: the computer opponent's turn (AiTurn)
   bool RemoteTurnDone = false;  // single player: AiTurnDone
   bool TurnOver = false;
-  float TurnOverTime = std::numeric_limits<float>::infinity();
+  float TurnOverTime = kNotScheduled;
   float TurnTimeInterval = 10.0f;
   float PointMultiplyer = 1.0f;
   float ActivePointMultiplyer = 1.0f;

@@ -13,6 +13,7 @@
 #include "board/MatchListener.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/Rounding.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
@@ -21,7 +22,6 @@
 namespace mb {
 
 namespace {
-constexpr float kNever = std::numeric_limits<float>::infinity();
 
 SlotWobble* WobbleOf(FieldObject* block) { return block ? block->gameObject().GetComponent<SlotWobble>() : nullptr; }
 
@@ -137,11 +137,11 @@ void GameHandler::StepTurnTimer() {
     if (soundHandler) {
       soundHandler->PlayAudioClip(20, 0.025f, 1.0f);
     }
-    TurnEndWarningTime = remaining > 1.0f ? now + 1.0f : kNever;
+    TurnEndWarningTime = remaining > 1.0f ? now + 1.0f : kNotScheduled;
   }
   if (now >= match.TurnOverTime) {
     match.TurnOver = true;
-    match.TurnOverTime = kNever;
+    match.TurnOverTime = kNotScheduled;
     if (!BlockPushDone && match.PushesAtTimeOut()) {
       UpdateTurn(ActiveSelection < 0 ? kArrivalSlot : ActiveSelection, true);
     }
@@ -255,7 +255,7 @@ void GameHandler::UpdateTurn(int slot, bool remoteUpdate) {
   lastSlotPosition = Vector3::Zero();
   InsertFruit(SlotDirection(slot), block);
   if (multiplayerHandler) {
-    multiplayerHandler->TurnOverTime = kNever;
+    multiplayerHandler->TurnOverTime = kNotScheduled;
   }
   if (soundHandler) {
     soundHandler->PlayAudioClip(2, 0.075f, Random().Range(0.9f, 1.1f));

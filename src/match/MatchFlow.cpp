@@ -9,6 +9,7 @@
 #include "board/MatchListener.h"
 #include "common/VariantComponents.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
@@ -20,7 +21,6 @@
 namespace mb {
 
 namespace {
-constexpr float kNever = std::numeric_limits<float>::infinity();
 const Quaternion kPreviewRotation = Quaternion::Euler(90.0f, 180.0f, 0.0f);
 }  // namespace
 
@@ -127,7 +127,7 @@ void MatchFlow::BeginTurn(bool local, float multiplier) {
   if (gameHandler) {
     gameHandler->BlockPushDone = false;
     gameHandler->TurnEndWarning = false;
-    gameHandler->TurnEndWarningTime = kNever;
+    gameHandler->TurnEndWarningTime = kNotScheduled;
     gameHandler->lastSlotPosition = Vector3::Zero();
   }
   ActivePointMultiplyer = multiplier;

@@ -24,6 +24,9 @@ struct SearchCase {
   int points;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
 class RunSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(RunSearch, HandsOverTheBestRun) {

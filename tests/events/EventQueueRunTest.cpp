@@ -150,6 +150,9 @@ struct VoiceCase {
   float delay;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const VoiceCase& c, std::ostream* out) { *out << "type " << c.type << ", run of " << c.length; }
+
 class RunVoices : public ::testing::TestWithParam<VoiceCase> {};
 
 TEST_P(RunVoices, ComeFromTheTypesListByRunLength) {
@@ -248,6 +251,9 @@ struct RefillCase {
   std::vector<Vector3> rests;
   test::Picture settled;
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const RefillCase& c, std::ostream* out) { *out << c.name; }
 
 class RefillEvents : public ::testing::TestWithParam<RefillCase> {};
 

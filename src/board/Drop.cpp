@@ -55,7 +55,7 @@ void GameHandler::AnimateDrop() {
       t.SetPosition(target);
       // Blocks landing together make one sound.
       if (Time().time >= nextDropSoundTime && soundHandler) {
-        soundHandler->PlayAudioClip(5, 0.075f, Random().Range(0.9f, 1.1f));
+        soundHandler->PlayAudioClip(GameSound::StoneDrop2, 0.075f, Random().Range(0.9f, 1.1f));
         nextDropSoundTime = Time().time + 0.05f;
       }
     }

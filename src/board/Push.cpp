@@ -65,7 +65,7 @@ void GameHandler::InsertFruit(int dir, FieldObject* pushObj) {
       gameEventHandler->SpawnRemoveEffect(leaving->transform().Position() + Vector3{0.0f, 0.0f, -0.125f}, 1.5f);
     }
     if (soundHandler) {
-      soundHandler->PlayAudioClip(10, 0.15f, 1.0f);
+      soundHandler->PlayAudioClip(GameSound::Explosion1, 0.15f, 1.0f);
     }
     engine().World().Destroy(leaving->gameObject(), 0.1f);
   }
@@ -86,7 +86,7 @@ void GameHandler::ThrowOffBoard(FieldObject& block, bool leftExit) {
   body->AddForce(direction * Random().Range(4.0f, 5.0f), ForceMode::Impulse);
   body->AddTorque(object.transform.Forward() * (leftExit ? 20.0f : -20.0f), ForceMode::Impulse);
   if (soundHandler) {
-    soundHandler->PlayAudioClip(4, 0.1f, Random().Range(0.9f, 1.1f));
+    soundHandler->PlayAudioClip(GameSound::StoneDrop1, 0.1f, Random().Range(0.9f, 1.1f));
   }
 }
 

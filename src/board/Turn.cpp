@@ -130,12 +130,12 @@ void GameHandler::StepTurnTimer() {
   if (remaining <= 3.0f && !TurnEndWarning) {
     TurnEndWarning = true;
     if (soundHandler) {
-      soundHandler->PlayAudioClip(20, 0.025f, 1.0f);
+      soundHandler->PlayAudioClip(GameSound::Beep1, 0.025f, 1.0f);
     }
     TurnEndWarningTime = now + 1.0f;
   } else if (TurnEndWarning && now >= TurnEndWarningTime) {
     if (soundHandler) {
-      soundHandler->PlayAudioClip(20, 0.025f, 1.0f);
+      soundHandler->PlayAudioClip(GameSound::Beep1, 0.025f, 1.0f);
     }
     TurnEndWarningTime = remaining > 1.0f ? now + 1.0f : kNotScheduled;
   }
@@ -258,7 +258,7 @@ void GameHandler::UpdateTurn(int slot, bool remoteUpdate) {
     multiplayerHandler->TurnOverTime = kNotScheduled;
   }
   if (soundHandler) {
-    soundHandler->PlayAudioClip(2, 0.075f, Random().Range(0.9f, 1.1f));
+    soundHandler->PlayAudioClip(GameSound::InsertBlock1, 0.075f, Random().Range(0.9f, 1.1f));
   }
   if (gameEventHandler) {
     gameEventHandler->ComboCounter = 0;

@@ -11,10 +11,6 @@
 
 namespace mb {
 
-namespace {
-constexpr int kSoundCrank = 26;
-}
-
 void ConditionHandler::Start() {
   GameObject& self = gameObject();
   multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
@@ -51,7 +47,7 @@ void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
     PointDelta = std::clamp(static_cast<float>(lead) / PointWinDelta, -1.0f, 1.0f);
   }
   if (soundHandler) {
-    soundHandler->PlayAudioClip(kSoundCrank, 0.05f, 1.0f);
+    soundHandler->PlayAudioClip(GameSound::Crank, 0.05f, 1.0f);
   }
   MoveTime = 0.0f;
   if (IndicatorTransform) {

@@ -1,5 +1,6 @@
 #include "ai/AIFieldSimulator.h"
 
+#include "board/FieldObjectTypes.h"
 #include "board/RunPrice.h"
 #include "engine/Log.h"
 
@@ -27,9 +28,25 @@ std::optional<CheckCombo> AIFieldSimulator::CheckRow(const FieldLine& row, int i
 
 ComboList& AIFieldSimulator::CheckFieldCombos(const FieldData& fieldData, ComboList& comboList,
                                               int inputIndex, bool /*DebugOutput*/) {
-  for (int line = 0; line < kSlotCount; ++line) {
-    if (auto combo =
-            LineRun([&](int i) { return fieldData.At(LineCell(line, i)); }, inputIndex, line)) {
+  std::array<std::optional<CheckCombo>, kFieldSize> rows;
+  for (int line = 0; line < 10; ++line) {
+    auto combo = LineRun([&](int i) { return fieldData.AtLine(line, i); }, inputIndex, line);
+    if (combo) {
+      comboList.push_back(*combo);
+    }
+    if (line < kFieldSize) {
+      rows[static_cast<std::size_t>(line)] = combo;
+    }
+  }
+  // Lines 10-14 read rows 4-0 from the right, which holds the same run: it is listed again
+  // under its own line. A run of an unknown type is priced again, so that it is logged again.
+  for (int line = 10; line < kSlotCount; ++line) {
+    std::optional<CheckCombo> combo = rows[static_cast<std::size_t>(14 - line)];
+    if (combo && !IsBlockType(combo->Type)) {
+      combo = LineRun([&](int i) { return fieldData.AtLine(line, i); }, inputIndex, line);
+    }
+    if (combo) {
+      combo->ComboIndex = line;
       comboList.push_back(*combo);
     }
   }
@@ -39,7 +56,7 @@ ComboList& AIFieldSimulator::CheckFieldCombos(const FieldData& fieldData, ComboL
 ComboList AIFieldSimulator::GetFieldCombos(const FieldData& fieldData) {
   ComboList comboList;
   for (int line = 0; line < 10; ++line) {
-    if (auto combo = LineRun([&](int i) { return fieldData.At(LineCell(line, i)); }, -1, line)) {
+    if (auto combo = LineRun([&](int i) { return fieldData.AtLine(line, i); }, -1, line)) {
       comboList.push_back(*combo);
     }
   }

@@ -5,7 +5,7 @@ namespace mb {
 std::array<int, 5> BoardState::Line(int index) const {
   std::array<int, 5> line{};
   for (int i = 0; i < 5; ++i) {
-    line[static_cast<std::size_t>(i)] = At(LineCell(index, i));
+    line[static_cast<std::size_t>(i)] = AtLine(index, i);
   }
   return line;
 }

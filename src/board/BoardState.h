@@ -14,9 +14,10 @@ inline constexpr int kEmptyCode = -1;
 inline constexpr int kCellCount = 25;
 inline constexpr int kLineCount = 15;
 
+// Plain data, so that a list of them costs nothing until it is written.
 struct Cell {
-  int x = 0;
-  int y = 0;
+  int x;
+  int y;
   friend bool operator==(Cell a, Cell b) { return a.x == b.x && a.y == b.y; }
 };
 
@@ -32,6 +33,18 @@ constexpr Cell LineCell(int line, int i) {
   return {4 - i, 14 - line};
 }
 
+// LineCell as cell indices (5 * y + x), for reading whole lines quickly.
+inline constexpr std::array<std::array<std::uint8_t, 5>, 15> kLineIndices = [] {
+  std::array<std::array<std::uint8_t, 5>, 15> table{};
+  for (int line = 0; line < 15; ++line) {
+    for (int i = 0; i < 5; ++i) {
+      const Cell c = LineCell(line, i);
+      table[static_cast<std::size_t>(line)][static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(5 * c.y + c.x);
+    }
+  }
+  return table;
+}();
+
 class BoardState {
  public:
   using Codes = std::array<int, kCellCount>;  // index 5 * y + x
@@ -41,6 +54,10 @@ class BoardState {
 
   int At(int x, int y) const { return cells_[static_cast<std::size_t>(5 * y + x)]; }
   int At(Cell c) const { return At(c.x, c.y); }
+  // Position i (0-4) of line 0-14 in its reading order.
+  int AtLine(int line, int i) const {
+    return cells_[kLineIndices[static_cast<std::size_t>(line)][static_cast<std::size_t>(i)]];
+  }
   bool Occupied(int x, int y) const { return At(x, y) != kEmptyCode; }
   void Set(int x, int y, int code) { cells_[static_cast<std::size_t>(5 * y + x)] = code; }
   void Set(Cell c, int code) { Set(c.x, c.y, code); }
@@ -64,13 +81,13 @@ class BoardState {
 struct PushResult {
   enum class Leaving { None, Sideways, AtTheBottom };
 
-  std::array<Cell, 5> chain{};
+  std::array<Cell, 5> chain;
   int chainLength = 0;
-  Cell entry;
+  Cell entry{};
   // A full line loses its far block: sideways it slides off the board with the others (it is
   // the chain's last cell), at the bottom it is destroyed where it stood.
   Leaving leaving = Leaving::None;
-  Cell leavingCell;
+  Cell leavingCell{};
 };
 
 // Slides a block of type in at slot 0-14 and shoves the unbroken chain in front of it one cell
@@ -85,7 +102,7 @@ struct CellMove {
 // Lets every block that lost its support fall, packing each column from row 0 upward in its
 // former order. Moves come column by column from the left, each column from the bottom.
 struct DropResult {
-  std::array<CellMove, kCellCount> moves{};
+  std::array<CellMove, kCellCount> moves;  // the first count are set
   int count = 0;
 };
 DropResult Drop(BoardState& state);

@@ -75,7 +75,21 @@ ComboList& AIFieldSimulator::GetTurnCombos(const FieldData& fieldData, ComboList
 }
 
 int AIFieldSimulator::CalculatePoints(int id, int count) {
-  return PriceRun(id, count, source_.ActivePointMultiplyer(), source_.GameLog());
+  const float multiplier = source_.ActivePointMultiplyer();
+  if (!IsBlockType(id) || count < 3 || count > 5) {
+    return PriceRun(id, count, multiplier, source_.GameLog());  // logs an unknown type each time
+  }
+  if (!priced_ || pricedAt_ != multiplier) {
+    for (int type = 0; type < kBlockTypeCount; ++type) {
+      for (int length = 3; length <= 5; ++length) {
+        prices_[static_cast<std::size_t>(type)][static_cast<std::size_t>(length - 3)] =
+            PriceRun(type, length, multiplier, source_.GameLog());
+      }
+    }
+    pricedAt_ = multiplier;
+    priced_ = true;
+  }
+  return prices_[static_cast<std::size_t>(id)][static_cast<std::size_t>(count - 3)];
 }
 
 int AIFieldSimulator::GetCombosPointSum(const ComboList& combos) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ai/AIFieldTypes.h"
+#include "board/FieldObjectTypes.h"
 
 namespace mb {
 
@@ -58,6 +59,12 @@ class AIFieldSimulator {
   IAIFieldSource& source_;
 
  private:
+  // Prices of runs of three to five of every block type at one multiplier: a decision prices
+  // thousands of runs at the same one.
+  std::array<std::array<int, 3>, kBlockTypeCount> prices_{};
+  float pricedAt_ = 0.0f;
+  bool priced_ = false;
+
   // The one run search of a line, reading cells through cellAt(i) only as far as it needs.
   // Five cells hold at most one run of three or more and it always covers the middle cell, so
   // growing the run of equal types around the middle finds the same run, whole, as trying every

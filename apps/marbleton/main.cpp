@@ -9,8 +9,11 @@
 #include "AssetFolder.h"
 #include "engine/Engine.h"
 #include "engine/FileSettingsStore.h"
-#include "platform/headless/Headless.h"
+#include "platform/sdl/ForwardingAudio.h"
 #include "platform/sdl/SdlApp.h"
+#ifdef MARBLETON_HAS_AUDIO
+#include "platform/sdl/audio/OpenALAudio.h"
+#endif
 #include "profile/LocalGameServices.h"
 #include "scenes/GameScenes.h"
 
@@ -45,14 +48,20 @@ int main(int argc, char** argv) {
   mb::FileSettingsStore settings(options.configDir.empty() ? mb::FileSettingsStore::DefaultFolder()
                                                            : std::filesystem::path(options.configDir));
   mb::LocalGameServices services(settings);
-  // Sound comes with the OpenAL device; until then (and with --mute) the clips are loaded and
-  // timed but silent.
-  mb::HeadlessAudio audio(mb::FindAssetFolder());
-  (void)options.mute;
+  const std::filesystem::path assets = mb::FindAssetFolder();
+  mb::ForwardingAudio audio(assets);
   mb::Engine engine(mb::EngineDevices{&audio, &app->Input(), &app->Platform(), &settings, &services},
                     options.seed ? *options.seed : ClockSeed());
   settings.AttachLog(engine.Log());
-  audio.SetClock(&engine.Time());
+  audio.Silent().SetClock(&engine.Time());
+  // With --mute, or without a sound device, clips are still loaded and timed, only silent.
+  std::unique_ptr<mb::IAudioDevice> speakers;
+#ifdef MARBLETON_HAS_AUDIO
+  if (!options.mute) {
+    speakers = mb::CreateOpenALAudio(assets.string(), engine.Log());
+    audio.SetTarget(speakers.get());
+  }
+#endif
   app->Platform().SetKeepScreenAwake(true);
 
   mb::GameSceneOptions scenes;
@@ -76,5 +85,8 @@ int main(int argc, char** argv) {
     }
   }
   settings.Save();
+  // Every player stops its voice while the sound device is still there.
+  engine.World().DestroyAllButPersistent();
+  audio.SetTarget(nullptr);
   return 0;
 }

@@ -62,7 +62,7 @@ void PlateLabels(SceneWorld& world, GameObject& plate, UIText*& score, UIText*& 
   playerName = &ScreenLabel(world, nameName, &plate, {40.0f, 70.0f, 0.0f}, 32.0f, palette::kPanelText, true);
   UIImage& badge = ScreenImage(world, levelName, &plate, "UI/LevelBadge", {-150.0f, 70.0f, 0.0f}, {76.0f, 76.0f});
   level = &badge.gameObject().AddComponent<UIText>();
-  StyleLabel(*level, 34.0f, palette::kWhite, true);
+  StyleLabel(*level, 34.0f, palette::kPanelText, true);
 }
 
 GameObject& TurnArrow(SceneWorld& world, GameObject& canvas, const char* name, Vector3 at, bool pointLeft) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/FieldObjectTypes.h"
-#include "board/VariantComponents.h"
+#include "common/VariantComponents.h"
 #include "board/GameHandler.h"
 #include "engine/Engine.h"
 #include "match/SP_SingleplayerHandler.h"

@@ -2,7 +2,7 @@
 // The panels around a match: the point table with its toggle, the difficulty choice before a
 // single-player match, and the end of the match with the result and a way to play again.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 
 namespace mb {

@@ -163,22 +163,43 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
   style.outline = label->outline > 0.0f ? std::max(1, static_cast<int>(label->outline * box.scale + 0.5f)) : 0;
   style.color = Color{label->color.r, label->color.g, label->color.b, 1.0f};
   style.outlineColor = label->outlineColor;
-  const TextTexture text = texts_.Get(label->text, style);
-  if (!text.texture) {
-    return;
-  }
   const Vector3 at3 = object.transform.Position();
   const Vector2 at = box.ToDrawable({at3.x, at3.y});
-  const auto w = static_cast<float>(text.width);
-  const auto h = static_cast<float>(text.height);
+  const float angle = -ScreenAngleDegrees(object.transform.Rotation());
+  const Color tint{1.0f, 1.0f, 1.0f, label->color.a};
+  // Numbers change every frame while a score counts up: they are set from cached digits.
+  const bool number = label->text.find_first_not_of("0123456789+-: ") == std::string::npos && std::fabs(angle) < 0.01f;
+  std::vector<TextTexture>& glyphs = glyphs_;
+  glyphs.clear();
+  if (number) {
+    for (char c : label->text) {
+      glyphs.push_back(texts_.Get(std::string(1, c), style));
+    }
+  } else {
+    glyphs.push_back(texts_.Get(label->text, style));
+  }
+  // Outlined pictures overlap by their outline on both sides.
+  const auto overlap = static_cast<float>(2 * style.outline);
+  float w = 0.0f;
+  float h = 0.0f;
+  for (const TextTexture& g : glyphs) {
+    w += static_cast<float>(g.width) - overlap;
+    h = std::max(h, static_cast<float>(g.height));
+  }
+  w += overlap;
   float left = at.x - w * 0.5f;
   if (label->align == TextAlign::Left) {
     left = at.x;
   } else if (label->align == TextAlign::Right) {
     left = at.x - w;
   }
-  DrawTexture(text.texture, {left, at.y - h * 0.5f, w, h}, -ScreenAngleDegrees(object.transform.Rotation()), false,
-              Color{1.0f, 1.0f, 1.0f, label->color.a});
+  for (const TextTexture& g : glyphs) {
+    if (g.texture) {
+      DrawTexture(g.texture, {std::round(left), std::round(at.y - h * 0.5f), static_cast<float>(g.width),
+                              static_cast<float>(g.height)}, angle, false, tint);
+    }
+    left += static_cast<float>(g.width) - overlap;
+  }
 }
 
 void SceneRenderer::DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box) {

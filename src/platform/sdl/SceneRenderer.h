@@ -78,6 +78,7 @@ class SceneRenderer {
   int itemsDrawn_ = 0;
   std::vector<WorldItem> world_;
   std::vector<std::pair<int, const GameObject*>> overlay_;
+  std::vector<TextTexture> glyphs_;
   std::unordered_map<const GameObject*, std::pair<int, int>> sizes_;      // this frame's requests
   std::unordered_map<const GameObject*, std::pair<int, int>> lastSizes_;  // the last frame's
 };

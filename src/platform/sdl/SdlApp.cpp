@@ -6,6 +6,10 @@
 
 #include "engine/Engine.h"
 
+#ifdef MARBLETON_HAS_IMGUI
+#include "platform/sdl/imgui/ImGuiLayer.h"
+#endif
+
 namespace mb {
 
 void DefaultWindowSize(int displayWidth, int displayHeight, int& width, int& height) {
@@ -16,6 +20,8 @@ void DefaultWindowSize(int displayWidth, int displayHeight, int& width, int& hei
     height = width * 16 / 9;
   }
 }
+
+SdlApp::SdlApp() = default;
 
 std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -74,6 +80,9 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
     return nullptr;
   }
   app->scene_ = std::make_unique<SceneRenderer>(app->renderer_);
+#ifdef MARBLETON_HAS_IMGUI
+  app->imgui_ = std::make_unique<ImGuiLayer>(app->window_, app->renderer_);
+#endif
   app->UpdateView();
   SDL_StartTextInput();
   app->lastCounter_ = SDL_GetPerformanceCounter();
@@ -81,6 +90,7 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
 }
 
 SdlApp::~SdlApp() {
+  imgui_.reset();
   scene_.reset();
   if (renderer_) {
     SDL_DestroyRenderer(renderer_);
@@ -125,7 +135,9 @@ void SdlApp::PollEvents() {
                                                  event.window.event == SDL_WINDOWEVENT_RESIZED)) {
       UpdateView();
     }
-    input_.HandleEvent(event);
+    if (!ImGuiTakes(event)) {
+      input_.HandleEvent(event);
+    }
   }
   input_.FinishEvents();
   if (input_.FullscreenToggled()) {
@@ -140,8 +152,37 @@ void SdlApp::StepAndDraw(Engine& engine) {
   lastCounter_ = now;
   const float dt = timer_.Next(measured);
   buttons_.Step(engine, input_);
+#ifdef MARBLETON_HAS_IMGUI
+  imgui_->BeginFrame();
+#endif
   engine.Frame(dt, timer_.Smoothed());
   scene_->Draw(engine, box_);
+#ifdef MARBLETON_HAS_IMGUI
+  imgui_->EndFrame();
+#endif
+}
+
+bool SdlApp::ImGuiTakes(const SDL_Event& event) {
+#ifdef MARBLETON_HAS_IMGUI
+  if (!imgui_->ProcessEvent(event)) {
+    return false;
+  }
+  // A window of the diagnostics layer under the pointer keeps presses off the board; keys go
+  // to it while it has a text field.
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN:
+      return imgui_->WantsMouse();
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      return imgui_->WantsKeyboard();
+    default:
+      return false;
+  }
+#else
+  (void)event;
+  return false;
+#endif
 }
 
 bool SdlApp::Frame(Engine& engine) {

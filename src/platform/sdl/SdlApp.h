@@ -20,6 +20,7 @@
 namespace mb {
 
 class Engine;
+class ImGuiLayer;
 
 struct SdlAppOptions {
   int windowWidth = 0;  // 0: the largest 9:16 window within 90 % of the display's height
@@ -65,11 +66,14 @@ class SdlApp {
   void UpdateView();
 
  private:
-  SdlApp() = default;
+  SdlApp();
+  // Lets the diagnostics layer see the event; true when it takes it from the game.
+  bool ImGuiTakes(const SDL_Event& event);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<ImGuiLayer> imgui_;  // the diagnostics windows, when built in
   SdlInput input_;
   SdlPlatformServices platform_;
   OverlayButtons buttons_;

@@ -112,8 +112,10 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height, bo
     ages_.splice(ages_.begin(), ages_, it->second.age);
     return it->second.texture;
   }
-  while (entries_.size() >= kMaxEntries && !ages_.empty()) {
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+  while ((entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) && !ages_.empty()) {
     auto oldest = entries_.find(ages_.back());
+    bytes_ -= oldest->second.bytes;
     SDL_DestroyTexture(oldest->second.texture);
     entries_.erase(oldest);
     ages_.pop_back();
@@ -122,6 +124,8 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height, bo
   Entry& entry = entries_[key];
   entry.age = ages_.begin();
   entry.texture = Create(name, w, h);
+  entry.bytes = bytes;
+  bytes_ += bytes;
   return entry.texture;
 }
 

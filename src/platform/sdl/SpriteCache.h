@@ -18,6 +18,7 @@ namespace mb {
 class SpriteCache {
  public:
   static constexpr std::size_t kMaxEntries = 384;
+  static constexpr std::size_t kMaxBytes = 160u << 20;  // the full-screen backdrop alone is 8 MB
 
   explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~SpriteCache();
@@ -28,6 +29,7 @@ class SpriteCache {
   // step at or above that, for pictures whose size keeps changing.
   SDL_Texture* Get(const std::string& name, int width, int height, bool exact = false);
   std::size_t Size() const { return entries_.size(); }
+  std::size_t Bytes() const { return bytes_; }
 
   // The size a texture is drawn at for a request: the next of eight steps per octave.
   static int Quantise(int pixels);
@@ -39,8 +41,10 @@ class SpriteCache {
 
   struct Entry {
     SDL_Texture* texture = nullptr;
+    std::size_t bytes = 0;
     std::list<std::string>::iterator age;
   };
+  std::size_t bytes_ = 0;
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;
   std::list<std::string> ages_;

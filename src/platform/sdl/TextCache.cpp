@@ -119,8 +119,9 @@ TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
     ages_.splice(ages_.begin(), ages_, it->second.age);
     return it->second.texture;
   }
-  while (entries_.size() >= kMaxEntries && !ages_.empty()) {
+  while ((entries_.size() >= kMaxEntries || bytes_ > kMaxBytes) && !ages_.empty()) {
     auto oldest = entries_.find(ages_.back());
+    bytes_ -= static_cast<std::size_t>(oldest->second.texture.width) * static_cast<std::size_t>(oldest->second.texture.height) * 4u;
     SDL_DestroyTexture(oldest->second.texture.texture);
     entries_.erase(oldest);
     ages_.pop_back();
@@ -129,6 +130,7 @@ TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
   Entry& entry = entries_[key];
   entry.age = ages_.begin();
   entry.texture = Render(text, style);
+  bytes_ += static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4u;
   return entry.texture;
 }
 

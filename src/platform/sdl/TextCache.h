@@ -1,8 +1,9 @@
 #pragma once
 // Text drawn with SDL2_ttf in the system's DejaVu Sans (found through fontconfig; bold for
 // banners). Each rendered string is kept as a texture and reused while it is still shown, so
-// nothing is rasterised again frame after frame; strings not drawn for a while are let go,
-// which keeps counting score labels from filling memory.
+// nothing is rasterised again frame after frame; strings not drawn for a while are let go
+// past a bound. Numbers are drawn digit by digit (see SceneRenderer), so a counting score
+// reuses ten pictures instead of making one per value.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -34,6 +35,7 @@ struct TextTexture {
 class TextCache {
  public:
   static constexpr std::size_t kMaxEntries = 256;
+  static constexpr std::size_t kMaxBytes = 8u << 20;
 
   explicit TextCache(SDL_Renderer* renderer);
   ~TextCache();
@@ -46,6 +48,7 @@ class TextCache {
 
   TextTexture Get(const std::string& text, const TextStyle& style);
   std::size_t Size() const { return entries_.size(); }
+  std::size_t Bytes() const { return bytes_; }
   // How many strings were rasterised so far (for tests of the cache).
   std::uint64_t Rasterised() const { return rasterised_; }
 
@@ -67,6 +70,7 @@ class TextCache {
   std::unordered_map<std::string, Entry> entries_;
   std::list<std::string> ages_;  // most recently used first
   std::uint64_t rasterised_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace mb

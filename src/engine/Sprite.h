@@ -3,8 +3,10 @@
 // (block pictures are drawn procedurally), headless nobody draws anything.
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace mb {
 
@@ -26,6 +28,20 @@ class SpriteRenderer : public Component {
   bool HasUpdate() const override { return false; }
   Sprite sprite;
   Color color;
+};
+
+// Pictures a scene shows only later (the characters' other states, the end-of-match banners),
+// listed with their size on the overlay in pixels, so the front end can draw them all when the
+// scene starts instead of in the middle of play.
+class SpritePreload : public Component {
+ public:
+  struct Entry {
+    Sprite sprite;
+    Vector2 size;
+  };
+  bool HasUpdate() const override { return false; }
+  std::vector<Entry> pictures;
+  bool done = false;  // set by the front end once drawn
 };
 
 }  // namespace mb

@@ -27,7 +27,7 @@ Prefab BannerWithLook(Prefab banner, GameEventHandler& events, const char* fixed
   GameEventHandler* queue = &events;
   return Prefab{banner.name, [build = banner.build, queue, fixedText](GameObject& object) {
                   build(object);
-                  object.AddComponent<UIRect>(940.0f, 220.0f);
+                  object.AddComponent<UIRect>(layout::kBanner.x, layout::kBanner.y);
                   object.AddComponent<BannerLook>().queue = queue;
                   for (GameObject* child : object.transform.Children()) {
                     if (auto* text = child->GetComponent<UIText>()) {
@@ -43,7 +43,7 @@ Prefab BannerWithLook(Prefab banner, GameEventHandler& events, const char* fixed
 Prefab TokenWithLook(Prefab token) {
   return Prefab{token.name, [build = token.build](GameObject& object) {
                   build(object);
-                  object.AddComponent<UIRect>(60.0f, 60.0f);
+                  object.AddComponent<UIRect>(layout::kPointToken.x, layout::kPointToken.y);
                 }};
 }
 
@@ -74,7 +74,7 @@ GameObject& TurnArrow(SceneWorld& world, GameObject& canvas, const char* name, V
 
 Animator& Character(SceneWorld& world, GameObject& canvas, const char* name, const char* side, Vector3 at) {
   GameObject& object = ScreenObject(world, name, &canvas, at);
-  object.AddComponent<UIRect>(180.0f, 240.0f);
+  object.AddComponent<UIRect>(layout::kCharacter.x, layout::kCharacter.y);
   object.AddComponent<SpriteRenderer>();
   Animator& animator = object.AddComponent<Animator>();
   CharacterLook& look = object.AddComponent<CharacterLook>();
@@ -83,6 +83,28 @@ Animator& Character(SceneWorld& world, GameObject& canvas, const char* name, con
   return animator;
 }
 }  // namespace
+
+// Everything the match shows only later, drawn when the scene starts.
+static void PreloadLaterPictures(SceneWorld& world) {
+  SpritePreload& preload = world.Create("Preload").AddComponent<SpritePreload>();
+  for (const char* side : {"Local", "Remote"}) {
+    for (const char* state : {"kurbeln", "leerlauf", "win", "loose"}) {
+      for (int frame = 0; frame < 4; ++frame) {
+        preload.pictures.push_back(
+            {Sprite{std::string("Character/") + side + "/" + state + "/" + std::to_string(frame)}, layout::kCharacter});
+      }
+    }
+  }
+  for (const char* banner : {"Run", "YourTurn", "OpponentsTurn", "Nothing", "Combo", "Won", "Lost"}) {
+    preload.pictures.push_back({Sprite{std::string("Banner/") + banner}, layout::kBanner});
+  }
+  for (const Vector2 button : {layout::kPointsButton, layout::kChoiceButton, layout::kPlayAgainButton}) {
+    for (const char* look : {"UI/Button", "UI/Button/Hover", "UI/Button/Pressed", "UI/Button/Disabled"}) {
+      preload.pictures.push_back({Sprite{look}, button});
+    }
+  }
+  preload.pictures.push_back({Sprite{"Effect/PointToken"}, layout::kPointToken});
+}
 
 GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, GameHandler& board,
                            MatchController& match, GameEventHandler& events, ConditionHandler& condition) {
@@ -135,6 +157,8 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
 
   board.PointTableObject = &world.Create("PointTable", &canvas).AddComponent<Animator>();
   BuildPointTable(engine, canvas, variant, board, match);
+
+  PreloadLaterPictures(world);
 
   // Banners and tokens come last, so they cross everything else.
   events.EventParent = &world.Create("Events", &canvas);

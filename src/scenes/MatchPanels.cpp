@@ -37,7 +37,7 @@ void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, Ga
   look.board = &board;
   look.Panel = &panel;
   // The board's panel is an animator that receives "Open" and "Close"; the picture follows the flag.
-  ScreenButton(world, "PointTableButton", &canvas, "Points", {170.0f, 100.0f, 0.0f}, {280.0f, 120.0f},
+  ScreenButton(world, "PointTableButton", &canvas, "Points", {170.0f, 100.0f, 0.0f}, layout::kPointsButton,
                [&board] { board.TogglePointTable(); });
 }
 
@@ -81,7 +81,7 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
   float y = 170.0f;
   for (const Choice& choice : kChoices) {
     const float factor = choice.factor;
-    ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, {560.0f, 130.0f},
+    ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, layout::kChoiceButton,
                  [&match, factor] { match.SetDiffuculty(factor); });
     y -= 160.0f;
   }
@@ -98,7 +98,7 @@ void BuildEndOfMatch(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchC
   look.Title = &ScreenLabel(world, "EndOfMatchTitle", &panel, {0.0f, 190.0f, 0.0f}, 88.0f, palette::kPanelText, true);
   look.Score = &ScreenLabel(world, "EndOfMatchScore", &panel, {0.0f, 40.0f, 0.0f}, 60.0f, palette::kPanelText, true);
   Engine* owner = &engine;
-  ScreenButton(world, kPlayAgainButton, &panel, "Play again", {0.0f, -170.0f, 0.0f}, {520.0f, 140.0f}, [owner] {
+  ScreenButton(world, kPlayAgainButton, &panel, "Play again", {0.0f, -170.0f, 0.0f}, layout::kPlayAgainButton, [owner] {
     owner->Scenes().LoadScene(owner->Scenes().ActiveSceneIndex());
   });
   panel.SetActive(false);

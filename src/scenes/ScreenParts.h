@@ -24,6 +24,16 @@ inline constexpr Color kLocal{1.0f, 0.541f, 0.239f, 1.0f};         // #FF8A3D
 inline constexpr Color kRemote{0.557f, 0.357f, 1.0f, 1.0f};        // #8E5BFF
 }  // namespace palette
 
+// Sizes of overlay elements that more than one place needs to know.
+namespace layout {
+inline constexpr Vector2 kCharacter{180.0f, 240.0f};
+inline constexpr Vector2 kBanner{940.0f, 220.0f};
+inline constexpr Vector2 kPointToken{60.0f, 60.0f};
+inline constexpr Vector2 kPointsButton{280.0f, 120.0f};
+inline constexpr Vector2 kChoiceButton{560.0f, 130.0f};
+inline constexpr Vector2 kPlayAgainButton{520.0f, 140.0f};
+}  // namespace layout
+
 GameObject& ScreenObject(SceneWorld& world, const std::string& name, GameObject* parent, Vector3 at);
 UIImage& ScreenImage(SceneWorld& world, const std::string& name, GameObject* parent, const std::string& sprite,
                      Vector3 at, Vector2 size, int layer = 0);

@@ -71,6 +71,7 @@ class SceneRenderer {
   // last frame (an unscaled copy is several times cheaper for the software renderer), from a
   // shared size step while it grows or shrinks.
   SDL_Texture* Picture(const GameObject& object, const std::string& name, int width, int height);
+  void Preload(SpritePreload& preload, const Letterbox& box);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;

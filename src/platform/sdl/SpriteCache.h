@@ -30,6 +30,8 @@ class SpriteCache {
   SDL_Texture* Get(const std::string& name, int width, int height, bool exact = false);
   std::size_t Size() const { return entries_.size(); }
   std::size_t Bytes() const { return bytes_; }
+  // Names and sizes held, most recently used first (for diagnostics).
+  const std::list<std::string>& Held() const { return ages_; }
 
   // The size a texture is drawn at for a request: the next of eight steps per octave.
   static int Quantise(int pixels);

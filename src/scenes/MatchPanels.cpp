@@ -90,13 +90,15 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
 void BuildEndOfMatch(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchController& match) {
   SceneWorld& world = engine.World();
   GameObject& panel = ScreenImage(world, "EndOfMatchPanel", &canvas, "UI/Panel", {540.0f, 980.0f, 0.0f},
-                                  {820.0f, 640.0f}).gameObject();
+                                  layout::kEndPanel).gameObject();
   auto& look = world.Create("EndOfMatchLook").AddComponent<EndOfMatchLook>();
   look.menu = &menu;
   look.match = &match;
   look.Panel = &panel;
-  look.Title = &ScreenLabel(world, "EndOfMatchTitle", &panel, {0.0f, 190.0f, 0.0f}, 88.0f, palette::kPanelText, true);
-  look.Score = &ScreenLabel(world, "EndOfMatchScore", &panel, {0.0f, 40.0f, 0.0f}, 60.0f, palette::kPanelText, true);
+  look.Title = &ScreenLabel(world, "EndOfMatchTitle", &panel, {0.0f, 190.0f, 0.0f}, layout::kEndTitleFont,
+                            palette::kPanelText, true);
+  look.Score = &ScreenLabel(world, "EndOfMatchScore", &panel, {0.0f, 40.0f, 0.0f}, layout::kEndScoreFont,
+                            palette::kPanelText, true);
   Engine* owner = &engine;
   ScreenButton(world, kPlayAgainButton, &panel, "Play again", {0.0f, -170.0f, 0.0f}, layout::kPlayAgainButton, [owner] {
     owner->Scenes().LoadScene(owner->Scenes().ActiveSceneIndex());
@@ -111,8 +113,8 @@ void EndOfMatchLook::Update() {
   const bool show = menu->RematchPanelShown;
   if (show && !Panel->ActiveSelf()) {
     const bool won = match->LocalPlayerPoints > match->RemotePlayerPoints;
-    Title->text = won ? "You win!" : "You lose";
-    Title->color = won ? Color{0.243f, 0.6f, 0.243f, 1.0f} : palette::kBad;
+    Title->text = won ? kYouWin : kYouLose;
+    Title->color = won ? palette::kWon : palette::kBad;
     Score->text = std::to_string(match->LocalPlayerPoints) + " : " + std::to_string(match->RemotePlayerPoints);
   }
   Panel->SetActive(show);

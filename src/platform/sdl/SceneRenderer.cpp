@@ -28,6 +28,16 @@ float PixelsPerUnit(const Camera& camera, float depth) {
   return Letterbox::kGameHeight * 0.5f / halfHeight;
 }
 
+TextStyle StyleOf(float size, bool bold, float outline, const Color& color, const Color& outlineColor) {
+  TextStyle style;
+  style.size = static_cast<int>(size + 0.5f);
+  style.bold = bold;
+  style.outline = outline > 0.0f ? std::max(1, static_cast<int>(outline + 0.5f)) : 0;
+  style.color = Color{color.r, color.g, color.b, 1.0f};  // alpha is applied when drawing
+  style.outlineColor = outlineColor;
+  return style;
+}
+
 const SpriteRenderer* ShownSprite(const GameObject& object) {
   const auto* sprite = object.GetComponent<SpriteRenderer>();
   return sprite && sprite->enabled && !sprite->sprite.name.empty() ? sprite : nullptr;
@@ -111,14 +121,21 @@ void SceneRenderer::Preload(SpritePreload& preload, const Letterbox& box) {
     sprites_.Get(entry.sprite.name, static_cast<int>(entry.size.x * box.scale + 0.5f),
                  static_cast<int>(entry.size.y * box.scale + 0.5f), true);
   }
+  const Color outline = UIText{}.outlineColor;
+  for (const SpritePreload::TextEntry& entry : preload.texts) {
+    texts_.Get(entry.text, StyleOf(entry.fontSize * box.scale, entry.bold, entry.outline * box.scale, entry.color, outline));
+  }
   preload.done = true;
 }
 
 SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string& name, int width, int height) {
   const std::pair<int, int> size{width, height};
+  sizes_[&object] = size;
+  if (SDL_Texture* held = sprites_.Find(name, width, height)) {
+    return held;
+  }
   auto last = lastSizes_.find(&object);
   const bool steady = last != lastSizes_.end() && last->second == size;
-  sizes_[&object] = size;
   return sprites_.Get(name, width, height, steady);
 }
 
@@ -166,12 +183,8 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
     return;
   }
   const Vector3 scale = LossyScale(object);
-  TextStyle style;
-  style.size = static_cast<int>(label->fontSize * std::fabs(scale.y) * box.scale + 0.5f);
-  style.bold = label->bold;
-  style.outline = label->outline > 0.0f ? std::max(1, static_cast<int>(label->outline * box.scale + 0.5f)) : 0;
-  style.color = Color{label->color.r, label->color.g, label->color.b, 1.0f};
-  style.outlineColor = label->outlineColor;
+  const TextStyle style = StyleOf(label->fontSize * std::fabs(scale.y) * box.scale, label->bold,
+                                  label->outline * box.scale, label->color, label->outlineColor);
   const Vector3 at3 = object.transform.Position();
   const Vector2 at = box.ToDrawable({at3.x, at3.y});
   const float angle = -ScreenAngleDegrees(object.transform.Rotation());

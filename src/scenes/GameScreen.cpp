@@ -105,6 +105,7 @@ static void PreloadLaterPictures(SceneWorld& world, const GameEventHandler& even
   }
   preload.pictures.push_back({Sprite{"Effect/PointToken"}, layout::kPointToken});
   preload.pictures.push_back({Sprite{"UI/Panel"}, layout::kEndPanel});
+  preload.pictures.push_back({Sprite{"UI/Panel"}, layout::kPointTable});
   // Banner lines, digits included: numbers are set digit by digit.
   std::vector<std::string> banner{"Its Your Turn", "Opponennts Turn", " of a Kind: ", "Hurry Up", "You Win!", "You Lose"};
   for (int combo = 2; combo < 9; ++combo) {

@@ -19,7 +19,8 @@ void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, Ga
                      MatchController& match) {
   SceneWorld& world = engine.World();
   GameObject& panel = ScreenImage(world, "PointTablePanel", &canvas, "UI/Panel", {540.0f, -200.0f, 0.0f},
-                                  {1000.0f, 260.0f}).gameObject();
+                                  layout::kPointTable).gameObject();
+  panel.SetActive(false);
   ScreenLabel(world, "PointTableTitle", &panel, {0.0f, 92.0f, 0.0f}, 34.0f, palette::kPanelText, true).text =
       "Three in a row";
   auto& table = AddVariantComponent<UI_PointtableHandler, SP_UI_PointtableHandler>(panel, variant);

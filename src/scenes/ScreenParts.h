@@ -34,6 +34,7 @@ inline constexpr Vector2 kPointsButton{280.0f, 120.0f};
 inline constexpr Vector2 kChoiceButton{560.0f, 130.0f};
 inline constexpr Vector2 kPlayAgainButton{520.0f, 140.0f};
 inline constexpr Vector2 kEndPanel{820.0f, 640.0f};
+inline constexpr Vector2 kPointTable{1000.0f, 260.0f};
 inline constexpr float kBannerFont = 70.0f;
 inline constexpr float kBannerOutline = 4.0f;
 inline constexpr float kPlateScoreFont = 88.0f;

@@ -8,8 +8,6 @@
 #include "engine/UI.h"
 #include "events/PointHandler.h"
 #include "match/ConditionHandler.h"
-#include "profile/UI_XpHandler.h"
-#include "ui/UI_InGame.h"
 #include "support/BoardFixture.h"
 
 namespace mb {

@@ -8,9 +8,8 @@
 namespace mb {
 namespace {
 
-// One network manager per engine, reached like the other long-lived objects.
-struct NetworkManagerSlot {
-  NetworkManager* instance = nullptr;
+struct MultiplayerClientSlot {
+  std::shared_ptr<IMultiplayerClient> client;
 };
 
 RoomOptions FriendsRoomOptions() { return RoomOptions{2, true, true}; }
@@ -19,6 +18,15 @@ RoomOptions FriendsRoomOptions() { return RoomOptions{2, true, true}; }
 constexpr int kFriendCodeAttempts = 8;
 
 }  // namespace
+
+// One network manager per engine, reached like the other long-lived objects.
+struct NetworkManagerSlot {
+  NetworkManager* instance = nullptr;
+};
+
+void LendMultiplayerClient(Engine& engine, std::shared_ptr<IMultiplayerClient> client) {
+  engine.SetService(std::make_shared<MultiplayerClientSlot>(MultiplayerClientSlot{std::move(client)}));
+}
 
 NetworkManager* NetworkManager::Instance(Engine& engine) {
   auto* slot = engine.FindService<NetworkManagerSlot>();
@@ -42,18 +50,20 @@ std::string DistinctNickname(const std::string& name, const std::vector<std::str
 
 void NetworkManager::Awake() {
   engine().World().DontDestroyOnLoad(gameObject());
-  engine().SetService(std::make_shared<NetworkManagerSlot>(NetworkManagerSlot{this}));
-  if (auto* client = engine().FindService<IMultiplayerClient>()) {
-    client_ = client;
+  slot_ = std::make_shared<NetworkManagerSlot>(NetworkManagerSlot{this});
+  engine().SetService(slot_);
+  if (auto* lent = engine().FindService<MultiplayerClientSlot>(); lent && lent->client) {
+    client_ = lent->client;
     client_->SetListener(this);
   } else {
     Log().Error("NetworkManager: no multiplayer client; online play is off");
   }
 }
 
+// Also runs while the engine is torn down, so it touches only what it co-owns.
 void NetworkManager::OnDestroy() {
   if (client_) client_->SetListener(nullptr);
-  if (Instance(engine()) == this) engine().ResetService<NetworkManagerSlot>();
+  if (slot_ && slot_->instance == this) slot_->instance = nullptr;
 }
 
 void NetworkManager::Update() {

@@ -4,6 +4,7 @@
 // match call (sent and received), and the win counters of the room. It lives on a start-up
 // scene object that survives scene loads, one per engine.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace mb {
 class Engine;
 class MultiplayerTandemUI;
 class RandomSource;
+struct NetworkManagerSlot;
 
 // Only clients presenting the same version meet; the suffix names our match protocol's revision.
 inline constexpr const char* kGameVersion = "MBT-1";
@@ -27,6 +29,9 @@ inline constexpr const char* kFriendsLobby = "FriendsGame";
 inline constexpr int kMainMenuScene = 1;
 inline constexpr int kOnlineGameScene = 2;
 
+// The platform lends the game its service client through the engine, before the start-up scene.
+void LendMultiplayerClient(Engine& engine, std::shared_ptr<IMultiplayerClient> client);
+
 class NetworkManager : public Component, private IMultiplayerListener {
  public:
   // The network manager of this engine (the `instance` of the game's design), or none.
@@ -34,7 +39,6 @@ class NetworkManager : public Component, private IMultiplayerListener {
   // A friend code: the decimal text of a whole number from 0 below 999999, no leading zeros.
   static std::string DrawFriendCode(RandomSource& random);
 
-  // The platform lends the service client through the engine: engine.SetService<IMultiplayerClient>.
   void Awake() override;
   // Reads the network first (this component is the first of every frame), then pairs.
   void Update() override;
@@ -96,7 +100,7 @@ class NetworkManager : public Component, private IMultiplayerListener {
   void ChatMessageRecieved(int messageType);
   void SetRemoteLevel(int level);
 
-  IMultiplayerClient* Client() const { return client_; }
+  IMultiplayerClient* Client() const { return client_.get(); }
 
  private:
   void OnConnectedToMaster() override;
@@ -124,7 +128,9 @@ class NetworkManager : public Component, private IMultiplayerListener {
   void Notice(const std::string& message);
   void Dispatch(const MatchCall& call);
 
-  IMultiplayerClient* client_ = nullptr;
+  // Shared with the engine, so that tearing either down first leaves the other sound.
+  std::shared_ptr<IMultiplayerClient> client_;
+  std::shared_ptr<NetworkManagerSlot> slot_;
   std::optional<RoomRequest> pending_;
   bool creatingFriendsGame_ = false;
   int redrawnCodes_ = 0;

@@ -135,7 +135,11 @@ void NetworkManager::Request(RoomRequest request) {
     return;
   }
   pending_ = std::move(request);
-  if (client_->State() == ClientState::Disconnected) Connect();
+  if (client_->State() == ClientState::Disconnected) {
+    Connect();
+  } else if (client_->State() == ClientState::ConnectedToMaster) {
+    client_->JoinLobby(kFriendsLobby, LobbyType::Default);
+  }
 }
 
 void NetworkManager::Issue(const RoomRequest& request) {
@@ -243,6 +247,8 @@ void NetworkManager::OnJoinRoomFailed(NetError /*code*/, const std::string& /*me
 void NetworkManager::OnLeftRoom() {
   Log().Info("OnLeftRoom");
   LeftRoomState();
+  // Back on the master server, as after connecting: the room list comes from the lobby again.
+  if (client_->State() == ClientState::ConnectedToMaster) client_->JoinLobby(kFriendsLobby, LobbyType::Default);
 }
 
 void NetworkManager::LeftRoomState() {

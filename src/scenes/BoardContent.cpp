@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
+#include "effects/ParticleEffectHandler.h"
 #include "engine/Engine.h"
 
 namespace mb {
@@ -32,6 +33,8 @@ Prefab BlockPrefab(GameVariant variant) {
 Prefab RemoveEffectPrefab() {
   return Prefab{"RemoveEffect", [](GameObject& object) {
                   object.AddComponent<SpriteRenderer>().sprite = Sprite{"Effect/Remove"};
+                  object.AddComponent<ParticleEffectHandler>().SetDestroyDelay(
+                      kRemoveEffectLifetime - ParticleEffectHandler::kFinalDelay);
                 }};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The bot's online game scene until the online match controller plays real matches: it runs
 // the start handshake of a match (scene ready, levels) over the real protocol, counts the
-// match as decided, and then asks for a rematch or leaves, as a player at the rematch panel.
+// match as decided, and then asks for a rematch or declines and leaves, as a player at the
+// rematch panel.
 
 #include "engine/Component.h"
-#include "engine/Time.h"
 #include "online/OnlineMatchHooks.h"
 
 namespace mb {
@@ -26,8 +26,8 @@ class HandshakeMatch : public Component, public OnlineMatchHooks {
   bool RematchRequestOpponent = false;
   bool LevelSent = false;
   int RemoteLevel = -1;
-  float LeaveTime = kNotScheduled;
-  static constexpr float kLeaveDelay = 5.0f;
+  bool Declined = false;
+  bool OpponentDeclined = false;
 
   void BuildFieldRemote(const std::vector<int>&) override {}
   void SetPreviewBlocks(const std::array<int, 3>&) override {}
@@ -46,6 +46,7 @@ class HandshakeMatch : public Component, public OnlineMatchHooks {
 
  private:
   void Decide();
+  void Decline();
 
   BotDevice& device_;
   NetworkManager* networkManager_ = nullptr;

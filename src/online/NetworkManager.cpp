@@ -165,6 +165,9 @@ void NetworkManager::StartRematch() {
   Log().Info("StartRematch");
   OpponentSceneLoadDone = false;
   if (multiplayerHandler) multiplayerHandler->ClearRematchState();
+  // The match of the scene that is going steps once more before the reload; calls and the
+  // opponent's readiness that come in meanwhile belong to the next one, so it lets go now.
+  multiplayerHandler = nullptr;
   engine().Scenes().LoadScene(kOnlineGameScene);
 }
 

@@ -128,6 +128,8 @@ TEST_F(ReceivedCalls, ARematchClearsTheMatchAndReloadsTheGameScene) {
   EXPECT_EQ(match.Seen, std::vector<std::string>{"ClearRematchState"});
   EXPECT_FALSE(network->OpponentSceneLoadDone);
   EXPECT_EQ(network->LocalWins, 2);
+  // Until the next scene's match registers, calls find no controller.
+  EXPECT_EQ(network->multiplayerHandler, nullptr);
   runner.Step();
   EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kOnlineGameScene);
 }

@@ -4,3 +4,5 @@ target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/server
 target_compile_definitions(${target} PRIVATE MARBLETON_SERVER_BIN="$<TARGET_FILE:marbleton-server>"
                                              MARBLETON_BOT_BIN="$<TARGET_FILE:marbleton-bot>")
 add_dependencies(${target} marbleton-server marbleton-bot)
+# The lossy-link proxy of the server tests sits between a device and the server.
+target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/server/UdpProxy.cpp")

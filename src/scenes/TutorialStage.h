@@ -1,0 +1,39 @@
+#pragma once
+// The staged board of the tutorial, in the scene as the game's board is: frame, floor, slot
+// notches, the blocks with the moves the lesson narrates, and the preview column whose upper
+// block is a coin. The lesson's run: that coin becomes the active block, flies to the top of the
+// board, moves to the bottom-right slot, is pushed into the bottom row beside two coins, the
+// three vanish and the six blocks above them drop.
+
+#include <array>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace mb {
+
+class Camera;
+class Engine;
+class GameObject;
+
+// Staged entries of the tutorial: the active block at 0, the preview column at 1-3, the board
+// at 7 + 5 x + y for the cells in use, the symbol overview at 30 (made with the screen).
+inline constexpr int kStagedActiveBlock = 0;
+inline constexpr int kStagedOverview = 30;
+constexpr int StagedCell(int x, int y) { return 7 + 5 * x + y; }
+
+// Where the lesson's moves happen, in scene units.
+inline constexpr int kTutorialPushSlot = 14;  // right side, bottom row
+inline constexpr Vector3 kTutorialRunCentre{3.0f, 0.0f, 0.0f};        // the three coins after the push
+inline constexpr Vector3 kTutorialFloatingCentre{3.0f, 1.5f, 0.0f};   // the six blocks that drop
+inline constexpr Vector3 kTutorialPreviewCentre{7.0f, 2.7f, 0.0f};
+
+// The camera of the game scenes, so the staged board stands where the real one does.
+Camera& BuildTutorialCamera(Engine& engine);
+// Builds the board and its blocks; returns the staged objects by entry (absent entries null).
+std::vector<GameObject*> BuildTutorialStage(Engine& engine);
+
+// The block types of the staged board (-1 empty), by entry; tests read the lesson's run here.
+std::array<int, 31> StagedBlockTypes();
+
+}  // namespace mb

@@ -42,6 +42,7 @@ void BuildBoardPictures(SceneWorld& world) {
   const float mid = (kBoardSize - 1) * 0.5f;
   Picture(world, "BoardFrame", "Board/Frame", {mid, mid, kFrameDepth}, {5.6f, 5.6f, 1.0f});
   Picture(world, "BoardFloor", "Board/Floor", {mid, -1.05f, kFloorDepth}, {6.6f, 1.1f, 1.0f});
+  Picture(world, "PreviewPanel", "UI/Panel", {kPreview[1].x, kPreview[1].y, kFrameDepth}, {1.3f, 4.2f, 1.0f});
   for (int slot = 0; slot < kSlotCount; ++slot) {
     Vector3 at = SlotPosition(slot);
     at.z = kNotchDepth;
@@ -135,6 +136,13 @@ void BuildPreview(SceneWorld& world, std::vector<GameObject*>& staged) {
   }
 }
 }  // namespace
+
+std::vector<Vector3> StagedPreviewCells() { return {kPreview.begin(), kPreview.end()}; }
+std::vector<Vector3> StagedRunCells() { return {CellPosition(2, 0), CellPosition(3, 0), CellPosition(4, 0)}; }
+std::vector<Vector3> StagedFloatingCells() {
+  return {CellPosition(2, 1), CellPosition(3, 1), CellPosition(4, 1), CellPosition(2, 2), CellPosition(3, 2),
+          CellPosition(4, 2)};
+}
 
 std::array<int, 31> StagedBlockTypes() {
   std::array<int, 31> types;

@@ -24,9 +24,11 @@ constexpr int StagedCell(int x, int y) { return 7 + 5 * x + y; }
 
 // Where the lesson's moves happen, in scene units.
 inline constexpr int kTutorialPushSlot = 14;  // right side, bottom row
-inline constexpr Vector3 kTutorialRunCentre{3.0f, 0.0f, 0.0f};        // the three coins after the push
-inline constexpr Vector3 kTutorialFloatingCentre{3.0f, 1.5f, 0.0f};   // the six blocks that drop
-inline constexpr Vector3 kTutorialPreviewCentre{7.0f, 2.7f, 0.0f};
+// The cells the lesson points at: the preview column, the three coins after the push, the six
+// floating blocks above them.
+std::vector<Vector3> StagedPreviewCells();
+std::vector<Vector3> StagedRunCells();
+std::vector<Vector3> StagedFloatingCells();
 
 // The camera of the game scenes, so the staged board stands where the real one does.
 Camera& BuildTutorialCamera(Engine& engine);

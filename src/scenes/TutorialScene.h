@@ -4,7 +4,10 @@
 // points at, the symbol overview, the one dialog box with its button, and the object that
 // carries the script, the step machine and the tutorial's sounds.
 
+#include <functional>
 #include <vector>
+
+#include "engine/Math.h"
 
 namespace mb {
 
@@ -30,7 +33,8 @@ struct TutorialScene {
 
 TutorialScene BuildTutorialScene(Engine& engine);
 
-// Makes scene 3 loadable by its build index.
-void RegisterTutorialScene(Engine& engine);
+// Makes scene 3 loadable by its build index. With a press path the tutorial takes itself,
+// pressing through it (demonstrations, screenshots).
+void RegisterTutorialScene(Engine& engine, std::function<void(Vector2 screen)> autopilotPress = {});
 
 }  // namespace mb

@@ -23,7 +23,7 @@ class DialogBoxLines : public Component {
 
   UIText* Source = nullptr;
   std::vector<UIText*> Lines;  // children of Source, top to bottom, centred on it as a block
-  std::size_t MaxChars = 36;
+  std::size_t MaxChars = 32;
   float LineSpacing = 44.0f;  // in Source's units
 
  private:

@@ -37,19 +37,10 @@ constexpr Vector3 kMenuButton{910.0f, 100.0f, 0.0f};
 constexpr Vector2 kBottomButtonSize{280.0f, 120.0f};
 constexpr Color kHaloColor{palette::kGood.r, palette::kGood.g, palette::kGood.b, 0.85f};
 
-MotionKey Key(float time, Vector3 offset, Ease ease, float alpha) {
-  MotionKey key;
-  key.time = time;
-  key.offset = offset;
-  key.alpha = alpha;
-  key.ease = ease;
-  return key;
-}
-
 // Panels arrive rising and fading in, and leave sinking and fading out.
 void PanelClips(StagedMotion& motion, const char* open, const char* close, Vector3 travel) {
-  motion.Clips[open] = {Key(0.0f, travel * -1.0f, Ease::Linear, 0.0f), Key(0.3f, {}, Ease::Out, 1.0f)};
-  motion.Clips[close] = {Key(0.3f, travel * -1.0f, Ease::In, 0.0f)};
+  motion.Clips[open] = {KeyAt(0.0f, travel * -1.0f, Ease::Linear, 0.0f), KeyAt(0.3f, {}, Ease::Out, 1.0f)};
+  motion.Clips[close] = {KeyAt(0.3f, travel * -1.0f, Ease::In, 0.0f)};
   motion.StartAlpha = 0.0f;
 }
 
@@ -106,7 +97,6 @@ void StagedButton(SceneWorld& world, GameObject& canvas, const char* name, const
 
 // The game screen as the lesson describes it; nothing on it plays.
 void BuildStagedScreen(SceneWorld& world, GameObject& canvas) {
-  ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
   Plate(world, canvas, "LocalPlayerUI", "UI/Plate/Local", kLocalPlate, "You");
   Plate(world, canvas, "RemotePlayerUI", "UI/Plate/Remote", kRemotePlate, "Opponent");
   UIImage& timer = ScreenImage(world, "TurnTimeText", &canvas, "UI/Timer", kTimer, {150.0f, 150.0f});
@@ -221,7 +211,7 @@ TutorialScene BuildTutorialScene(Engine& engine) {
   canvas.AddComponent<UICanvas>();
   scene.script->TutorialEventObjects = BuildHighlights(world, canvas, camera, scene);
   BuildStagedScreen(world, canvas);
-  std::vector<GameObject*> staged = BuildTutorialStage(engine);
+  std::vector<GameObject*> staged = BuildTutorialStage(engine, canvas, camera);
   staged[kStagedOverview] = &BuildOverview(world, canvas);
   scene.script->TutorialObjects = std::move(staged);
   const DialogParts dialog = BuildDialogBox(world, canvas, *scene.steps);

@@ -7,63 +7,21 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
+#include "scenes/BoardLook.h"
 #include "tutorial/StagedMotion.h"
 
 namespace mb {
 
 namespace {
-// Depths behind the blocks (which stand at z = 0), farthest first, as on the game board.
-constexpr float kFrameDepth = 0.6f;
-constexpr float kFloorDepth = 0.5f;
-constexpr float kNotchDepth = 0.3f;
-
 // The game's preview column, top to bottom.
 constexpr std::array<Vector3, 3> kPreview{{{7.0f, 3.95f, 0.0f}, {7.0f, 2.7f, 0.0f}, {7.0f, 1.45f, 0.0f}}};
 
 constexpr int D = 0, C = 1, S = 2, B = 3, K = 4, O = 5, G = 6;
 
-GameObject& Picture(SceneWorld& world, const std::string& name, const std::string& sprite, Vector3 at, Vector3 scale) {
-  GameObject& object = world.Create(name);
-  object.transform.localPosition = at;
-  object.transform.localScale = scale;
-  object.AddComponent<SpriteRenderer>().sprite = Sprite{sprite};
-  return object;
-}
-
-float NotchTurn(int slot) {
-  switch (SlotDirection(slot)) {
-    case 0: return 90.0f;
-    case 2: return -90.0f;
-    default: return 0.0f;
-  }
-}
-
-void BuildBoardPictures(SceneWorld& world) {
-  const float mid = (kBoardSize - 1) * 0.5f;
-  Picture(world, "BoardFrame", "Board/Frame", {mid, mid, kFrameDepth}, {5.6f, 5.6f, 1.0f});
-  Picture(world, "BoardFloor", "Board/Floor", {mid, -1.05f, kFloorDepth}, {6.6f, 1.1f, 1.0f});
-  Picture(world, "PreviewPanel", "UI/Panel", {kPreview[1].x, kPreview[1].y, kFrameDepth}, {1.3f, 4.2f, 1.0f});
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    Vector3 at = SlotPosition(slot);
-    at.z = kNotchDepth;
-    GameObject& notch = Picture(world, "SlotNotch" + std::to_string(slot), "Slot/Notch", at, {0.62f, 0.62f, 1.0f});
-    notch.transform.localRotation = Quaternion::AngleAxis(NotchTurn(slot), Vector3::Forward());
-  }
-}
-
-MotionKey Key(float time, Vector3 offset, Ease ease, float alpha = 1.0f, Vector3 scale = Vector3::One()) {
-  MotionKey key;
-  key.time = time;
-  key.offset = offset;
-  key.scale = scale;
-  key.alpha = alpha;
-  key.ease = ease;
-  return key;
-}
-
 StagedMotion& Block(SceneWorld& world, std::vector<GameObject*>& staged, int entry, int type, Vector3 at) {
-  GameObject& object = Picture(world, "TutorialBlock" + std::to_string(entry), "Block/" + std::to_string(type), at,
-                               Vector3::One());
+  GameObject& object = world.Create("TutorialBlock" + std::to_string(entry));
+  object.transform.localPosition = at;
+  object.AddComponent<SpriteRenderer>().sprite = Sprite{"Block/" + std::to_string(type)};
   object.AddComponent<Animator>();
   staged[static_cast<std::size_t>(entry)] = &object;
   return object.AddComponent<StagedMotion>();
@@ -74,23 +32,23 @@ void ActiveBlockClips(StagedMotion& motion) {
   const Vector3 arrival = SlotPosition(kArrivalSlot) - kPreview[0];
   const Vector3 slot = SlotPosition(kTutorialPushSlot) - SlotPosition(kArrivalSlot);
   const Vector3 corner{slot.x, 0.0f, 0.0f};
-  motion.Clips["step1"] = {Key(0.35f, {arrival.x * 0.5f, arrival.y + 0.9f, 0.0f}, Ease::Out),
-                           Key(0.8f, arrival, Ease::InOut)};
-  motion.Clips["step2"] = {Key(0.35f, corner, Ease::InOut), Key(0.9f, slot, Ease::InOut)};
-  motion.Clips["push1"] = {Key(0.4f, {-1.0f, 0.0f, 0.0f}, Ease::InOut)};
+  motion.Clips["step1"] = {KeyAt(0.35f, {arrival.x * 0.5f, arrival.y + 0.9f, 0.0f}, Ease::Out),
+                           KeyAt(0.8f, arrival, Ease::InOut)};
+  motion.Clips["step2"] = {KeyAt(0.35f, corner, Ease::InOut), KeyAt(0.9f, slot, Ease::InOut)};
+  motion.Clips["push1"] = {KeyAt(0.4f, {-1.0f, 0.0f, 0.0f}, Ease::InOut)};
 }
 
 // A cleared block swells a little, then shrinks away.
 void ClearClip(StagedMotion& motion) {
-  motion.Clips["disapear"] = {Key(0.15f, {}, Ease::Out, 1.0f, {1.15f, 1.15f, 1.0f}),
-                              Key(0.5f, {}, Ease::In, 0.0f, {0.0f, 0.0f, 1.0f})};
+  motion.Clips["disapear"] = {KeyAt(0.15f, {}, Ease::Out, 1.0f, {1.15f, 1.15f, 1.0f}),
+                              KeyAt(0.5f, {}, Ease::In, 0.0f, {0.0f, 0.0f, 1.0f})};
 }
 
 // A floating block falls one cell and squashes as it lands.
 void DropClip(StagedMotion& motion) {
   const Vector3 down{0.0f, -1.0f, 0.0f};
-  motion.Clips["drop"] = {Key(0.35f, down, Ease::In), Key(0.43f, down, Ease::Out, 1.0f, {1.12f, 0.86f, 1.0f}),
-                          Key(0.55f, down, Ease::Out)};
+  motion.Clips["drop"] = {KeyAt(0.35f, down, Ease::In), KeyAt(0.43f, down, Ease::Out, 1.0f, {1.12f, 0.86f, 1.0f}),
+                          KeyAt(0.55f, down, Ease::Out)};
 }
 
 void BuildBoardBlocks(SceneWorld& world, std::vector<GameObject*>& staged) {
@@ -104,9 +62,9 @@ void BuildBoardBlocks(SceneWorld& world, std::vector<GameObject*>& staged) {
       StagedMotion& motion = Block(world, staged, entry, types[static_cast<std::size_t>(entry)], CellPosition(x, y));
       if (y == 0) {
         // The bottom row takes the push; its leftmost block is shoved off the board and falls.
-        motion.Clips["push1"] = {Key(0.4f, {-1.0f, 0.0f, 0.0f}, Ease::InOut)};
+        motion.Clips["push1"] = {KeyAt(0.4f, {-1.0f, 0.0f, 0.0f}, Ease::InOut)};
         if (x == 0) {
-          motion.Clips["push1"].push_back(Key(0.9f, {-1.6f, -3.0f, 0.0f}, Ease::In, 0.0f));
+          motion.Clips["push1"].push_back(KeyAt(0.9f, {-1.6f, -3.0f, 0.0f}, Ease::In, 0.0f));
         }
         ClearClip(motion);
       } else if (x >= 2) {
@@ -129,7 +87,7 @@ void BuildPreview(SceneWorld& world, std::vector<GameObject*>& staged) {
     StagedMotion& motion = Block(world, staged, i, types[static_cast<std::size_t>(i)], at);
     motion.animator = departure;
     const Vector3 up = i < 3 ? kPreview[static_cast<std::size_t>(i) - 1] - at : Vector3::Up();
-    motion.Clips["step1"] = {Key(0.5f, up, Ease::Out)};
+    motion.Clips["step1"] = {KeyAt(0.5f, up, Ease::Out)};
     if (i == 3) {
       motion.StartAlpha = 0.0f;
     }
@@ -169,10 +127,10 @@ Camera& BuildTutorialCamera(Engine& engine) {
   return camera;
 }
 
-std::vector<GameObject*> BuildTutorialStage(Engine& engine) {
+std::vector<GameObject*> BuildTutorialStage(Engine& engine, GameObject& canvas, const Camera& camera) {
   SceneWorld& world = engine.World();
   std::vector<GameObject*> staged(31, nullptr);
-  BuildBoardPictures(world);
+  BuildBoardPictures(engine, canvas, &camera);
   BuildBoardBlocks(world, staged);
   BuildPreview(world, staged);
   return staged;

@@ -1,7 +1,6 @@
 #pragma once
-// The staged board of the tutorial, in the scene as the game's board is: frame, floor, slot
-// notches, the blocks with the moves the lesson narrates, and the preview column whose upper
-// block is a coin. The lesson's run: that coin becomes the active block, flies to the top of the
+// The staged board of the tutorial, on the game board's own pictures: the blocks with the moves
+// the lesson narrates, and the preview column whose upper block is a coin. The lesson's run: that coin becomes the active block, flies to the top of the
 // board, moves to the bottom-right slot, is pushed into the bottom row beside two coins, the
 // three vanish and the six blocks above them drop.
 
@@ -32,8 +31,9 @@ std::vector<Vector3> StagedFloatingCells();
 
 // The camera of the game scenes, so the staged board stands where the real one does.
 Camera& BuildTutorialCamera(Engine& engine);
-// Builds the board and its blocks; returns the staged objects by entry (absent entries null).
-std::vector<GameObject*> BuildTutorialStage(Engine& engine);
+// Builds the board (the game's pictures, the backdrop on the canvas) and its blocks; returns the
+// staged objects by entry (absent entries null).
+std::vector<GameObject*> BuildTutorialStage(Engine& engine, GameObject& canvas, const Camera& camera);
 
 // The block types of the staged board (-1 empty), by entry; tests read the lesson's run here.
 std::array<int, 31> StagedBlockTypes();

@@ -27,6 +27,16 @@ struct MotionKey {
   Ease ease = Ease::InOut;  // how the segment that ends at this key runs
 };
 
+constexpr MotionKey KeyAt(float time, Vector3 offset, Ease ease, float alpha = 1.0f, Vector3 scale = Vector3::One()) {
+  MotionKey key;
+  key.time = time;
+  key.offset = offset;
+  key.scale = scale;
+  key.alpha = alpha;
+  key.ease = ease;
+  return key;
+}
+
 // Keys in time order. Before the first key the object tweens from the pose it had.
 using MotionClip = std::vector<MotionKey>;
 

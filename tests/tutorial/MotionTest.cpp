@@ -16,13 +16,7 @@ namespace mb::test {
 namespace {
 
 MotionKey Key(float time, Vector3 offset, float alpha = 1.0f, Vector3 scale = Vector3::One()) {
-  MotionKey key;
-  key.time = time;
-  key.offset = offset;
-  key.alpha = alpha;
-  key.scale = scale;
-  key.ease = Ease::Linear;
-  return key;
+  return KeyAt(time, offset, Ease::Linear, alpha, scale);
 }
 
 TEST(StagedMotionSample, RunsThroughItsKeysFromThePoseAtTheTrigger) {

@@ -12,6 +12,7 @@
 #include "scenes/ScreenParts.h"
 #include "scenes/TutorialStage.h"
 #include "tutorial/DialogBoxLines.h"
+#include "tutorial/NextButtonLook.h"
 #include "tutorial/StagedMotion.h"
 #include "tutorial/TutorialAutopilot.h"
 #include "tutorial/TutorialEventHandler.h"
@@ -73,11 +74,13 @@ GameObject& Rings(SceneWorld& world, GameObject& canvas, const Camera& camera, c
   return group;
 }
 
-void Plate(SceneWorld& world, GameObject& canvas, const char* name, const char* sprite, Vector3 at,
-           const char* player) {
+// A name plate; returns its score label.
+UIText& Plate(SceneWorld& world, GameObject& canvas, const char* name, const char* sprite, Vector3 at,
+              const char* player) {
   GameObject& plate = ScreenImage(world, name, &canvas, sprite, at, {400.0f, 250.0f}).gameObject();
-  ScreenLabel(world, std::string(name) + "Score", &plate, {20.0f, -30.0f, 0.0f}, 88.0f, palette::kPanelText, true)
-      .text = "0";
+  UIText& score =
+      ScreenLabel(world, std::string(name) + "Score", &plate, {20.0f, -30.0f, 0.0f}, 88.0f, palette::kPanelText, true);
+  score.text = "0";
   ScreenLabel(world, std::string(name) + "Name", &plate, {30.0f, 70.0f, 0.0f}, 38.0f, palette::kPanelText, true)
       .text = player;
   UIImage& badge = ScreenImage(world, std::string(name) + "Level", &plate, "UI/LevelBadge", {-150.0f, 70.0f, 0.0f},
@@ -85,6 +88,7 @@ void Plate(SceneWorld& world, GameObject& canvas, const char* name, const char* 
   UIText& level = badge.gameObject().AddComponent<UIText>();
   StyleLabel(level, 34.0f, palette::kWhite, true);
   level.text = "1";
+  return score;
 }
 
 // Looks like a button but is a picture: the touch target in front of it takes the touch.
@@ -95,9 +99,14 @@ void StagedButton(SceneWorld& world, GameObject& canvas, const char* name, const
   text.text = label;
 }
 
-// The game screen as the lesson describes it; nothing on it plays.
-void BuildStagedScreen(SceneWorld& world, GameObject& canvas) {
-  Plate(world, canvas, "LocalPlayerUI", "UI/Plate/Local", kLocalPlate, "You");
+// The game screen as the lesson describes it. Only the lesson's run plays on it: when the three
+// coins vanish (the trigger on the active block) the player's score takes their points and the
+// lead indicator moves towards the player.
+void BuildStagedScreen(SceneWorld& world, GameObject& canvas, Animator& run) {
+  UIText& score = Plate(world, canvas, "LocalPlayerUI", "UI/Plate/Local", kLocalPlate, "You");
+  StagedMotion& counting = score.gameObject().AddComponent<StagedMotion>();
+  counting.animator = &run;
+  counting.Captions["disapear"] = std::to_string(static_cast<int>(BasePoints(static_cast<int>(FieldObjectTypes::Coin)).value_or(0.0f)));
   Plate(world, canvas, "RemotePlayerUI", "UI/Plate/Remote", kRemotePlate, "Opponent");
   UIImage& timer = ScreenImage(world, "TurnTimeText", &canvas, "UI/Timer", kTimer, {150.0f, 150.0f});
   UIText& seconds = timer.gameObject().AddComponent<UIText>();
@@ -105,7 +114,11 @@ void BuildStagedScreen(SceneWorld& world, GameObject& canvas) {
   seconds.text = "10";
   GameObject& track = ScreenImage(world, "LeadTrack", &canvas, "UI/LeadTrack", kLeadTrack, {660.0f, 44.0f})
                           .gameObject();
-  ScreenImage(world, "Indicator", &track, "UI/LeadMarker", {}, {84.0f, 84.0f});
+  StagedMotion& lead = ScreenImage(world, "Indicator", &track, "UI/LeadMarker", {}, {84.0f, 84.0f})
+                           .gameObject()
+                           .AddComponent<StagedMotion>();
+  lead.animator = &run;
+  lead.Clips["disapear"] = {KeyAt(0.5f, {}, Ease::Linear), KeyAt(1.2f, {-70.0f, 0.0f, 0.0f}, Ease::InOut)};
   ScreenImage(world, "localape", &canvas, "Character/Local/leerlauf/0", {100.0f, 1480.0f, 0.0f}, {180.0f, 240.0f});
   ScreenImage(world, "remoteape", &canvas, "Character/Remote/leerlauf/0", {980.0f, 1480.0f, 0.0f}, {180.0f, 240.0f});
   StagedButton(world, canvas, "PointTableButton", "Points", kSymbolsButton);
@@ -159,6 +172,9 @@ DialogParts BuildDialogBox(SceneWorld& world, GameObject& canvas, TutorialEventH
   UIButton& next = ScreenButton(world, "NextButton", &box, "Next", {200.0f, -112.0f, 0.0f}, {200.0f, 76.0f},
                                 [machine] { machine->NextEvent(); });
   next.gameObject().AddComponent<UIImage>().sprite = Sprite{"UI/Button"};
+  auto& look = next.gameObject().AddComponent<NextButtonLook>();
+  look.tutorialEventHandler = machine;
+  look.Button = &next;
   return {&box, &next};
 }
 
@@ -210,8 +226,8 @@ TutorialScene BuildTutorialScene(Engine& engine) {
   GameObject& canvas = world.Create("Canvas");
   canvas.AddComponent<UICanvas>();
   scene.script->TutorialEventObjects = BuildHighlights(world, canvas, camera, scene);
-  BuildStagedScreen(world, canvas);
   std::vector<GameObject*> staged = BuildTutorialStage(engine, canvas, camera);
+  BuildStagedScreen(world, canvas, *staged[kStagedActiveBlock]->GetComponent<Animator>());
   staged[kStagedOverview] = &BuildOverview(world, canvas);
   scene.script->TutorialObjects = std::move(staged);
   const DialogParts dialog = BuildDialogBox(world, canvas, *scene.steps);

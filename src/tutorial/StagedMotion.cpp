@@ -53,7 +53,13 @@ void StagedMotion::Update() {
   if (animator) {
     // A trigger without a clip here is meant for another object that watches the same animator.
     for (; seenTriggers_ < animator->triggers.size(); ++seenTriggers_) {
-      auto it = Clips.find(animator->triggers[seenTriggers_]);
+      const std::string& trigger = animator->triggers[seenTriggers_];
+      if (auto caption = Captions.find(trigger); caption != Captions.end()) {
+        if (auto* label = gameObject().GetComponent<UIText>()) {
+          label->text = caption->second;
+        }
+      }
+      auto it = Clips.find(trigger);
       if (it != Clips.end() && !it->second.empty()) {
         clip_ = &it->second;
         from_ = {transform().localPosition, transform().localScale, alpha_};

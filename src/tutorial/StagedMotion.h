@@ -55,6 +55,8 @@ class StagedMotion : public Component {
   // another (the preview blocks follow the active block's triggers).
   Animator* animator = nullptr;
   std::map<std::string, MotionClip> Clips;
+  // Text the object's label shows from a trigger on (a staged score that counts a run).
+  std::map<std::string, std::string> Captions;
   // Opacity the object starts with (a closed panel, a block yet to appear).
   float StartAlpha = 1.0f;
 

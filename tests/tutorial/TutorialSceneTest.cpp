@@ -59,6 +59,8 @@ class TutorialWalk : public testing::Test {
     next->Click();
     ASSERT_TRUE(RunUntilWaiting()) << "step " << number;
     if (State() == EventState::Confirm) {
+      runner.Step();
+      EXPECT_FALSE(next->interactable) << "step " << number << ": the button looks pressable only when it counts";
       next->Click();
       runner.Step(5);
       ASSERT_EQ(State(), EventState::Confirm) << "step " << number << ": the button waits for the touch";
@@ -137,6 +139,9 @@ TEST_F(TutorialWalk, TheStagedRunIsPlayedByRealMotion) {
     EXPECT_NEAR(Staged(entry).transform.localScale.x, 0.0f, 1e-3f) << "cleared blocks are gone";
   }
   ExpectNear(At(StagedCell(2, 1)), {2.0f, 0.0f, 0.0f}, "floating blocks drop");
+  GameObject* score = runner.engine().World().Find("LocalPlayerUIScore");
+  ASSERT_NE(score, nullptr);
+  EXPECT_EQ(score->GetComponent<UIText>()->text, "100") << "the run of three coins is scored";
   ExpectNear(At(StagedCell(4, 2)), {4.0f, 1.0f, 0.0f}, "floating blocks drop");
 }
 

@@ -12,6 +12,7 @@
 #include "scenes/ScreenParts.h"
 #include "scenes/TutorialStage.h"
 #include "tutorial/DialogBoxLines.h"
+#include "tutorial/HighlightPulse.h"
 #include "tutorial/NextButtonLook.h"
 #include "tutorial/StagedMotion.h"
 #include "tutorial/TutorialAutopilot.h"
@@ -209,6 +210,11 @@ std::vector<GameObject*> BuildHighlights(SceneWorld& world, GameObject& canvas, 
       &TouchTarget(world, canvas, "SymbolsTarget", kSymbolsButton, {330.0f, 170.0f}, "UI/Panel", kHaloColor, *scene.steps);
   marks[13] = &scene.overviewTarget->gameObject();
   marks[14] = &Halo(world, canvas, "HighlightLead", kLeadTrack, {720.0f, 120.0f});
+  for (GameObject* mark : marks) {
+    if (mark) {
+      mark->AddComponent<HighlightPulse>();
+    }
+  }
   return marks;
 }
 }  // namespace

@@ -90,7 +90,7 @@ void TutorialEventHandler::StepIdle(TutorialEvent& step, float now) {
 
 void TutorialEventHandler::StepClose(TutorialEvent& step, float now) {
   // Highlights go as the box starts to close; animated objects stay where their clip left them.
-  if (step.EventObjectsActive && step.AnimationTrigger.empty()) {
+  if (step.EventObjectsActive && !step.IsAnimationEvent) {
     for (GameObject* object : step.EventObjects) {
       if (object) {
         object->SetActive(false);
@@ -109,9 +109,9 @@ void TutorialEventHandler::ActivateObjects(TutorialEvent& step) {
     if (!object) {
       continue;
     }
-    if (step.AnimationTrigger.empty()) {
+    if (!step.IsAnimationEvent) {
       object->SetActive(true);
-    } else if (auto* animator = object->GetComponent<Animator>()) {
+    } else if (auto* animator = object->GetComponent<Animator>(); animator && !step.AnimationTrigger.empty()) {
       animator->SetTrigger(step.AnimationTrigger);
     }
   }

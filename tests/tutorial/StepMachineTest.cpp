@@ -213,3 +213,41 @@ TEST_F(StepMachine, TouchesAndPressesAfterTheEndDoNothing) {
 
 }  // namespace
 }  // namespace mb::test
+
+namespace mb::test {
+namespace {
+
+TEST(TutorialEventConstructor, KeepsATargetOnlyForSelectionAndATriggerOnlyForAnimation) {
+  HeadlessRunner runner;
+  GameObject& target = runner.engine().World().Create("target");
+  const TutorialEvent plain({}, true, nullptr, "text", {1.0f, 2.0f, 0.0f}, &target, false, false, "Open");
+  EXPECT_EQ(plain.ConfirmObject, nullptr);
+  EXPECT_FALSE(plain.IsAnimationEvent);
+  EXPECT_TRUE(plain.AnimationTrigger.empty());
+  EXPECT_EQ(plain.eventState, EventState::Inactive);
+  const TutorialEvent chosen({}, true, nullptr, "text", {}, &target, true, true, "Open");
+  EXPECT_EQ(chosen.ConfirmObject, &target);
+  EXPECT_EQ(chosen.AnimationTrigger, "Open");
+  EXPECT_EQ(TutorialEvent(7).EventType, 7);
+}
+
+TEST(StepMachineAlone, AnAnimationStepWithoutATriggerNeitherShowsNorHides) {
+  HeadlessRunner runner;
+  SceneWorld& world = runner.engine().World();
+  auto& steps = world.Create("steps").AddComponent<TutorialEventHandler>();
+  GameObject& hidden = world.Create("hidden");
+  hidden.SetActive(false);
+  GameObject& shown = world.Create("shown");
+  steps.AddEvent(TutorialEvent({&hidden, &shown}, false, nullptr, "", {}, nullptr, false, true, nullptr));
+  ASSERT_TRUE(runner.RunUntil([&] { return steps.TutorialEvents.front().eventState == EventState::Idle; }, 120));
+  runner.Step();
+  steps.NextEvent();
+  ASSERT_TRUE(runner.RunUntil([&] { return steps.TutorialEvents.empty(); }, 120));
+  runner.Step();
+  EXPECT_FALSE(hidden.ActiveSelf());
+  EXPECT_TRUE(shown.ActiveSelf());
+  EXPECT_TRUE(steps.TutorialDone) << "the empty queue ends the tutorial";
+}
+
+}  // namespace
+}  // namespace mb::test

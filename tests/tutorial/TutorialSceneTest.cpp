@@ -13,6 +13,7 @@
 #include "engine/UI.h"
 #include "platform/headless/Headless.h"
 #include "profile/LocalGameServices.h"
+#include "scenes/GameScenes.h"
 #include "scenes/TutorialScene.h"
 #include "scenes/TutorialStage.h"
 #include "tutorial/DialogBoxLines.h"
@@ -169,6 +170,23 @@ TEST_F(TutorialWalk, EveryStepsTextFitsItsBoxAndTheBoxFitsTheScreen) {
     EXPECT_GE(centre.y - 160.0f, 0.0f) << step.DialogBoxText;
     EXPECT_LE(centre.y + 160.0f, 1920.0f) << step.DialogBoxText;
   }
+}
+
+}  // namespace
+}  // namespace mb::test
+
+namespace mb::test {
+namespace {
+
+TEST(TutorialSceneRegistration, TheGameScenesIncludeTheTutorialAtIndexThree) {
+  HeadlessRunner runner;
+  RegisterGameScenes(runner.engine(), GameSceneOptions{});
+  ASSERT_TRUE(runner.engine().Scenes().HasScene(kSceneTutorial));
+  runner.engine().Scenes().LoadScene(kSceneTutorial);
+  runner.engine().Scenes().EndOfFrame();
+  runner.Step();
+  EXPECT_EQ(runner.engine().Scenes().ActiveSceneName(), "Tutorial");
+  EXPECT_NE(runner.engine().World().FindObjectOfType<TutorialEventHandler>(), nullptr);
 }
 
 }  // namespace

@@ -65,8 +65,19 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   bool Ready() const { return IsConnectedAndReady(); }
   // Applies one server message and reports it; false when it does not decode.
   bool Handle(std::uint8_t kind, wire::ByteReader& in);
-  void HandleFailure(const wire::OperationFailed& failed);
-  void HandleRoomList(const wire::RoomListUpdate& update);
+  void OnWelcome(wire::Welcome& m);
+  void OnLobbyJoined(wire::LobbyJoined& m);
+  void OnLobbyLeft();
+  void OnRoomList(wire::RoomListUpdate& update);
+  void OnRoomJoined(wire::RoomJoined& m);
+  void OnRoomLeft();
+  void OnFailure(wire::OperationFailed& failed);
+  void OnPlayerEntered(wire::PlayerEntered& m);
+  void OnPlayerLeft(wire::PlayerLeft& m);
+  void OnMasterChanged(wire::MasterChanged& m);
+  void OnNicknameChanged(wire::NicknameChanged& m);
+  void OnCallDelivered(wire::CallDelivered& m);
+  void ClearRoomList();
   void LeaveRoomState();
   PlayerHandle Handle(const wire::PlayerEntry& entry) const;
   const wire::PlayerEntry* FindPlayer(int actor) const;
@@ -100,8 +111,5 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   TrafficCounter counter_;
   wire::Bytes scratch_;
 };
-
-// The game's client: RoomClient over ENet.
-std::unique_ptr<RoomClient> CreateEnetMultiplayerClient(const std::string& host, std::uint16_t port);
 
 }  // namespace mb

@@ -14,6 +14,7 @@ namespace {
 // Idle peers cost the server one wakeup per ping; every two seconds keeps 4000 idle clients
 // cheap while a vanished one is still noticed within ping interval + peer timeout.
 constexpr enet_uint32 kPingIntervalMs = 2000;
+constexpr int kEventsPerPass = 4096;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -55,7 +56,13 @@ class EnetListener::Peer : public IConnection {
 
   void Close(wire::DisconnectReason reason) override {
     Session = 0;
-    enet_peer_disconnect(peer_, static_cast<enet_uint32>(reason));
+    // The replies that explain a close go out before it; a peer too far behind to read them
+    // is cut off at once.
+    if (reason == wire::DisconnectReason::Backlog) {
+      enet_peer_disconnect(peer_, static_cast<enet_uint32>(reason));
+    } else {
+      enet_peer_disconnect_later(peer_, static_cast<enet_uint32>(reason));
+    }
   }
 
   std::string Describe() const override {
@@ -109,7 +116,7 @@ bool EnetListener::Start() {
     return false;
   }
   // ENet's 32 MB defaults would let one peer make the server hold that much for it.
-  host_->maximumPacketSize = std::max<std::size_t>(16 * 1024, config_.Limits.MaxMessageBytes * 4);
+  host_->maximumPacketSize = config_.ServerMessageBytes();
   host_->maximumWaitingData = 256 * 1024;
   const int rcv = SetSocketBuffer(host_->socket, SO_RCVBUF, SO_RCVBUFFORCE, config_.SocketBufferBytes);
   const int snd = SetSocketBuffer(host_->socket, SO_SNDBUF, SO_SNDBUFFORCE, config_.SocketBufferBytes);
@@ -162,9 +169,11 @@ void EnetListener::Run(const std::atomic<bool>& stop) {
   while (!stop.load(std::memory_order_relaxed)) {
     // The wait bounds how late the hello deadline and batched room lists can be.
     int result = enet_host_service(host_, &event, 10);
-    const std::int64_t now = NowMs();
-    while (result > 0) {
-      Handle(event, now);
+    // Under load events keep coming; the batch is bounded so the clock the rate limit reads,
+    // the hello deadline and the lobby lists keep up.
+    for (int handled = 0; result > 0; ++handled) {
+      Handle(event, NowMs());
+      if (handled == kEventsPerPass) break;
       result = enet_host_service(host_, &event, 0);
     }
     if (result < 0) {

@@ -38,6 +38,9 @@ struct Shared {
   std::atomic<int> Failed{0};
   std::atomic<bool> Go{false};
   std::atomic<bool> Stop{false};
+  std::atomic<std::int64_t> RateNotices{0};
+  std::atomic<std::int64_t> RateClosed{0};
+  std::atomic<std::uint32_t> ServerRate{0};
   std::atomic<std::int64_t> MeasureFromUs{INT64_MAX};
   std::atomic<std::int64_t> MeasureToUs{INT64_MAX};
 };
@@ -83,8 +86,19 @@ class Worker {
     int PartnerActor = 0;
     bool Registered = false;
     std::int64_t NextSendUs = 0;
+    // What the server's rate limit still allows; a closed loop waits for it instead of
+    // losing calls to it.
+    double Tokens = 0;
+    std::int64_t RefilledUs = 0;
+    int Owed = 0;
 
     void OnRemoteCall(const RemoteCall& call) override { Owner->OnCall(*this, call); }
+    void OnOperationFailed(std::uint8_t, NetError code, const std::string&) override {
+      if (code == NetError::RateLimited) Owner->shared_.RateNotices.fetch_add(1);
+    }
+    void OnDisconnected(DisconnectCause cause) override {
+      if (cause == DisconnectCause::RateLimited) Owner->shared_.RateClosed.fetch_add(1);
+    }
     void OnTransportConnected() override { RawConnected = true; }
     void OnTransportMessage(const std::uint8_t* data, std::size_t size) override { Owner->OnEcho(*this, data, size); }
     void OnTransportDisconnected(std::uint32_t, bool) override { RawGone = true; }
@@ -164,7 +178,17 @@ class Worker {
     }
   }
 
+  void NoteServerRate() {
+    for (auto& p : peers_) {
+      if (p->Client && p->Client->IsConnectedAndReady()) {
+        shared_.ServerRate.store(p->Client->ServerMessagesPerSecond());
+        return;
+      }
+    }
+  }
+
   void Pair() {
+    NoteServerRate();
     auto name = [&](const Peer& p) { return "lg-" + std::to_string(o_.RunId) + "-" + std::to_string(p.Pair); };
     for (auto& p : peers_) {
       if (p->Creator && p->Client->IsConnectedAndReady()) p->Client->CreateRoom(name(*p), RoomOptions{});
@@ -198,8 +222,42 @@ class Worker {
     }
   }
 
-  void SendCall(Peer& p) {
-    if (p.Client->InRoom() && p.Client->SendCall("Load", CallTarget::Actor, p.PartnerActor, Stamp(NowUs()))) ++Sent;
+  // Keeps each client under the rate its server announced (with a margin for clock skew), so
+  // that a server with default limits is measured, not its rate limit.
+  bool Allowed(Peer& p, std::int64_t now) {
+    const double rate = 0.9 * p.Client->ServerMessagesPerSecond();
+    if (rate <= 0) return true;
+    const double cap = std::max(1.0, 0.5 * p.Client->ServerMessageBurst());
+    if (p.RefilledUs == 0) p.Tokens = cap;
+    p.Tokens = std::min(cap, p.Tokens + static_cast<double>(now - p.RefilledUs) * rate / 1e6);
+    p.RefilledUs = now;
+    if (p.Tokens < 1.0) return false;
+    p.Tokens -= 1.0;
+    return true;
+  }
+
+  // due: when the call was meant to go, which is what its latency counts from.
+  void SendCall(Peer& p, std::int64_t due) {
+    if (!p.Client->InRoom()) return;
+    if (!Allowed(p, NowUs())) {
+      ++p.Owed;
+      return;
+    }
+    if (p.Client->SendCall("Load", CallTarget::Actor, p.PartnerActor, Stamp(due))) ++Sent;
+  }
+  void SendCall(Peer& p) { SendCall(p, NowUs()); }
+
+  void PayDebts() {
+    const std::int64_t now = NowUs();
+    for (auto& p : peers_) {
+      bool sent = false;
+      while (p->Owed > 0 && Allowed(*p, now)) {
+        --p->Owed;
+        if (p->Client->SendCall("Load", CallTarget::Actor, p->PartnerActor, Stamp(now))) ++Sent;
+        sent = true;
+      }
+      if (sent) p->Link->Flush();
+    }
   }
 
   void SendEcho(Peer& p) {
@@ -239,7 +297,10 @@ class Worker {
           }
           Service(*p);
         }
-        while (!shared_.Stop.load()) Step(1, false);
+        while (!shared_.Stop.load()) {
+          Step(1, false);
+          if (o_.LoadMode == Mode::Closed) PayDebts();
+        }
         return;
       case Mode::Open: {
         const double perClient = o_.Rate / std::max<double>(1.0, static_cast<double>(o_.Clients));
@@ -254,7 +315,7 @@ class Worker {
           for (auto& p : peers_) {
             bool sent = false;
             while (p->NextSendUs <= now) {
-              SendCall(*p);
+              SendCall(*p, p->NextSendUs);
               p->NextSendUs += interval;
               sent = true;
             }
@@ -316,6 +377,18 @@ std::string Report::ToText() const {
       << " per second\n"
       << "one-way latency us (" << Samples << " samples): p50 " << P50Us << "  p90 " << P90Us << "  p99 " << P99Us
       << "  p99.9 " << P999Us << "  max " << MaxUs << "\n";
+  if (ServerRate > 0) out << "paced to 90% of the server's limit of " << ServerRate << " messages/s per client\n";
+  if (RateNotices > 0 || RateClosed > 0) {
+    out << "the server's rate limit dropped calls (" << RateNotices << " notices) and closed " << RateClosed
+        << " clients; raise --max-msg-rate on the server or lower --rate\n";
+  }
+  if (Received == 0) {
+    out << "nothing came back: "
+        << (Connected == 0 ? "no client could connect (is the server running on this port?)"
+            : Failed > 0   ? "some clients could not connect"
+                           : "the server relayed no call in the measured time")
+        << "\n";
+  }
   return out.str();
 }
 
@@ -349,6 +422,9 @@ Report Run(const Options& given, const std::function<void()>& whenReady) {
   Report report;
   report.Connected = shared.Connected.load();
   report.Failed = shared.Failed.load();
+  report.RateNotices = shared.RateNotices.load();
+  report.RateClosed = shared.RateClosed.load();
+  report.ServerRate = options.LoadMode == Mode::Echo ? 0 : shared.ServerRate.load();
   report.Seconds = options.Seconds;
   std::vector<std::int32_t> all;
   for (auto& w : workers) {

@@ -43,6 +43,9 @@ struct Report {
   double PerSecond = 0;
   std::size_t Samples = 0;
   std::int64_t P50Us = 0, P90Us = 0, P99Us = 0, P999Us = 0, MaxUs = 0;
+  std::uint32_t ServerRate = 0;  // messages per second per client the server allows
+  std::int64_t RateNotices = 0;  // rate-limit refusals heard
+  std::int64_t RateClosed = 0;   // clients the server closed for their rate
   std::string ToText() const;
 };
 

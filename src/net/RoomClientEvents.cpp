@@ -48,6 +48,8 @@ void RoomClient::OnWelcome(wire::Welcome& m) {
   limits_.MaxStringLength = m.MaxStringLength;
   limits_.MaxArrayLength = m.MaxArrayLength;
   limits_.MaxArguments = m.MaxArguments;
+  messagesPerSecond_ = m.MessagesPerSecond;
+  messageBurst_ = m.MessageBurst;
   state_ = ClientState::ConnectedToMaster;
   listener_->OnConnectedToMaster();
 }
@@ -150,22 +152,44 @@ void RoomClient::OnCallDelivered(wire::CallDelivered& m) {
   listener_->OnRemoteCall(call);
 }
 
-void RoomClient::ClearRoomList() { roomList_.clear(); }
+void RoomClient::ClearRoomList() {
+  roomList_.clear();
+  roomIndex_.clear();
+}
 
+// One lookup per entry and at most one compaction per message: linear in the message and the
+// list, however many rooms a server sends.
 void RoomClient::OnRoomList(wire::RoomListUpdate& update) {
   if (update.ReplaceAll) ClearRoomList();
-  for (const auto& entry : update.Rooms) {
-    auto it = std::find_if(roomList_.begin(), roomList_.end(), [&](const RoomInfo& r) { return r.Name == entry.Name; });
+  std::vector<bool> gone;
+  for (auto& entry : update.Rooms) {
+    auto it = roomIndex_.find(entry.Name);
     if (entry.Removed) {
-      if (it != roomList_.end()) roomList_.erase(it);
+      if (it == roomIndex_.end()) continue;
+      if (gone.empty()) gone.resize(roomList_.size(), false);
+      gone[it->second] = true;
+      roomIndex_.erase(it);
       continue;
     }
-    RoomInfo info{entry.Name, entry.PlayerCount, entry.MaxPlayers, entry.Open};
-    if (it != roomList_.end()) {
-      *it = info;
+    RoomInfo info{std::move(entry.Name), entry.PlayerCount, entry.MaxPlayers, entry.Open};
+    if (it != roomIndex_.end()) {
+      if (!gone.empty()) gone[it->second] = false;
+      roomList_[it->second] = std::move(info);
     } else {
-      roomList_.push_back(info);
+      roomIndex_.emplace(info.Name, roomList_.size());
+      roomList_.push_back(std::move(info));
+      if (!gone.empty()) gone.push_back(false);
     }
+  }
+  if (!gone.empty()) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < roomList_.size(); ++i) {
+      if (gone[i]) continue;
+      if (kept != i) roomList_[kept] = std::move(roomList_[i]);
+      roomIndex_[roomList_[kept].Name] = kept;
+      ++kept;
+    }
+    roomList_.resize(kept);
   }
   listener_->OnRoomListUpdate(roomList_);
 }

@@ -27,6 +27,8 @@ struct ServerConfig {
   int MaxRoomPlayers = 64;
   int SocketBufferBytes = 4 * 1024 * 1024;
   std::string PortFile;
+  // ENet hosts, one per thread, sharing the port; 0 means one per core.
+  int Threads = 0;
   LogLevel Level = LogLevel::Info;
 
   // The largest message the server sends: room lists and player lists are split to fit, and
@@ -42,6 +44,7 @@ struct ServerConfig {
 // it can be told "server full" instead of timing out.
 constexpr int kMaxEnetPeers = 4095;
 constexpr int kSparePeers = 31;
-constexpr int kMaxCcuLimit = kMaxEnetPeers - kSparePeers;
+constexpr int kMaxCcuPerHost = kMaxEnetPeers - kSparePeers;
+constexpr int kMaxCcuLimit = 65535;
 
 }  // namespace mb

@@ -25,6 +25,15 @@ constexpr std::size_t kHandOverItems = std::size_t{1} << 16;
 
 thread_local EnetListener* currentListener = nullptr;
 
+// ENet walks every slot of its host on each service call, so a host holds its share of the
+// users and a margin for the kernel's uneven spread, not the whole cap; a connect that finds
+// its host full is refused like one over the cap.
+int SlotsPerHost(const ServerConfig& config) {
+  const int threads = std::max(1, config.Threads);
+  const int share = (config.MaxCcu * 5 / 4 + threads - 1) / threads;
+  return std::min(kMaxEnetPeers, std::min(config.MaxCcu, share + 64) + kSparePeers);
+}
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -141,7 +150,7 @@ bool EnetListener::Start(std::uint16_t port) {
     return false;
   }
   address.port = port != 0 ? port : config.Port;
-  const int slots = std::min(kMaxEnetPeers, config.MaxCcu + kSparePeers);
+  const int slots = SlotsPerHost(config);
   // Created unbound, so the socket can share its port before it binds.
   host_ = enet_host_create(nullptr, static_cast<std::size_t>(slots), 1, 0, 0);
   const int yes = 1;
@@ -273,14 +282,19 @@ void EnetListener::Wait(int timeoutMs) {
   if (!handOver_.PrepareToSleep()) return;
   pollfd fds[2] = {{host_->socket, POLLIN, 0}, {handOver_.WakeDescriptor(), POLLIN, 0}};
   poll(fds, 2, timeoutMs);
-  handOver_.Woken();
+  handOver_.Woken(fds[1].revents != 0);
 }
 
 void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
   batch_.clear();
   ENetEvent event;
   int result = 0;
-  while (batch_.size() < kEventsPerPass && (result = enet_host_service(host_, &event, 0)) > 0) batch_.push_back(event);
+  // One round of I/O, then what it brought; the replies go out with the next round, as a bare
+  // ENet host would send them.
+  if ((result = enet_host_service(host_, &event, 0)) > 0) {
+    batch_.push_back(event);
+    while (batch_.size() < kEventsPerPass && enet_host_check_events(host_, &event) > 0) batch_.push_back(event);
+  }
   if (result < 0) shared_.Log.Warn("service_failed").Field("host", index_);
   const std::int64_t now = NowMs();
   const bool tick = ticks && now >= nextTickMs;
@@ -298,7 +312,7 @@ void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
   }
   DrainHandOver();
   enet_host_flush(host_);
-  if (batch_.size() < kEventsPerPass) Wait(ticks ? static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(kWaitMs, nextTickMs - NowMs()))) : kWaitMs);
+  if (batch_.empty()) Wait(ticks ? static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(kWaitMs, nextTickMs - NowMs()))) : kWaitMs);
 }
 
 bool EnetListener::AnyPeerLeft() const {
@@ -325,6 +339,10 @@ void EnetListener::Run(const std::atomic<bool>& stop, bool ticks) {
   while (!shared_.ClosedAll.load() && NowMs() < deadline) Pass(false, nextTickMs);
   deadline = NowMs() + 500;
   while (AnyPeerLeft() && NowMs() < deadline) Pass(false, nextTickMs);
+  shared_.Log.Info("host_stopped")
+      .Field("host", index_)
+      .Field("datagrams_sent", host_->totalSentPackets)
+      .Field("datagrams_received", host_->totalReceivedPackets);
   currentListener = nullptr;
 }
 

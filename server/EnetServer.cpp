@@ -29,7 +29,8 @@ bool EnetServer::PortIsFree(std::uint16_t port) const {
 }
 
 bool EnetServer::Start() {
-  const int threads = config_.Threads > 0 ? config_.Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (config_.Threads <= 0) config_.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = config_.Threads;
   if (config_.Port != 0 && !PortIsFree(config_.Port)) {
     shared_.Log.Error("bind_failed").Field("bind", config_.Bind).Field("port", config_.Port).Field("why", "in use");
     return false;

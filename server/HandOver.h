@@ -57,8 +57,10 @@ class HandOver {
     }
     return true;
   }
-  void Woken() {
+  // signalled: the descriptor was readable, and is reset.
+  void Woken(bool signalled) {
     asleep_.store(false);
+    if (!signalled) return;
     std::uint64_t count = 0;
     [[maybe_unused]] const auto read = ::read(wake_, &count, sizeof count);
   }

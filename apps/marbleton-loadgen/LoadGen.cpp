@@ -13,10 +13,12 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "net/EnetClientTransport.h"
 #include "net/EnetLibrary.h"
+#include "net/Messages.h"
 #include "net/RoomClient.h"
 
 namespace mb {
@@ -52,7 +54,7 @@ class Worker {
   void operator()() {
     epoll_ = epoll_create1(0);
     Connect();
-    if (o_.LoadMode != Mode::Echo) Pair();
+    if (o_.LoadMode != Mode::Forward) Pair();
     shared_.Ready.fetch_add(1);
     while (!shared_.Go.load()) Step(5, true);
     Drive();
@@ -78,7 +80,7 @@ class Worker {
     Worker* Owner = nullptr;
     std::unique_ptr<RoomClient> Client;
     EnetClientTransport* Link = nullptr;
-    std::unique_ptr<EnetClientTransport> RawLink;  // echo mode
+    std::unique_ptr<EnetClientTransport> RawLink;  // forward mode
     bool RawConnected = false;
     bool RawGone = false;
     bool Creator = false;
@@ -100,7 +102,7 @@ class Worker {
       if (cause == DisconnectCause::RateLimited) Owner->shared_.RateClosed.fetch_add(1);
     }
     void OnTransportConnected() override { RawConnected = true; }
-    void OnTransportMessage(const std::uint8_t* data, std::size_t size) override { Owner->OnEcho(*this, data, size); }
+    void OnTransportMessage(const std::uint8_t* data, std::size_t size) override { Owner->OnForwarded(*this, data, size); }
     void OnTransportDisconnected(std::uint32_t, bool) override { RawGone = true; }
   };
 
@@ -152,10 +154,11 @@ class Worker {
         p->Owner = this;
         p->Pair = pair;
         p->Creator = side == 0;
-        if (o_.LoadMode == Mode::Echo) {
+        if (o_.LoadMode == Mode::Forward) {
           p->RawLink = std::make_unique<EnetClientTransport>();
           p->Link = p->RawLink.get();
-          p->RawLink->Connect(o_.Host, o_.Port, 0);
+          // The forwarder pairs the two connects that carry the same word.
+          p->RawLink->Connect(o_.Host, o_.Port, ((o_.RunId & 0xFFFFu) << 16) | static_cast<std::uint32_t>(pair));
         } else {
           auto link = std::make_unique<EnetClientTransport>();
           p->Link = link.get();
@@ -260,11 +263,27 @@ class Worker {
     }
   }
 
-  void SendEcho(Peer& p) {
-    std::uint8_t message[42] = {};
-    const std::int64_t now = NowUs();
-    std::memcpy(message, &now, sizeof now);
-    if (p.RawLink->Send(message, sizeof message)) ++Sent;
+  // The closed loop's call, encoded and decoded as the client library does, so the yardstick's
+  // clients do the same work as the relay's.
+  void SendRaw(Peer& p) {
+    scratch_.clear();
+    wire::Encode(scratch_, wire::Call{CallTarget::Actor, 2, "Load", Stamp(NowUs())});
+    if (p.RawLink->Send(scratch_.data(), scratch_.size())) ++Sent;
+  }
+
+  // A turn's traffic: mostly slot selections and pushes, now and then a line of chat.
+  void SendMatchCall(Peer& p, std::int64_t due, std::mt19937& random) {
+    if (!p.Client->InRoom() || !Allowed(p, NowUs())) return;
+    const int roll = static_cast<int>(random() % 8);
+    CallArgs args = Stamp(due);
+    args.resize(2);
+    const char* name = roll == 0 ? "Chat" : roll < 5 ? "SelectSlot" : "PushSlot";
+    if (roll == 0) {
+      args.emplace_back(std::string("nice combo!"));
+    } else {
+      args.emplace_back(static_cast<std::int32_t>(random() % 15));
+    }
+    if (p.Client->SendCall(name, CallTarget::Others, 0, args)) ++Sent;
   }
 
   void OnCall(Peer& p, const RemoteCall& call) {
@@ -275,22 +294,24 @@ class Worker {
     if (o_.LoadMode == Mode::Closed && !shared_.Stop.load(std::memory_order_relaxed)) SendCall(p);
   }
 
-  void OnEcho(Peer& p, const std::uint8_t* data, std::size_t size) {
-    if (size < 8) return;
-    std::int64_t sent = 0;
-    std::memcpy(&sent, data, sizeof sent);
-    Record(sent);
-    if (!shared_.Stop.load(std::memory_order_relaxed)) SendEcho(p);
+  void OnForwarded(Peer& p, const std::uint8_t* data, std::size_t size) {
+    wire::ByteReader in(data + 1, size - 1);
+    wire::Call call;
+    if (size < 1 || !wire::Decode(in, call, wire::Limits::Unbounded()) || call.Args.size() < 2) return;
+    const auto hi = static_cast<std::uint32_t>(std::get<std::int32_t>(call.Args[0]));
+    const auto lo = static_cast<std::uint32_t>(std::get<std::int32_t>(call.Args[1]));
+    Record(static_cast<std::int64_t>((std::uint64_t{hi} << 32) | lo));
+    if (!shared_.Stop.load(std::memory_order_relaxed)) SendRaw(p);
   }
 
   void Drive() {
     switch (o_.LoadMode) {
       case Mode::Closed:
-      case Mode::Echo:
+      case Mode::Forward:
         for (auto& p : peers_) {
           for (int i = 0; i < o_.Window; ++i) {
             if (p->RawLink) {
-              if (p->RawConnected) SendEcho(*p);
+              if (p->RawConnected) SendRaw(*p);
             } else {
               SendCall(*p);
             }
@@ -302,11 +323,16 @@ class Worker {
           if (o_.LoadMode == Mode::Closed) PayDebts();
         }
         return;
-      case Mode::Open: {
+      case Mode::Open:
+      case Mode::Match: {
+        const bool match = o_.LoadMode == Mode::Match;
         const double perClient = o_.Rate / std::max<double>(1.0, static_cast<double>(o_.Clients));
         const auto interval = static_cast<std::int64_t>(1e6 / std::max(perClient, 1e-3));
         std::mt19937 random(static_cast<std::uint32_t>(pairs_.empty() ? 0 : pairs_.front()));
-        std::uniform_int_distribution<std::int64_t> phase(0, interval);
+        // A player thinks one to three seconds between moves.
+        std::uniform_int_distribution<std::int64_t> think(1000000, 3000000);
+        auto next = [&] { return match ? think(random) : interval; };
+        std::uniform_int_distribution<std::int64_t> phase(0, match ? 3000000 : interval);
         const std::int64_t start = NowUs();
         for (auto& p : peers_) p->NextSendUs = start + phase(random);
         while (!shared_.Stop.load()) {
@@ -315,8 +341,13 @@ class Worker {
           for (auto& p : peers_) {
             bool sent = false;
             while (p->NextSendUs <= now) {
-              SendCall(*p, p->NextSendUs);
-              p->NextSendUs += interval;
+              // Stamped when due, so the generator's own lag counts against it, not for it.
+              if (match) {
+                SendMatchCall(*p, p->NextSendUs, random);
+              } else {
+                SendCall(*p, p->NextSendUs);
+              }
+              p->NextSendUs += next();
               sent = true;
             }
             if (sent) p->Link->Flush();
@@ -342,6 +373,7 @@ class Worker {
   std::vector<std::unique_ptr<Peer>> peers_;
   int epoll_ = -1;
   std::int64_t lastSweepUs_ = 0;
+  wire::Bytes scratch_;
 };
 
 // Thousands of clients mean thousands of sockets.
@@ -365,7 +397,8 @@ bool ParseMode(const std::string& text, Mode& mode) {
   if (text == "closed") mode = Mode::Closed;
   else if (text == "open") mode = Mode::Open;
   else if (text == "idle") mode = Mode::Idle;
-  else if (text == "echo") mode = Mode::Echo;
+  else if (text == "forward") mode = Mode::Forward;
+  else if (text == "match") mode = Mode::Match;
   else return false;
   return true;
 }
@@ -424,7 +457,7 @@ Report Run(const Options& given, const std::function<void()>& whenReady) {
   report.Failed = shared.Failed.load();
   report.RateNotices = shared.RateNotices.load();
   report.RateClosed = shared.RateClosed.load();
-  report.ServerRate = options.LoadMode == Mode::Echo ? 0 : shared.ServerRate.load();
+  report.ServerRate = options.LoadMode == Mode::Forward ? 0 : shared.ServerRate.load();
   report.Seconds = options.Seconds;
   std::vector<std::int32_t> all;
   for (auto& w : workers) {
@@ -443,7 +476,7 @@ Report Run(const Options& given, const std::function<void()>& whenReady) {
   return report;
 }
 
-EchoServer::EchoServer(std::uint16_t port, int peers) {
+ForwardServer::ForwardServer(std::uint16_t port, int peers) {
   EnsureEnetInitialized();
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
@@ -467,14 +500,43 @@ EchoServer::EchoServer(std::uint16_t port, int peers) {
   thread_ = std::thread([this] { Serve(); });
 }
 
-void EchoServer::Serve() {
+void ForwardServer::Serve() {
   auto* host = static_cast<ENetHost*>(host_);
+  std::unordered_map<enet_uint32, ENetPeer*> waiting;
   ENetEvent event;
   while (host && !stop_.load()) {
     int result = enet_host_service(host, &event, 10);
     while (result > 0) {
-      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-        enet_peer_send(event.peer, 0, event.packet);  // the same packet goes back
+      switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+          auto [it, first] = waiting.emplace(event.data, event.peer);
+          if (!first) {
+            it->second->data = event.peer;
+            event.peer->data = it->second;
+            waiting.erase(it);
+          }
+          break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE:
+          // The same packet goes on to the partner, as the relay hands a call on.
+          if (event.peer->data) {
+            enet_peer_send(static_cast<ENetPeer*>(event.peer->data), 0, event.packet);
+          } else {
+            enet_packet_destroy(event.packet);
+          }
+          break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          if (auto* partner = static_cast<ENetPeer*>(event.peer->data)) partner->data = nullptr;
+          event.peer->data = nullptr;
+          for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+            if (it->second == event.peer) {
+              waiting.erase(it);
+              break;
+            }
+          }
+          break;
+        case ENET_EVENT_TYPE_NONE:
+          break;
       }
       result = enet_host_service(host, &event, 0);
     }
@@ -482,7 +544,7 @@ void EchoServer::Serve() {
   }
 }
 
-EchoServer::~EchoServer() {
+ForwardServer::~ForwardServer() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (host_) enet_host_destroy(static_cast<ENetHost*>(host_));

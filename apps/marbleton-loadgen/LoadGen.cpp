@@ -25,8 +25,11 @@ namespace mb {
 namespace load {
 namespace {
 
-// Clients without traffic still need ENet's timers run (resends, pings) now and then.
+// Clients without traffic still need ENet's timers run (resends, pings) now and then; a match's
+// players are silent for seconds, and sweeping ten thousand of them often would make the
+// generator lag behind its own schedule.
 constexpr std::int64_t kSweepUs = 5000;
+constexpr std::int64_t kMatchSweepUs = 20000;
 
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -132,7 +135,7 @@ class Worker {
     const int n = epoll_pwait2(epoll_, events, 256, &timeout, nullptr);
     for (int i = 0; i < n; ++i) Service(*static_cast<Peer*>(events[i].data.ptr));
     const std::int64_t now = NowUs();
-    if (all || now - lastSweepUs_ > kSweepUs) {
+    if (all || now - lastSweepUs_ > (o_.LoadMode == Mode::Match ? kMatchSweepUs : kSweepUs)) {
       lastSweepUs_ = now;
       for (auto& p : peers_) Service(*p);
     }

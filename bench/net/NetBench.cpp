@@ -75,16 +75,23 @@ ProcessUse Use(pid_t pid) {
 
 // The relay and a bare ENet forwarder, one host thread each, with the same clients, pairs,
 // window and message size, one after the other in the same repetition.
+// The second argument is the window: with 8 in flight per client ENet packs several calls into
+// one datagram, and how well it packs differs between the two; with 1 it packs none.
 void RelayVsForwarder(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
+  const int window = static_cast<int>(state.range(1));
   for (auto _ : state) {
     double forwarded = 0;
     {
       load::ForwardServer forwarder(0);
-      forwarded = load::Run(Base(forwarder.Port(), clients, load::Mode::Forward)).PerSecond;
+      load::Options o = Base(forwarder.Port(), clients, load::Mode::Forward);
+      o.Window = window;
+      forwarded = load::Run(o).PerSecond;
     }
     ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(1), "warn");
-    const load::Report r = load::Run(Base(server.Port(), clients, load::Mode::Closed));
+    load::Options o = Base(server.Port(), clients, load::Mode::Closed);
+    o.Window = window;
+    const load::Report r = load::Run(o);
     Report(state, r);
     state.counters["forwarder_per_s"] = forwarded;
     state.counters["ratio"] = forwarded > 0 ? r.PerSecond / forwarded : 0;
@@ -280,7 +287,7 @@ benchmark::internal::Benchmark* Figure(benchmark::internal::Benchmark* b) {
       ->Unit(benchmark::kSecond);
 }
 
-BENCHMARK(RelayVsForwarder)->Arg(400)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(RelayVsForwarder)->Args({400, 8})->Args({400, 1})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(CpuPerCall)->Arg(100)->Arg(4000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OpenLoopCapacity)->Arg(1)->Arg(4)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(LatencyAtHalfCapacity)->Arg(2000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });

@@ -1,9 +1,9 @@
 // The room server on loopback, each figure the median of five repetitions with min and max:
 // relayed calls against a bare ENet forwarder with the same traffic in the same run; server
 // CPU per relayed call at 100 and 4000 clients; open-loop capacity found by a search over
-// offered rates, with 1 and 4 threads; one-way latency at half of it; how fast a burst of
-// connects over the cap hears "server full"; a match's traffic from 10 000 clients; and what
-// 4000 idle clients cost.
+// offered rates, with 1 and 4 threads in the same repetition; one-way latency at half of it;
+// how fast a burst of connects over the cap hears "server full"; a match's traffic from
+// 10 000 clients; and what 4000 idle clients cost.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -115,9 +115,11 @@ void CpuPerCall(benchmark::State& state) {
   }
 }
 
-// An offered rate is kept up with when nearly all of it arrives without a queue building up.
+// An offered rate is kept up with when nearly all of it arrives without a queue building up:
+// past saturation the backlog grows by the second, so latency runs to hundreds of milliseconds
+// within the window, far beyond the few that a busy machine's scheduling adds.
 bool KeepsUp(const load::Report& r, double offered) {
-  return r.Failed == 0 && r.PerSecond >= 0.95 * offered && r.P99Us <= 20000;
+  return r.Failed == 0 && r.PerSecond >= 0.95 * offered && r.P99Us <= 100000;
 }
 
 // The highest open-loop rate the server keeps up with: doubling until it falls behind, then
@@ -146,13 +148,24 @@ double Saturation(std::uint16_t port, int clients) {
   return good;
 }
 
+// Capacity with one host thread and with the argument's number, searched in the same
+// repetition so that both see the same machine.
 void OpenLoopCapacity(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(threads), "warn");
-    const double saturation = Saturation(server.Port(), 2000);
+    double one = 0, many = 0;
+    {
+      ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(1), "warn");
+      one = Saturation(server.Port(), 2000);
+    }
+    {
+      ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(threads), "warn");
+      many = Saturation(server.Port(), 2000);
+    }
     state.SetIterationTime(1);
-    state.counters["capacity_per_s"] = saturation;
+    state.counters["one_thread_per_s"] = one;
+    state.counters["capacity_per_s"] = many;
+    state.counters["ratio"] = one > 0 ? many / one : 0;
   }
 }
 
@@ -289,7 +302,7 @@ benchmark::internal::Benchmark* Figure(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(RelayVsForwarder)->Args({400, 8})->Args({400, 1})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(CpuPerCall)->Arg(100)->Arg(4000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
-BENCHMARK(OpenLoopCapacity)->Arg(1)->Arg(4)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(OpenLoopCapacity)->Arg(4)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(LatencyAtHalfCapacity)->Arg(2000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OverCapBurst)->Arg(200)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(MatchTraffic)->Arg(10000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });

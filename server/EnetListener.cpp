@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -16,7 +17,7 @@ namespace {
 // Idle peers cost the server one wakeup per ping; every two seconds keeps 4000 idle clients
 // cheap while a vanished one is still noticed within ping interval + peer timeout.
 constexpr enet_uint32 kPingIntervalMs = 2000;
-// Events handled under one hold of the room lock; bounded so the clock and the deadlines keep up.
+// Events handled in one pass; bounded so the deadlines and the hand-over keep up.
 constexpr std::size_t kEventsPerPass = 512;
 // The wait bounds how late ENet's resends, the hello deadline and batched room lists can be.
 constexpr int kWaitMs = 10;
@@ -171,7 +172,6 @@ bool EnetListener::Start(std::uint16_t port) {
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
     peers_.push_back(std::make_unique<Peer>(*this, static_cast<std::uint32_t>(i), &host_->peers[i]));
   }
-  batch_.reserve(kEventsPerPass);
   shared_.Log.Info("listening")
       .Field("bind", config.Bind)
       .Field("port", port_)
@@ -285,34 +285,35 @@ void EnetListener::Wait(int timeoutMs) {
   handOver_.Woken(fds[1].revents != 0);
 }
 
+// Each event is handled as ENet hands it over, as a bare ENet host would: what it sends goes
+// out with the next round of I/O, packed with whatever else that round carries.
 void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
-  batch_.clear();
   ENetEvent event;
+  std::size_t handled = 0;
   int result = 0;
-  // One round of I/O, then what it brought; the replies go out with the next round, as a bare
-  // ENet host would send them.
-  if ((result = enet_host_service(host_, &event, 0)) > 0) {
-    batch_.push_back(event);
-    while (batch_.size() < kEventsPerPass && enet_host_check_events(host_, &event) > 0) batch_.push_back(event);
+  while (handled < kEventsPerPass && (result = enet_host_service(host_, &event, 0)) > 0) {
+    {
+      std::lock_guard<std::mutex> lock(shared_.Lock);
+      HandleLocked(event, NowMs());
+      shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
+    }
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    // What other hosts handed over joins the same rounds.
+    if (++handled % 64 == 0) DrainHandOver();
   }
   if (result < 0) shared_.Log.Warn("service_failed").Field("host", index_);
   const std::int64_t now = NowMs();
-  const bool tick = ticks && now >= nextTickMs;
-  if (!batch_.empty() || tick) {
+  if (ticks && now >= nextTickMs) {
     std::lock_guard<std::mutex> lock(shared_.Lock);
-    for (const ENetEvent& e : batch_) HandleLocked(e, NowMs());
-    if (tick) {
-      shared_.Rooms.Tick(now);
-      nextTickMs = now + kTickMs;
-    }
+    shared_.Rooms.Tick(now);
     shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
-  }
-  for (const ENetEvent& e : batch_) {
-    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    nextTickMs = now + kTickMs;
   }
   DrainHandOver();
   enet_host_flush(host_);
-  if (batch_.empty()) Wait(ticks ? static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(kWaitMs, nextTickMs - NowMs()))) : kWaitMs);
+  if (handled == 0) {
+    Wait(ticks ? static_cast<int>(std::clamp<std::int64_t>(nextTickMs - NowMs(), 0, kWaitMs)) : kWaitMs);
+  }
 }
 
 bool EnetListener::AnyPeerLeft() const {

@@ -79,7 +79,6 @@ class EnetListener {
   // Closes that found the ring full: the peer is cut off at once.
   std::mutex overflowLock_;
   std::vector<Command> overflow_;
-  std::vector<ENetEvent> batch_;
 };
 
 }  // namespace mb

@@ -220,6 +220,7 @@ int EnetListener::Intercept(ENetHost* host, ENetEvent*) {
 }
 
 void EnetListener::Deliver(const Command& command) {
+  unflushed_ = true;
   Peer& peer = *peers_[command.Slot];
   ENetPeer* enet = peer.Enet();
   const bool current = command.Generation == peer.Generation && enet->state == ENET_PEER_STATE_CONNECTED;
@@ -291,7 +292,9 @@ void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
   ENetEvent event;
   std::size_t handled = 0;
   int result = 0;
-  while (handled < kEventsPerPass && (result = enet_host_service(host_, &event, 0)) > 0) {
+  // Each service call walks every slot and sends what is queued; a flush, another walk, is
+  // only needed for what was queued after the last one.
+  while (handled < kEventsPerPass && (unflushed_ = false, result = enet_host_service(host_, &event, 0)) > 0) {
     {
       std::lock_guard<std::mutex> lock(shared_.Lock);
       HandleLocked(event, NowMs());
@@ -310,7 +313,7 @@ void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
     nextTickMs = now + kTickMs;
   }
   DrainHandOver();
-  enet_host_flush(host_);
+  if (unflushed_) enet_host_flush(host_);
   if (handled == 0) {
     Wait(ticks ? static_cast<int>(std::clamp<std::int64_t>(nextTickMs - NowMs(), 0, kWaitMs)) : kWaitMs);
   }

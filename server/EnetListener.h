@@ -79,6 +79,7 @@ class EnetListener {
   // Closes that found the ring full: the peer is cut off at once.
   std::mutex overflowLock_;
   std::vector<Command> overflow_;
+  bool unflushed_ = false;  // something was queued since the last service call
 };
 
 }  // namespace mb

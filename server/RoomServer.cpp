@@ -221,10 +221,19 @@ void RoomServer::Forget(Session& s) {
 }
 
 void RoomServer::CloseAll(wire::DisconnectReason reason) {
+  // Every connection hears the close first, so nobody is told of the others leaving: the
+  // server going away is the one thing that happened.
   std::vector<SessionId> ids;
-  for (const auto& [id, session] : sessions_) ids.push_back(id);
+  for (const auto& [id, session] : sessions_) {
+    ids.push_back(id);
+    log_.Info("closed")
+        .Field("session", id)
+        .Field("reason", wire::DisconnectReasonName(reason))
+        .Field("peer", session->Connection->Describe());
+    session->Connection->Close(reason);
+  }
   for (SessionId id : ids) {
-    if (Session* s = Find(id)) Close(*s, reason);
+    if (Session* s = Find(id)) Forget(*s);
   }
 }
 

@@ -68,7 +68,7 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
   panel.transform.localPosition = {540.0f, 980.0f, 0.0f};
   panel.AddComponent<UIRect>(820.0f, 860.0f);
   panel.AddComponent<UIImage>().sprite = Sprite{"UI/Panel"};
-  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 56.0f, palette::kPanelText, true).text =
+  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 50.0f, palette::kPanelText, true).text =
       "Choose your opponent";
   struct Choice {
     const char* name;

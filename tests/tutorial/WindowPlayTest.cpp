@@ -16,6 +16,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlApp.h"
 #include "scenes/TutorialScene.h"
+#include "support/TestWindow.h"
 #include "support/XvfbServer.h"
 #include "tutorial/TutorialAutopilot.h"
 #include "tutorial/TutorialEventHandler.h"
@@ -39,14 +40,8 @@ class TutorialWindow : public testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(displayError_.empty()) << displayError_;
-    SdlAppOptions options;
-    options.windowWidth = 540;
-    options.windowHeight = 960;
-    options.fixedStep = true;
-    options.vsync = false;
-    options.softwareRenderer = true;
     std::string error;
-    app_ = SdlApp::Open(options, error);
+    app_ = SdlApp::Open(TestWindowOptions(540, 960), error);
     ASSERT_TRUE(app_) << error;
     engine_ = std::make_unique<Engine>(EngineDevices{&audio_, &app_->Input(), &app_->Platform(), &settings_}, 3);
     engine_->Log().SetStandardErrorSink(false);

@@ -32,7 +32,7 @@ fuzz: deps
 asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	./tools/asan-tests.sh build/asan $(JOBS)
 
 clean:
 	rm -rf build

@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   app.add_option("--socket-buffer-bytes", config.SocketBufferBytes, "UDP send and receive buffer size")
       ->capture_default_str();
   app.add_option("--port-file", config.PortFile, "Write the bound port to this file once listening");
+  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port cannot be bound, 100 or more when "
+             "the command line is refused.");
   CLI11_PARSE(app, argc, argv);
   mb::ParseLogLevel(level, config.Level);
 

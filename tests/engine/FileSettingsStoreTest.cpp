@@ -11,6 +11,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "engine/FileSettingsStore.h"
 #include "support/TempFolder.h"
 
@@ -179,6 +181,17 @@ TEST_F(FileSettingsStoreTest, AFileThatCannotBeReadIsSetAside) {
   store.SetString("MBT2_PlayerName", "Bo");
   EXPECT_FALSE(store.WriteFailed());
   EXPECT_EQ(FileSettingsStore(Folder()).GetString("MBT2_PlayerName"), "Bo");
+}
+
+TEST_F(FileSettingsStoreTest, AFifoIsSetAsideWithoutWaitingForAWriter) {
+  fs::create_directories(Folder());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  FileSettingsStore store(Folder());
+  LogCapture capture(store);
+  EXPECT_EQ(capture.Count(LogType::Warning), 1);
+  EXPECT_EQ(fs::status(store.SetAsidePath()).type(), fs::file_type::fifo);
+  store.SetInt("Level", 2);
+  EXPECT_EQ(FileSettingsStore(Folder()).GetInt("Level"), 2);
 }
 
 TEST_F(FileSettingsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {

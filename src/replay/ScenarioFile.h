@@ -1,6 +1,7 @@
 #pragma once
 // A scenario read from a file given by a user: a regular file of bounded size, then parsed.
 
+#include <cstddef>
 #include <string>
 #include <variant>
 

@@ -9,6 +9,10 @@ seconds=${2:-60}
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets=(wire_codec server_message room_client settings_file scenario_parse scenario_play)
 parallel=${PARALLEL:-${#targets[@]}}
+# Symbolized stacks in reports (llvm-14 installs its symbolizer under a versioned name).
+if [[ -z "${ASAN_SYMBOLIZER_PATH:-}" && -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 
 "$build/fuzz/marbleton-fuzz-seeds" "$build/fuzz/seeds"
 mkdir -p "$build/fuzz/logs"

@@ -1,7 +1,7 @@
 #pragma once
 // Effect templates of the game scenes: the point token and the charge glow of a cleared block.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Scene.h"
 
 namespace mb {

@@ -23,7 +23,7 @@ void ParticleEffectHandler::Update() {
       engine().World().Instantiate(DeathEffect, transform().Position());
     }
   }
-  engine().World().Destroy(gameObject(), 0.1f);
+  engine().World().Destroy(gameObject(), kFinalDelay);
 }
 
 }  // namespace mb

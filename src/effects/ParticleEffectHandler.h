@@ -13,6 +13,9 @@ class ParticleEffectHandler : public Component {
  public:
   void Update() override;
 
+  // The effect goes this long after its moment.
+  static constexpr float kFinalDelay = 0.1f;
+
   void SetDestroyDelay(float delay);
   void SetDeathEffectTemplate(const Prefab& deathEffect, float lifeTime);
 

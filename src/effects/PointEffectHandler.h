@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"

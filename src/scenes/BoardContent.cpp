@@ -1,9 +1,10 @@
-#include "board/VariantComponents.h"
+#include "common/VariantComponents.h"
 #include "scenes/BoardContent.h"
 
 #include <string>
 
 #include "board/BoardGeometry.h"
+#include "effects/ParticleEffectHandler.h"
 #include "engine/Engine.h"
 
 namespace mb {
@@ -32,6 +33,8 @@ Prefab BlockPrefab(GameVariant variant) {
 Prefab RemoveEffectPrefab() {
   return Prefab{"RemoveEffect", [](GameObject& object) {
                   object.AddComponent<SpriteRenderer>().sprite = Sprite{"Effect/Remove"};
+                  object.AddComponent<ParticleEffectHandler>().SetDestroyDelay(
+                      kRemoveEffectLifetime - ParticleEffectHandler::kFinalDelay);
                 }};
 }
 

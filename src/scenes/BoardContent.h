@@ -5,7 +5,7 @@
 #include <array>
 
 #include "board/FieldObject.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Scene.h"
 
 namespace mb {
@@ -15,8 +15,11 @@ class Engine;
 // A block: tagged "fruit", a unit cube in the "fruit" collision group, a kinematic body, a
 // picture, and the block record of the variant. Its type is set by the creator.
 Prefab BlockPrefab(GameVariant variant);
-// The short flash left where a block vanishes.
+// The short flash left where a block vanishes. It ends itself after kRemoveEffectLifetime.
 Prefab RemoveEffectPrefab();
+// As long as a cleared run asks of its flash; the board ends the flashes it makes sooner or
+// at the same time.
+inline constexpr float kRemoveEffectLifetime = 1.5f;
 
 // The five fixed floor pieces under the columns, in the "floor" collision group.
 void CreateFloor(Engine& engine);

@@ -3,7 +3,7 @@
 // banners, the point token and charge glow templates, both players' name plates with their
 // score, name and level labels, the turn arrows, the lead indicator and both characters.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 
 namespace mb {
 

@@ -255,6 +255,22 @@ TEST(FilledSprites, ReachTheEdgesOfAnyBox) {
   }
 }
 
+TEST(BoardFrame, CellsFillTheInnerFiveOfFiveAndAHalfCellWidths) {
+  // At 560 px one cell is 100 px and the frame border 30 px on every side.
+  const Image image = DrawSprite("Board/Frame", 560, 560);
+  auto at = [&](int x, int y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x]; };
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      EXPECT_GT(Luma(at(80 + 100 * col, 80 + 100 * row)), 0.8) << "cell " << col << "," << row << " is not light";
+    }
+  }
+  for (int i = 0; i <= 5; ++i) {
+    EXPECT_LT(Luma(at(30 + 100 * i - (i == 5 ? 1 : 0), 80)), 0.5) << "no dark seam at cell edge " << i;
+  }
+  EXPECT_LT(Luma(at(15, 280)), 0.6) << "the border is wood";
+  EXPECT_EQ(Alpha(at(280, 2)), 255u) << "the frame fills its box";
+}
+
 TEST(Blocks, KeepTheirSquareProportionsInAWideBox) {
   const Image image = DrawSprite("Block/2", 300, 100);
   int left = image.width, right = -1;

@@ -6,6 +6,15 @@
 #include <string_view>
 #include <vector>
 
+// How to ask for them (Sheet.h's ScreenSize gives a size for each on the 1080-wide layout):
+// - Fitted, proportions kept and centred, the rest transparent: Block/*, Slot/*, Board/Frame,
+//   Effect/*, UI/LevelBadge, UI/LeadMarker, UI/TurnArrow, UI/Timer, App/Icon (square);
+//   Scene/Cloud (2:1); Character/* (3:4, feet on the bottom edge).
+// - Filling any box: Scene/Background, Scene/Margin, Board/Floor (about 6:1), UI/Panel,
+//   UI/Button*, UI/Plate/* (about 2:1), UI/LeadTrack (about 9:1), UI/Bubble, Banner/* (about 5:1).
+//   Their bodies leave a margin of 7 % of the shorter side at the lower right for the shadow;
+//   a banner's band is centred at 47 % of its height; a bubble's tail takes its bottom fifth.
+// - Board/Frame's cells fill its inner 5/5.6, centred; a block drawn at one cell fills its cell.
 namespace mb::art {
 
 // Pixels are 0xAARRGGBB with straight (not premultiplied) alpha, row-major, top row first:

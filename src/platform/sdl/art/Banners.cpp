@@ -37,7 +37,7 @@ void Tail(cairo_t* cr, double w, double h, double end, bool left, double droop, 
   cairo_close_path(cr);
   LinearSource(cr, 0, top, 0, bottom, {Darker(c, 0.1), Darker(c, 0.28)});
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  FillSourceOutlined(cr, Hex(palette::Outline), std::max(1.0, h * 0.025));
+  FillOutlined(cr, Hex(palette::Outline), std::max(1.0, h * 0.025));
   // The fold where the band turns under.
   cairo_move_to(cr, x(end), h * 0.80);
   cairo_line_to(cr, x(inner), bottom);
@@ -63,14 +63,14 @@ void Banner(cairo_t* cr, double w, double h, const BannerKind& kind) {
   Tail(cr, w, h, end, false, droop, c);
   band(cr);
   LinearSource(cr, 0, top, 0, bottom, {Lighter(c, 0.35), c, Darker(c, 0.15)});
-  FillSourceOutlined(cr, Hex(palette::Outline), std::max(1.0, h * 0.03));
+  FillOutlined(cr, Hex(palette::Outline), std::max(1.0, h * 0.03));
   // Stitching along both edges and a shine over the upper half.
   cairo_save(cr);
   band(cr);
   cairo_clip(cr);
   const double inset = h * 0.09;
   for (const double y : {top + inset, bottom - inset}) {
-    const double bow = y < h / 2 ? -h * 0.04 : -h * 0.04;
+    const double bow = -h * 0.04;  // follows the band's own curve
     cairo_move_to(cr, end + inset, y);
     cairo_curve_to(cr, w * 0.35, y + bow + droop, w * 0.65, y + bow + droop, w - end - inset, y);
   }

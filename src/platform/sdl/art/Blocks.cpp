@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/art/Catalogue.h"
 #include "platform/sdl/art/Paint.h"
@@ -52,7 +54,9 @@ void Sparkle(cairo_t* cr, double x, double y, double r) {
   cairo_restore(cr);
 }
 
-void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
+using Points = std::vector<std::pair<double, double>>;
+
+void Polygon(cairo_t* cr, const Points& points) {
   cairo_new_sub_path(cr);
   for (const auto& [x, y] : points) cairo_line_to(cr, x, y);
   cairo_close_path(cr);
@@ -65,7 +69,7 @@ void Diamond(cairo_t* cr, Colour c) {
   SetColour(cr, c);
   FillOutlined(cr, OutlineOf(c), kOutline);
   struct Facet {
-    std::initializer_list<std::pair<double, double>> points;
+    Points points;
     double light;
   };
   const Facet facets[] = {
@@ -95,7 +99,7 @@ void Diamond(cairo_t* cr, Colour c) {
 void Coin(cairo_t* cr, Colour c) {
   Circle(cr, kCx, kCy, 31);
   LinearSource(cr, kCx - 25, kCy - 25, kCx + 25, kCy + 25, {Lighter(c, 0.5), c, Darker(c, 0.2)});
-  FillSourceOutlined(cr, OutlineOf(c), kOutline);
+  FillOutlined(cr, OutlineOf(c), kOutline);
   Circle(cr, kCx, kCy, 23.5);
   SetColour(cr, Darker(c, 0.3));
   cairo_set_line_width(cr, 2.4);
@@ -161,7 +165,7 @@ void Banana(cairo_t* cr, Colour c) {
   BananaPath(cr);
   LinearSource(cr, 40, 44, 52, 84, {Lighter(c, 0.2), c, Darker(Mix(c, Hex(0xF5B700), 0.6), 0.1)});
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  FillSourceOutlined(cr, OutlineOf(c), kOutline);
+  FillOutlined(cr, OutlineOf(c), kOutline);
   // The ridge along the belly, and the brown tip at the lower end.
   cairo_move_to(cr, 22, 42);
   cairo_curve_to(cr, 28, 74, 64, 80, 77, 38);
@@ -190,7 +194,7 @@ void Leaf(cairo_t* cr, double x0, double y0, double x1, double y1, double width,
   cairo_curve_to(cr, mx - nx, my - ny, mx - nx, my - ny, x0, y0);
   cairo_close_path(cr);
   LinearSource(cr, x0, y0, x1, y1, {Hex(0x5CC34E), Hex(0x2E8B3A)});
-  FillSourceOutlined(cr, ink, 2.4);
+  FillOutlined(cr, ink, 2.4);
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x0 + dx * 0.85, y0 + dy * 0.85);
   SetColour(cr, Hex(0x1E6B2A, 0.8));
@@ -213,7 +217,7 @@ void Stem(cairo_t* cr, double x0, double y0, double cx, double cy, double x1, do
 void Fruit(cairo_t* cr, double cx, double cy, double r, Colour c, double outline) {
   Circle(cr, cx, cy, r);
   RadialSource(cr, cx - r * 0.35, cy - r * 0.35, r * 0.1, r * 1.3, {Lighter(c, 0.35), c, Darker(c, 0.3)});
-  FillSourceOutlined(cr, OutlineOf(c), outline);
+  FillOutlined(cr, OutlineOf(c), outline);
 }
 
 void Cherry(cairo_t* cr, Colour c) {

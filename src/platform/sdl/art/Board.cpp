@@ -1,5 +1,7 @@
 // The board's wooden frame with its 25 cells, the stone ledge under it, and the slot notches.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/sdl/art/Catalogue.h"
@@ -28,7 +30,7 @@ void WoodGrain(cairo_t* cr, double w, double h, std::uint32_t seed, bool vertica
       }
     }
     const double shade = noise.Range(-1, 1);
-    SetColour(cr, shade > 0 ? WithAlpha(Lighter(base, 0.35), 0.35 * shade) : WithAlpha(Darker(base, 0.4), -0.4 * shade));
+    SetColour(cr, shade > 0 ? WithAlpha(Lighter(base, 0.4), 0.5 * shade) : WithAlpha(Darker(base, 0.45), -0.6 * shade));
     cairo_set_line_width(cr, noise.Range(0.6, 1.8));
     cairo_stroke(cr);
   }
@@ -67,8 +69,8 @@ void Cells(cairo_t* cr) {
       LinearSource(cr, x, y, x + kCell, y + kCell, {Lighter(cell, 0.3), cell, Darker(cell, 0.04)});
       cairo_fill(cr);
       // The 2 px (at the 1080-wide layout) inner shadow that sets every cell into the frame.
-      const double px = 2.0 * kFrame / 900.0;
-      InnerShadow(cr, [col, row](cairo_t* c) { CellPath(c, col, row); }, px * 1.5, px, px, Hex(0x5A3A1A, 0.55));
+      const double px = std::max(2.0 * kFrame / 900.0, 1.0 / DeviceScale(cr));
+      InnerShadow(cr, [col, row](cairo_t* c) { CellPath(c, col, row); }, px * 1.5, px, px, Hex(0x5A3A1A, 0.65));
     }
   }
 }
@@ -100,6 +102,17 @@ void Frame(cairo_t* cr, double, double) {
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
   cairo_restore(cr);
+  // Mitred joints where the four frame pieces meet.
+  for (const auto& [ox, oy, ix, iy] : {std::array<double, 4>{4, 4, kBorder, kBorder},
+                                       std::array<double, 4>{kFrame - 4, 4, kFrame - kBorder, kBorder},
+                                       std::array<double, 4>{4, kFrame - 4, kBorder, kFrame - kBorder},
+                                       std::array<double, 4>{kFrame - 4, kFrame - 4, kFrame - kBorder, kFrame - kBorder}}) {
+    cairo_move_to(cr, ox, oy);
+    cairo_line_to(cr, ix, iy);
+  }
+  SetColour(cr, Darker(Hex(palette::Wood), 0.45));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
   Cells(cr);
   RoundedRect(cr, kBorder - 2, kBorder - 2, 5 * kCell + 4, 5 * kCell + 4, 10);
   LinearSource(cr, kBorder, kBorder, kFrame - kBorder, kFrame - kBorder,
@@ -179,7 +192,7 @@ void Notch(cairo_t* cr, bool glow) {
   SoftShadow(cr, NotchPath, 3, 2, 3, Hex(0x000000, 0.35));
   NotchPath(cr);
   LinearSource(cr, 0, 14, 0, 88, {Lighter(body, 0.35), body, Darker(body, 0.2)});
-  FillSourceOutlined(cr, glow ? Darker(body, 0.55) : Hex(0x4A2E14), 3);
+  FillOutlined(cr, glow ? Darker(body, 0.55) : Hex(0x4A2E14), 3);
   // An inner chevron, so the direction reads even when small.
   cairo_move_to(cr, 32, 36);
   cairo_line_to(cr, 50, 60);

@@ -47,6 +47,8 @@ struct Pose {
 struct Look {
   Colour fur, face;
   bool remote;
+  // The opponent is drawn mirrored; its shading is mirrored back so the light stays upper left.
+  double LitSide() const { return remote ? 1 : -1; }
 };
 
 Colour Ink() { return Hex(palette::Outline); }
@@ -74,18 +76,19 @@ void Hand(cairo_t* cr, Pt at, const Look& look) {
 
 Pt HandlePoint(double angle) { return {kHubX + kCrankRadius * std::cos(angle), kHubY + kCrankRadius * std::sin(angle)}; }
 
-void CrankStand(cairo_t* cr, const Pose& pose) {
+void CrankStand(cairo_t* cr, const Look& look, const Pose& pose) {
+  const double l = look.LitSide();
   // Post and foot plank.
   RoundedRect(cr, kHubX - 11, kHubY, 22, kGround - kHubY, 4);
-  LinearSource(cr, kHubX - 11, 0, kHubX + 11, 0, {Hex(palette::WoodEdge), Hex(palette::Wood), Darker(Hex(palette::Wood), 0.3)});
-  FillSourceOutlined(cr, Ink(), kOutline);
+  LinearSource(cr, kHubX - 11 * -l, 0, kHubX + 11 * -l, 0, {Hex(palette::WoodEdge), Hex(palette::Wood), Darker(Hex(palette::Wood), 0.3)});
+  FillOutlined(cr, Ink(), kOutline);
   RoundedRect(cr, kHubX - 36, kGround - 12, 72, 14, 5);
   SetColour(cr, Hex(palette::Wood));
   FillOutlined(cr, Ink(), kOutline);
   // The drum with the indicator's rope wound on it, turning with the crank.
   Circle(cr, kHubX, kHubY, 26);
-  LinearSource(cr, kHubX - 26, kHubY - 26, kHubX + 26, kHubY + 26, {Hex(0xF0DDB0), Hex(0xD9BE88), Hex(0xA88A58)});
-  FillSourceOutlined(cr, Ink(), kOutline);
+  LinearSource(cr, kHubX + 26 * l, kHubY - 26, kHubX - 26 * l, kHubY + 26, {Hex(0xF0DDB0), Hex(0xD9BE88), Hex(0xA88A58)});
+  FillOutlined(cr, Ink(), kOutline);
   for (int i = 0; i < 4; ++i) {
     const double a = pose.crankAngle + i * M_PI / 4;
     cairo_move_to(cr, kHubX + 20 * std::cos(a), kHubY + 20 * std::sin(a));
@@ -140,12 +143,12 @@ void Tail(cairo_t* cr, const Look& look, double lift) {
 void Legs(cairo_t* cr, const Look& look, const Pose& pose) {
   for (const double side : {-1.0, 1.0}) {
     const Pt hip{kHipX + side * 20, kHipY - pose.lift};
-    const Pt foot{kHipX + side * 24 + (pose.feetTucked ? side * 6 : 0),
-                  pose.feetTucked ? kHipY + 38 - pose.lift : kGround - 12 - pose.lift * 0.0};
-    const Pt footAt{foot.x, pose.lift > 0 ? foot.y - pose.lift : foot.y};
-    Limb(cr, hip, footAt, side * 4, 20, Darker(look.fur, 0.08));
+    // Tucked feet pull up under the body at the top of a jump; otherwise they stand or dangle.
+    const Pt foot = pose.feetTucked ? Pt{kHipX + side * 30, kHipY + 38 - pose.lift}
+                                    : Pt{kHipX + side * 24, kGround - 12 - pose.lift};
+    Limb(cr, hip, foot, side * 4, 20, Darker(look.fur, 0.08));
     cairo_save(cr);
-    cairo_translate(cr, footAt.x + side * 6, footAt.y + 4);
+    cairo_translate(cr, foot.x + side * 6, foot.y + 4);
     cairo_scale(cr, 1.5, 0.8);
     Circle(cr, 0, 0, 11);
     cairo_restore(cr);
@@ -159,14 +162,12 @@ void Body(cairo_t* cr, const Look& look, const Pose& pose) {
   cairo_save(cr);
   cairo_translate(cr, kHipX, cy);
   cairo_scale(cr, 1, pose.squash);
-  Circle(cr, 0, 0, 1);  // placeholder sub-path replaced below
-  cairo_new_path(cr);
   cairo_save(cr);
   cairo_scale(cr, 46, 56);
   Circle(cr, 0, 0, 1);
   cairo_restore(cr);
-  LinearSource(cr, -40, -50, 40, 50, {Lighter(look.fur, 0.2), look.fur, Darker(look.fur, 0.18)});
-  FillSourceOutlined(cr, Ink(), kOutline);
+  LinearSource(cr, 40 * look.LitSide(), -50, -40 * look.LitSide(), 50, {Lighter(look.fur, 0.2), look.fur, Darker(look.fur, 0.18)});
+  FillOutlined(cr, Ink(), kOutline);
   cairo_save(cr);
   cairo_translate(cr, 6, 10);
   cairo_scale(cr, 28, 36);
@@ -310,8 +311,8 @@ void Head(cairo_t* cr, const Look& look, const Pose& pose, Pt centre) {
   }
   Tuft(cr, look, cx - 4, cy - r + 4);
   Circle(cr, cx, cy, r);
-  RadialSource(cr, cx - 20, cy - 24, 4, r * 1.2, {Lighter(look.fur, 0.25), look.fur, Darker(look.fur, 0.2)});
-  FillSourceOutlined(cr, Ink(), kOutline);
+  RadialSource(cr, cx + 20 * look.LitSide(), cy - 24, 4, r * 1.2, {Lighter(look.fur, 0.25), look.fur, Darker(look.fur, 0.2)});
+  FillOutlined(cr, Ink(), kOutline);
   // The face patch: two brows' worth of circles over a wide muzzle, set a little towards the crank.
   const double fx = cx + 6;
   Circle(cr, fx - 17, cy - 4, 23);
@@ -361,7 +362,7 @@ void Accents(cairo_t* cr, const Pose& pose, int frame) {
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);
     const double dx = frame % 2 == 0 ? 0 : 8, dy = frame % 2 == 0 ? 0 : -6;
-    const double sx = 64 - dx, sy = 122 + dy - pose.lift;
+    const double sx = 96 - dx, sy = 126 + dy - pose.lift;
     cairo_move_to(cr, sx, sy - 12);
     cairo_curve_to(cr, sx - 8, sy - 2, sx - 7, sy + 6, sx, sy + 6);
     cairo_curve_to(cr, sx + 7, sy + 6, sx + 8, sy - 2, sx, sy - 12);
@@ -416,7 +417,7 @@ void Figure(cairo_t* cr, const Look& look, const Pose& pose, int frame) {
   cairo_restore(cr);
   SetColour(cr, Hex(0x000000, 0.22));
   cairo_fill(cr);
-  CrankStand(cr, pose);
+  CrankStand(cr, look, pose);
   const Pt hip{kHipX, kHipY - pose.lift};
   const double bodyTop = 40 * pose.squash + 40;
   const Pt shoulderBack = Rotate({kHipX - 30, kHipY - bodyTop - pose.lift + 22}, hip, pose.lean);
@@ -447,8 +448,9 @@ Pose Kurbeln(int frame) {
   const Pt handle = HandlePoint(p.crankAngle);
   p.frontHand = handle;
   p.backHand = {handle.x - 14, handle.y + 6};
-  p.lean = 0.14 + 0.06 * std::cos(p.crankAngle);
-  p.lift = 3 * std::sin(frame * M_PI / 2);
+  // The whole body throws its weight after the handle.
+  p.lean = 0.14 + 0.08 * std::cos(p.crankAngle);
+  p.lift = 5 * std::sin(frame * M_PI / 2);
   p.squash = 0.97;
   return p;
 }

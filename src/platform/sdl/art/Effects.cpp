@@ -17,7 +17,7 @@ void PointToken(cairo_t* cr, double, double) {
   Glow(cr, [](cairo_t* c) { Circle(c, kC, kC, 30); }, 8, Hex(0xFFF2A0, 0.9));
   Circle(cr, kC, kC, 30);
   LinearSource(cr, 25, 22, 75, 78, {Hex(0xFFF3A6), Hex(palette::Good), Hex(0xE0A800)});
-  FillSourceOutlined(cr, Hex(palette::Outline), 2.8);
+  FillOutlined(cr, Hex(palette::Outline), 2.8);
   StarPath(cr, kC, kC + 1.5, 19, 8.5);
   SetColour(cr, Hex(0xFFFFFF));
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

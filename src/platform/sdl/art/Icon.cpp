@@ -42,7 +42,7 @@ void Icon(cairo_t* cr, double, double) {
   cairo_close_path(cr);
   LinearSource(cr, 62, 12, 90, 38, {Hex(0xC8F0FF), Hex(0x38C6F4), Hex(0x1A8AB8)});
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  FillSourceOutlined(cr, Hex(palette::Outline), 2.2);
+  FillOutlined(cr, Hex(palette::Outline), 2.2);
   plate(cr);
   SetColour(cr, Hex(palette::Outline));
   cairo_set_line_width(cr, 2.5);

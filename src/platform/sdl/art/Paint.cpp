@@ -73,7 +73,7 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
   cairo_close_path(cr);
 }
 
-void FillSourceOutlined(cairo_t* cr, Colour outline, double width) {
+void FillOutlined(cairo_t* cr, Colour outline, double width) {
   cairo_pattern_t* fill = cairo_pattern_reference(cairo_get_source(cr));
   cairo_save(cr);
   SetColour(cr, outline);
@@ -83,16 +83,6 @@ void FillSourceOutlined(cairo_t* cr, Colour outline, double width) {
   cairo_restore(cr);
   cairo_set_source(cr, fill);
   cairo_pattern_destroy(fill);
-  cairo_fill(cr);
-}
-
-void FillOutlined(cairo_t* cr, Colour outline, double width) {
-  cairo_save(cr);
-  SetColour(cr, outline);
-  cairo_set_line_width(cr, 2 * width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  cairo_restore(cr);
   cairo_fill(cr);
 }
 

@@ -43,10 +43,9 @@ void Circle(cairo_t* cr, double cx, double cy, double r);
 // A star's outline path with `points` tips, the first pointing up.
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5);
 
-// Fills the current path over a dark outline of `width` drawn outside it; clears the path.
+// Fills the current path with the current source (a colour or gradient) over an outline of
+// `width` drawn outside it; clears the path.
 void FillOutlined(cairo_t* cr, Colour outline, double width);
-// Same, with the fill taken from the current source (set a gradient first).
-void FillSourceOutlined(cairo_t* cr, Colour outline, double width);
 
 using PathFn = std::function<void(cairo_t*)>;
 

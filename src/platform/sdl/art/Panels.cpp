@@ -61,7 +61,7 @@ void Button(cairo_t* cr, double w, double h, ButtonLook look) {
   const double lip = std::max(2.0, b.h * 0.09);
   const double press = look == ButtonLook::Pressed ? std::min(4.0 * h / 128.0 + 1, lip) : 0;
   const Colour face = look == ButtonLook::Hover ? Lighter(Hex(palette::Good), 0.08)
-                      : look == ButtonLook::Disabled ? Mix(Hex(palette::Good), Hex(0xBBBBBB), 0.6)
+                      : look == ButtonLook::Disabled ? Mix(Hex(palette::Good), Hex(0xC8C8C8), 0.35)
                                                      : Hex(palette::Good);
   if (look == ButtonLook::Disabled) cairo_push_group(cr);
   const double shadowScale = look == ButtonLook::Pressed ? 0.45 : 1.0;
@@ -125,7 +125,7 @@ void Rosette(cairo_t* cr, double, double) {
   SoftShadow(cr, scallops, 3, 2, 3, Hex(0x000000, 0.35));
   scallops(cr);
   LinearSource(cr, 10, 10, 90, 90, {Lighter(Hex(palette::Good), 0.3), Hex(palette::Good), Hex(0xE0A800)});
-  FillSourceOutlined(cr, Hex(palette::Outline), 2.5);
+  FillOutlined(cr, Hex(palette::Outline), 2.5);
   Circle(cr, cx, cy, 29);
   SetColour(cr, Hex(0xC98A00));
   cairo_set_line_width(cr, 3);
@@ -174,7 +174,7 @@ void LeadMarker(cairo_t* cr, double, double) {
   SoftShadow(cr, knob, 4, 2.5, 4, Hex(0x000000, 0.4));
   knob(cr);
   LinearSource(cr, 15, 10, 80, 85, {Hex(0xFFFFFF), Hex(palette::PanelCream), Hex(0xE8D5B0)});
-  FillSourceOutlined(cr, Hex(palette::Outline), 3);
+  FillOutlined(cr, Hex(palette::Outline), 3);
   Circle(cr, 48, 47, 31);
   SetColour(cr, Hex(0xE0A800));
   cairo_set_line_width(cr, 4);
@@ -182,7 +182,7 @@ void LeadMarker(cairo_t* cr, double, double) {
   StarPath(cr, 48, 49, 21, 9.5);
   LinearSource(cr, 30, 28, 66, 70, {Lighter(Hex(palette::Good), 0.3), Hex(palette::Good), Hex(0xE0A800)});
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  FillSourceOutlined(cr, Hex(palette::Outline), 1.8);
+  FillOutlined(cr, Hex(palette::Outline), 1.8);
 }
 
 void TurnArrow(cairo_t* cr, double, double) {
@@ -200,7 +200,7 @@ void TurnArrow(cairo_t* cr, double, double) {
   arrow(cr);
   LinearSource(cr, 0, 18, 0, 82, {Hex(0xFFFFFF), Hex(0xF2F2F2), Hex(0xC8C8C8)});
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  FillSourceOutlined(cr, Hex(palette::Outline), 3);
+  FillOutlined(cr, Hex(palette::Outline), 3);
 }
 
 void Timer(cairo_t* cr, double, double) {
@@ -212,10 +212,10 @@ void Timer(cairo_t* cr, double, double) {
   SoftShadow(cr, body, 3.5, 2.5, 3.5, Hex(0x000000, 0.35));
   RoundedRect(cr, cx - 8, 4, 16, 14, 4);
   LinearSource(cr, cx - 8, 0, cx + 8, 0, {Hex(0xE8A85A), Hex(palette::WoodEdge), Hex(palette::Wood)});
-  FillSourceOutlined(cr, Hex(palette::Outline), 2.2);
+  FillOutlined(cr, Hex(palette::Outline), 2.2);
   Circle(cr, cx, cy, r);
   LinearSource(cr, cx - r, cy - r, cx + r, cy + r, {Hex(palette::WoodEdge), Hex(palette::Wood), Darker(Hex(palette::Wood), 0.3)});
-  FillSourceOutlined(cr, Hex(palette::Outline), 2.5);
+  FillOutlined(cr, Hex(palette::Outline), 2.5);
   Circle(cr, cx, cy, r - 7);
   RadialSource(cr, cx - 8, cy - 10, 2, r, {Hex(0xFFFFFF), Hex(palette::PanelCream), Hex(0xEADBBE)});
   cairo_fill(cr);

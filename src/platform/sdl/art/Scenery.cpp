@@ -1,5 +1,6 @@
 // The island backdrop: sky, hills, waterfall, lagoon; the letterbox margin and the drifting cloud.
 
+#include <array>
 #include <cmath>
 
 #include "platform/sdl/art/Catalogue.h"
@@ -121,6 +122,31 @@ void Palm(cairo_t* cr, double x, double y, double size) {
   cairo_fill(cr);
 }
 
+// A row of round bushes along the shore, darker at the bottom, lit from the upper left.
+void Bushes(cairo_t* cr, double x0, double x1, double y, double size, std::uint32_t seed) {
+  Noise noise(seed);
+  for (double x = x0; x < x1; x += size * noise.Range(0.7, 1.1)) {
+    const double r = size * noise.Range(0.5, 0.8);
+    Circle(cr, x, y - r * 0.4, r);
+    RadialSource(cr, x - r * 0.4, y - r, r * 0.1, r * 1.4, {Hex(0x6CC45A), Hex(palette::HillNear), Hex(0x2A7A36)});
+    cairo_fill(cr);
+  }
+}
+
+void Birds(cairo_t* cr, double w, double h) {
+  const std::array<double, 3> birds[] = {{0.42, 0.16, 1.0}, {0.5, 0.13, 0.8}, {0.56, 0.18, 0.65}};
+  for (const auto& [x, y, s] : birds) {
+    const double bx = w * x, by = h * y, span = w * 0.025 * s;
+    cairo_move_to(cr, bx - span, by - span * 0.3);
+    cairo_curve_to(cr, bx - span * 0.5, by - span * 0.7, bx - span * 0.2, by - span * 0.4, bx, by);
+    cairo_curve_to(cr, bx + span * 0.2, by - span * 0.4, bx + span * 0.5, by - span * 0.7, bx + span, by - span * 0.3);
+  }
+  SetColour(cr, Hex(palette::SkyInk, 0.6));
+  cairo_set_line_width(cr, std::max(1.0, w * 0.004));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
 void Lagoon(cairo_t* cr, double w, double h, double fallX, double fallW) {
   const double top = h * kShore;
   cairo_rectangle(cr, 0, top, w, h - top);
@@ -151,6 +177,7 @@ void Lagoon(cairo_t* cr, double w, double h, double fallX, double fallW) {
 void Background(cairo_t* cr, double w, double h) {
   const double fallX = w * 0.79, fallW = w * 0.07;
   Sky(cr, w, h);
+  Birds(cr, w, h);
   Ridge(cr, w, h, h * (kHorizon - 0.02), h * 0.025, 2.2, 0.6);
   SetColour(cr, Mix(Hex(palette::HillFar), kHaze, 0.45));
   cairo_fill(cr);
@@ -165,6 +192,8 @@ void Background(cairo_t* cr, double w, double h) {
   cairo_close_path(cr);
   LinearSource(cr, 0, h * 0.6, 0, h * kShore, {Lighter(Hex(palette::HillNear), 0.15), Hex(palette::HillNear)});
   cairo_fill(cr);
+  Bushes(cr, w * 0.02, w * 0.55, h * kShore + 2, w * 0.06, 51);
+  Bushes(cr, w * 0.6, w * 0.76, h * kShore + 2, w * 0.05, 52);
   Palm(cr, w * 0.1, h * 0.665, h * 0.13);
   Palm(cr, w * 0.24, h * 0.675, h * 0.09);
   Lagoon(cr, w, h, fallX, fallW);
@@ -198,20 +227,31 @@ void Margin(cairo_t* cr, double w, double h) {
 
 // Cloud design box 200 x 100.
 void CloudPath(cairo_t* cr) {
-  Circle(cr, 58, 60, 26);
-  Circle(cr, 92, 44, 32);
-  Circle(cr, 130, 52, 27);
-  Circle(cr, 156, 66, 18);
-  RoundedRect(cr, 30, 56, 144, 30, 15);
+  Circle(cr, 40, 66, 18);
+  Circle(cr, 68, 50, 25);
+  Circle(cr, 104, 40, 30);
+  Circle(cr, 138, 52, 24);
+  Circle(cr, 162, 66, 17);
+  RoundedRect(cr, 24, 62, 154, 24, 12);
 }
 
 void Cloud(cairo_t* cr, double, double) {
   SoftShadow(cr, CloudPath, 4, 3, 5, Hex(0x1D3D6B, 0.18));
   cairo_push_group(cr);
   CloudPath(cr);
+  SetColour(cr, Hex(0xB8D4EE));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  CloudPath(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  LinearSource(cr, 0, 14, 0, 86, {Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xD6E8F7)});
+  LinearSource(cr, 0, 10, 0, 86, {Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xD6E8F7)});
   cairo_fill(cr);
+  // Lit bumps on top, from the upper left.
+  for (const auto& [x, y, r] : {std::array<double, 3>{64, 46, 14}, std::array<double, 3>{98, 34, 17}}) {
+    Circle(cr, x, y, r);
+    RadialSource(cr, x, y, 0, r, {Hex(0xFFFFFF, 0.9), Hex(0xFFFFFF, 0)});
+    cairo_fill(cr);
+  }
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, 0.96);
 }

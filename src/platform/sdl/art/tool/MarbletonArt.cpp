@@ -35,20 +35,31 @@ int Write(const mb::art::Image& image, const std::string& path, bool grey) {
 
 // Draws every sprite at its on-screen size, several times, and reports median, min and max.
 int Time(const mb::art::Size& screen, int runs) {
+  using Clock = std::chrono::steady_clock;
+  auto millis = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   std::vector<double> ms;
+  std::vector<std::pair<double, std::string>> slowest;  // from the last run
   std::size_t pixels = 0;
   for (int run = 0; run < runs; ++run) {
     pixels = 0;
-    const auto start = std::chrono::steady_clock::now();
+    slowest.clear();
+    const auto start = Clock::now();
     for (const std::string& name : mb::art::SpriteNames()) {
       const mb::art::Size size = mb::art::ScreenSize(name, screen.width);
+      const auto before = Clock::now();
       pixels += mb::art::DrawSprite(name, size.width, size.height).pixels.size();
+      slowest.emplace_back(millis(Clock::now() - before), name);
     }
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ms.push_back(millis(Clock::now() - start));
   }
+  std::sort(slowest.rbegin(), slowest.rend());
   std::sort(ms.begin(), ms.end());
   std::printf("%zu sprites for a %d px wide screen (%.1f Mpixel): median %.1f ms, min %.1f ms, max %.1f ms over %d runs\n",
               mb::art::SpriteNames().size(), screen.width, static_cast<double>(pixels) / 1e6, ms[ms.size() / 2], ms.front(), ms.back(), runs);
+  std::printf("slowest:");
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, slowest.size()); ++i) {
+    std::printf(" %s %.1f ms%s", slowest[i].second.c_str(), slowest[i].first, i + 1 < 3 ? "," : "\n");
+  }
   return 0;
 }
 
@@ -84,7 +95,14 @@ int main(int argc, char** argv) {
     }
     return Time(screen, runs);
   }
-  if (!sheet.empty()) return Write(mb::art::ContactSheet(rowHeight, only), sheet, grey);
+  if (!sheet.empty()) {
+    const mb::art::Image image = mb::art::ContactSheet(rowHeight, only);
+    if (image.pixels.empty()) {
+      std::fprintf(stderr, "marbleton-art: no sprite name starts with '%s' (--list shows them)\n", only.c_str());
+      return 2;
+    }
+    return Write(image, sheet, grey);
+  }
   if (!mockup.empty()) {
     mb::art::Size size{540, 960};
     if (app.count("--size") > 0 && !ParseSize(sizeText, &size)) {
@@ -94,7 +112,7 @@ int main(int argc, char** argv) {
     return Write(mb::art::Mockup(size.width), mockup, grey);
   }
   if (sprite.empty()) {
-    std::fprintf(stderr, "marbleton-art: nothing to do; give --sheet FILE, --sprite NAME --out FILE, --list or --time WxH\n%s",
+    std::fprintf(stderr, "marbleton-art: nothing to do; give --sheet FILE, --sprite NAME --out FILE, --mockup FILE, --list or --time WxH\n%s",
                  app.help().c_str());
     return 2;
   }

@@ -63,7 +63,6 @@ struct Malformed {
   std::string text;
   const char* mentions;  // the error must name this
 };
-void PrintTo(const Malformed& m, std::ostream* out) { *out << m.name; }
 
 // CTest lists a case by this, not by its bytes.
 void PrintTo(const Malformed& c, std::ostream* out) { *out << c.name; }

@@ -5,10 +5,13 @@ JOBS ?= $(shell nproc)
 
 SECONDS ?= 60
 
-.PHONY: play test deps configure build clean fuzz asan
+.PHONY: play play-headless test deps configure build clean fuzz asan
 
 play: build
 	./tools/play.sh build/$(PRESET)
+
+play-headless: build
+	./tools/play.sh --headless build/$(PRESET)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the test suite of an asan-preset build and fails on any sanitizer report, also one from
 # a program a test started (the server, the simulator) whose exit status the test did not see:
-# every process writes its reports to files in one folder, which must stay empty.
+# every process writes its reports to files in one folder, which must stay empty. (The asan test
+# preset names the suppressions for leaks inside system libraries.)
 set -euo pipefail
 build=${1:-build/asan}
 jobs=${2:-$(nproc)}

@@ -17,6 +17,7 @@
 namespace mb {
 
 class IMultiplayerClient;
+class MatchReport;
 class NetworkManager;
 
 struct BotSettings {
@@ -72,7 +73,9 @@ class BotDevice : private OnlineNoticeHooks {
   void OnRoomCreated(const std::string& code);
   void OnMatchSceneStarted() { everPaired_ = true; }
   bool EverPaired() const { return everPaired_; }
-  void OnMatchFinished(bool master, const std::string& opponent);
+  void OnMatchFinished();
+  int LocalWins() const { return localWins_; }
+  int OpponentWins() const { return opponentWins_; }
   void OnOpponentLeft();
   void Emit(nlohmann::json line);
 
@@ -86,10 +89,13 @@ class BotDevice : private OnlineNoticeHooks {
   BotEmit emit_;
   std::shared_ptr<IMultiplayerClient> client_;
   std::unique_ptr<HeadlessRunner> runner_;
+  std::unique_ptr<MatchReport> report_;
   BotOutcome outcome_ = BotOutcome::Running;
   std::string message_;
   std::optional<std::string> code_;
   int matchesPlayed_ = 0;
+  int localWins_ = 0;
+  int opponentWins_ = 0;
   bool opponentLeft_ = false;
   bool everPaired_ = false;
 };

@@ -51,7 +51,7 @@ void RunAll(std::vector<Device>& devices) {
     }
     if (!running) return;
     // The devices wait on each other over the network; a short rest keeps a core free.
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
 }
 
@@ -136,7 +136,12 @@ int main(int argc, char** argv) {
     if (status == 0) status = static_cast<int>(failed.Outcome());
   }
   nlohmann::json summary = {{"event", "summary"}, {"devices", devices.size()}, {"completed", completed}};
-  if (pairs == 0) summary["matches"] = devices.front().bot->MatchesPlayed();
+  if (pairs == 0) {
+    const mb::BotDevice& bot = *devices.front().bot;
+    summary["matches"] = bot.MatchesPlayed();
+    summary["local_wins"] = bot.LocalWins();
+    summary["opponent_wins"] = bot.OpponentWins();
+  }
   std::cout << summary.dump() << '\n';
   std::cout.flush();
   return status;

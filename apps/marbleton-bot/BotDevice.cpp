@@ -3,6 +3,7 @@
 #include "MatchReport.h"
 #include "ai/Autopilot.h"
 #include "engine/UI.h"
+#include "net/EnetClientTransport.h"
 #include "net/RoomClient.h"
 #include "online/MultiplayerHandler.h"
 #include "online/MultiplayerTandemUI.h"
@@ -112,7 +113,9 @@ void BuildMainMenu(Engine& engine, BotDevice& device) {
 }  // namespace
 
 BotDevice::BotDevice(BotSettings settings, BotEmit emit) : settings_(std::move(settings)), emit_(std::move(emit)) {
-  client_ = std::shared_ptr<IMultiplayerClient>(CreateEnetMultiplayerClient(settings_.host, settings_.port));
+  EnetTransportSettings link;
+  if (settings_.peerTimeoutMs > 0) link.TimeoutMinimumMs = link.TimeoutMaximumMs = settings_.peerTimeoutMs;
+  client_ = std::make_shared<RoomClient>(std::make_unique<EnetClientTransport>(link), settings_.host, settings_.port);
   runner_ = std::make_unique<HeadlessRunner>(settings_.seed);
   report_ = std::make_unique<MatchReport>(engine(), [this](nlohmann::json line) { Emit(std::move(line)); });
   LendMultiplayerClient(engine(), client_);

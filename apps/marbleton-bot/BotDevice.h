@@ -29,6 +29,8 @@ struct BotSettings {
   float autopilot = 0.5f;
   std::string name = "Bot";
   std::uint64_t seed = 0;
+  // Silence after which the server counts as gone (0: the client library's own default).
+  std::uint32_t peerTimeoutMs = 0;
 };
 
 // How a device ended; the values are the program's exit statuses.

@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
   app.add_option("--seed", settings.seed, "seed of this device's random draws")->capture_default_str();
   app.add_option("--pairs", pairs, "run this many host/join pairs in one process")->check(CLI::Range(1, 10000))
       ->excludes(hostFlag);
+  app.add_option("--peer-timeout-ms", settings.peerTimeoutMs,
+                 "silence after which the server counts as gone (0: the client's default of 5 to 10 s)")
+      ->capture_default_str()->check(CLI::Range(0u, 600000u));
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
   CLI11_PARSE(app, argc, argv);
 

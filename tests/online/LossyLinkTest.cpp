@@ -16,7 +16,8 @@ namespace mb {
 namespace {
 
 TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDelay) {
-  ServerProcess server(MARBLETON_SERVER_BIN, {}, "info");
+  // A long peer timeout on both ends: at this loss a reliable message may take seconds.
+  ServerProcess server(MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "30000"}, "info");
   ASSERT_TRUE(server.Running()) << server.Log();
   const testing::Impairment bad{0.25, 0.25, 150, 50};
   testing::UdpProxy hostLink(server.Port(), bad, 1);
@@ -27,6 +28,7 @@ TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDela
   s.hostRoom = true;
   s.port = hostLink.Port();
   s.seed = 1;
+  s.peerTimeoutMs = 30000;
   std::vector<nlohmann::json> hostSettled;
   std::vector<nlohmann::json> joinSettled;
   auto keep = [](std::vector<nlohmann::json>& to) {

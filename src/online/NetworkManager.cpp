@@ -1,7 +1,6 @@
 #include "online/NetworkManager.h"
 
-#include <algorithm>
-
+#include "common/DistinctName.h"
 #include "engine/Engine.h"
 #include "online/MultiplayerTandemUI.h"
 
@@ -35,17 +34,6 @@ NetworkManager* NetworkManager::Instance(Engine& engine) {
 
 std::string NetworkManager::DrawFriendCode(RandomSource& random) {
   return std::to_string(random.RangeExclusive(0, 999999));
-}
-
-std::string DistinctNickname(const std::string& name, const std::vector<std::string>& taken) {
-  auto isTaken = [&](const std::string& candidate) {
-    return std::find(taken.begin(), taken.end(), candidate) != taken.end();
-  };
-  std::string candidate = name;
-  for (int n = 2; isTaken(candidate); ++n) {
-    candidate = (name.empty() ? std::string("Player") : name) + " " + std::to_string(n);
-  }
-  return candidate;
 }
 
 void NetworkManager::Awake() {
@@ -239,7 +227,7 @@ void NetworkManager::OnJoinedRoom() {
   // devices show the same two different names.
   std::vector<std::string> taken;
   for (const PlayerHandle& other : client_->OtherPlayers()) taken.push_back(other.NickName);
-  client_->SetNickName(DistinctNickname(localPlayerName, taken));
+  client_->SetNickName(DistinctName(localPlayerName, taken));
 }
 
 void NetworkManager::OnJoinRoomFailed(NetError /*code*/, const std::string& /*message*/) {

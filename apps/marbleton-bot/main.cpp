@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "BotDevice.h"
+#include "PairWatch.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ void RunAll(std::vector<Device>& devices) {
 int main(int argc, char** argv) {
   CLI::App app{"A headless Marbleton online player: hosts a friend room or joins one through the room server, "
                "and reports as JSON Lines."};
+  app.footer(
+      "Exit status: 0 all matches played; 1 usage; 2 server unreachable; 3 the code names no room; "
+      "4 the opponent left before the matches were played; 5 the connection to the server was lost; "
+      "6 the server is full; 7 (--pairs) the two devices of a pair saw different boards.");
   mb::BotSettings settings;
   std::string server = "127.0.0.1:7777";
   std::string join;
@@ -96,10 +101,12 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Device> devices;
+  mb::PairWatch watch;
   auto add = [&](mb::BotSettings s, std::string label, int pair) {
-    auto emit = [label, pair](const nlohmann::json& line) {
+    auto emit = [label, pair, &watch](const nlohmann::json& line) {
       nlohmann::json out = line;
       if (pair >= 0) {
+        watch.See(pair, label == "host", line, mb::PairWatch::Clock::now());
         out["pair"] = pair;
         out["device"] = label;
       }
@@ -144,6 +151,16 @@ int main(int argc, char** argv) {
     summary["matches"] = bot.MatchesPlayed();
     summary["local_wins"] = bot.LocalWins();
     summary["opponent_wins"] = bot.OpponentWins();
+  }
+  if (pairs > 0) {
+    summary["boards_compared"] = watch.ComparedBoards();
+    summary["boards_disagreeing"] = watch.Disagreements();
+    summary["push_latency_ms"] = watch.LatencySummary();
+    if (watch.Disagreements() > 0) {
+      std::fprintf(stderr, "marbleton-bot: %d settled boards differ between the devices of a pair\n",
+                   watch.Disagreements());
+      if (status == 0) status = 7;
+    }
   }
   std::cout << summary.dump() << '\n';
   std::cout.flush();

@@ -126,7 +126,11 @@ TEST_F(BotProgram, PairsInOneProcessAllComplete) {
   BotProcess bot({"--server", Address(), "--pairs", "4"});
   EXPECT_EQ(bot.Wait(seconds(180)), 0) << bot.Errors();
   EXPECT_EQ(Count(bot.Lines(), "\"event\":\"end\""), 8);
-  EXPECT_EQ(Count(bot.Lines(), "\"completed\":8"), 1);
+  const auto summary = Events(bot.Lines(), "summary");
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0]["completed"], 8);
+  EXPECT_EQ(summary[0]["boards_disagreeing"], 0);
+  EXPECT_GT(summary[0]["boards_compared"].get<int>(), 0);
 }
 
 }  // namespace

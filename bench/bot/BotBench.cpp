@@ -15,33 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProcessUse.h"
 #include "ServerProcess.h"
 
 namespace mb {
 namespace {
-
-struct ProcessUse {
-  double CpuSeconds = 0;
-  double PeakRssMb = 0;
-};
-
-ProcessUse Use(pid_t pid) {
-  ProcessUse use;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string skip;
-  for (int i = 3; i < 14; ++i) fields >> skip;
-  long utime = 0, stime = 0;
-  fields >> utime >> stime;
-  use.CpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) use.PeakRssMb = std::stod(line.substr(6)) / 1024.0;
-  }
-  return use;
-}
 
 // The bot's last line: its summary.
 nlohmann::json RunBot(std::uint16_t port, int pairs) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "LoadGen.h"
+#include "ProcessUse.h"
 #include "ServerProcess.h"
 
 namespace mb {
@@ -80,30 +81,6 @@ void OpenLoopLatency(benchmark::State& state) {
     state.counters["saturation_per_s"] = saturation;
     state.counters["offered_per_s"] = open.Rate;
   }
-}
-
-struct ProcessUse {
-  double CpuSeconds = 0;
-  double RssMb = 0;
-};
-
-ProcessUse Use(pid_t pid) {
-  ProcessUse use;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // Fields after the command name, which is in parentheses and may hold spaces.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string skip;
-  for (int i = 3; i < 14; ++i) fields >> skip;
-  long utime = 0, stime = 0;
-  fields >> utime >> stime;
-  use.CpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) use.RssMb = std::stod(line.substr(6)) / 1024.0;
-  }
-  return use;
 }
 
 void IdleClients(benchmark::State& state) {

@@ -9,44 +9,15 @@
 #include "profile/UI_XpHandler.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameScreen.h"
+#include "scenes/MatchScene.h"
 #include "ui/UI_InGame.h"
 
 namespace mb {
 
 OnlineScene BuildOnlineScene(Engine& engine) {
-  SceneWorld& world = engine.World();
-  OnlineScene scene;
-
-  GameObject& cameraObject = world.Create("Main Camera");
-  cameraObject.transform.localPosition = {3.0f, 2.5f, -10.0f};
-  scene.camera = &cameraObject.AddComponent<Camera>();
-  scene.camera->fieldOfView = 70.0f;
-  CreateFloor(engine);
-
-  GameObject& handler = world.Create("GameHandler");
-  handler.tag = GameHandlerTag(GameVariant::Online);
-  scene.handler = &handler;
-  scene.board = &handler.AddComponent<GameHandler>();
-  scene.match = &handler.AddComponent<MultiplayerHandler>();
-  scene.events = &handler.AddComponent<GameEventHandler>();
-  scene.points = &handler.AddComponent<PointHandler>();
-  scene.condition = &handler.AddComponent<ConditionHandler>();
-  scene.sound = &handler.AddComponent<SoundHandler>();
-  scene.menu = &handler.AddComponent<UI_InGame>();
-  scene.xp = &handler.AddComponent<UI_XpHandler>();
-
+  OnlineScene scene = OnlineScene::Build(engine, GameVariant::Online, {});
   MultiplayerHandler& match = *scene.match;
-  scene.board->SceneCamera = scene.camera;
-  match.ui_InGame = scene.menu;
-  match.ui_XpHandler = scene.xp;
-  match.FieldCubeTemplate = BlockPrefab(GameVariant::Online);
-  match.PreviewBlockTemplate = BlockPrefab(GameVariant::Online);
-
-  const GameScreen screen =
-      BuildGameScreen(engine, GameVariant::Online, scene.camera, *scene.board, match, *scene.events, *scene.condition);
-  match.LocalPlayerName = screen.localName;
-  match.RemotePlayerName = screen.remoteName;
-  match.OpponentLeavedUI = &world.Create("OpponentLeavedUI", scene.events->RootUICanvas);
+  match.OpponentLeavedUI = &engine.World().Create("OpponentLeavedUI", scene.events->RootUICanvas);
   match.OpponentLeavedUI->SetActive(false);
   return scene;
 }

@@ -2,11 +2,10 @@
 // The online game scene built in code: the same board, screen and templates as the
 // single-player scene, with the online twins of the components and the online match controller.
 
-#include "engine/Engine.h"
+#include "scenes/MatchScene.h"
 
 namespace mb {
 
-class Camera;
 class ConditionHandler;
 class GameEventHandler;
 class GameHandler;
@@ -16,18 +15,8 @@ class SoundHandler;
 class UI_InGame;
 class UI_XpHandler;
 
-struct OnlineScene {
-  GameObject* handler = nullptr;
-  GameHandler* board = nullptr;
-  MultiplayerHandler* match = nullptr;
-  GameEventHandler* events = nullptr;
-  PointHandler* points = nullptr;
-  ConditionHandler* condition = nullptr;
-  SoundHandler* sound = nullptr;
-  UI_InGame* menu = nullptr;
-  UI_XpHandler* xp = nullptr;
-  Camera* camera = nullptr;
-};
+using OnlineScene = MatchScene<GameHandler, MultiplayerHandler, GameEventHandler, PointHandler, ConditionHandler,
+                               SoundHandler, UI_InGame, UI_XpHandler>;
 
 OnlineScene BuildOnlineScene(Engine& engine);
 

@@ -9,6 +9,7 @@
 
 #include "BotDevice.h"
 #include "ServerProcess.h"
+#include "board/GameHandler.h"
 #include "engine/UI.h"
 #include "net/RoomClient.h"
 #include "online/MultiplayerHandler.h"
@@ -130,6 +131,39 @@ TEST_F(Devices, RematchesKeepTheRoomAndTheLastMatchLeavesIt) {
   for (std::size_t i = 0; i < hostSettled.size(); ++i) {
     ASSERT_EQ(hostSettled[i]["board"], joinSettled[i]["board"]) << "settled turn " << i;
   }
+  // Every turn has the same block, the same multiplier and opposite owners on both devices.
+  const auto hostTurns = Reported(0, "turn");
+  const auto joinTurns = Reported(1, "turn");
+  ASSERT_EQ(hostTurns.size(), joinTurns.size());
+  for (std::size_t i = 0; i < hostTurns.size(); ++i) {
+    SCOPED_TRACE("turn " + std::to_string(i));
+    EXPECT_EQ(hostTurns[i]["block"], joinTurns[i]["block"]);
+    EXPECT_EQ(hostTurns[i]["multiplier"], joinTurns[i]["multiplier"]);
+    EXPECT_NE(hostTurns[i]["player"], joinTurns[i]["player"]);
+  }
+  EXPECT_GT(hostTurns.back()["multiplier"].get<double>(), 1.0) << "the master's multiplier grows";
+}
+
+TEST_F(Devices, BothDevicesShowTheSameBoardQueueAndActiveBlockWhenTheMatchStarts) {
+  auto [host, joiner] = Pair("Anna", "Bea");
+  ASSERT_TRUE(StepUntil([&] {
+    return Running(*host) && Running(*joiner) && Match(*host)->gameHandler->CurrentObject &&
+           Match(*joiner)->gameHandler->CurrentObject;
+  }));
+  MultiplayerHandler& h = *Match(*host);
+  MultiplayerHandler& j = *Match(*joiner);
+  EXPECT_EQ(h.gameHandler->BoardCodes(), j.gameHandler->BoardCodes());
+  EXPECT_FALSE(MatchFlow::CheckFieldCombos(h.FieldCubeTypeList)) << "a starting board holds no run";
+  EXPECT_EQ(h.gameHandler->CurrentObject->ObjectTypeAsInt, j.gameHandler->CurrentObject->ObjectTypeAsInt);
+  auto codes = [](const MultiplayerHandler& m) {
+    std::vector<int> out;
+    for (const auto& block : m.PreviewBlocks) out.push_back(block ? block->ObjectTypeAsInt : -1);
+    return out;
+  };
+  EXPECT_EQ(codes(h).size(), 3u);
+  EXPECT_EQ(codes(h), codes(j));
+  EXPECT_NE(h.MyTurn, j.MyTurn) << "exactly one device has the turn";
+  EXPECT_EQ(h.ActivePointMultiplyer, j.ActivePointMultiplyer);
 }
 
 TEST_F(Devices, LeavingReturnsBothToTheMainMenuAndTheOtherHearsTheOpponentLeft) {

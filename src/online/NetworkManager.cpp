@@ -103,12 +103,7 @@ void NetworkManager::CreateFriendsGame(const std::string& friendsgamename) {
   Request({true, friendsgamename});
 }
 
-void NetworkManager::CreateRoom() {
-  Log().Info("CreateRoom");
-  creatingFriendsGame_ = true;
-  redrawnCodes_ = 0;
-  Request({true, DrawFriendCode(Random())});
-}
+void NetworkManager::CreateRoom() { CreateFriendsGame(DrawFriendCode(Random())); }
 
 void NetworkManager::JoinRoom(const std::string& roomname) {
   Log().Info("Trying to join room " + roomname);
@@ -211,10 +206,10 @@ void NetworkManager::OnDisconnected(DisconnectCause cause) {
 void NetworkManager::OnCreateRoomFailed(NetError code, const std::string& /*message*/) {
   // A friend code someone already uses: draw another rather than wait on a room that never was.
   if (code != NetError::RoomExists || !creatingFriendsGame_ || ++redrawnCodes_ > kFriendCodeAttempts) return;
-  const std::string code2 = DrawFriendCode(Random());
+  const std::string freshCode = DrawFriendCode(Random());
   Log().Info("CreateRoom");
-  if (multiplayerTandemUI) multiplayerTandemUI->UI_FriendCode_Set(code2);
-  Request({true, code2});
+  if (multiplayerTandemUI) multiplayerTandemUI->UI_FriendCode_Set(freshCode);
+  Request({true, freshCode});
 }
 
 void NetworkManager::OnJoinedRoom() {

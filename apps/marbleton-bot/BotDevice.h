@@ -65,6 +65,8 @@ class BotDevice : private OnlineNoticeHooks {
   void SetJoinCode(const std::string& code) { settings_.joinCode = code; }
   const BotSettings& Settings() const { return settings_; }
   int MatchesPlayed() const { return matchesPlayed_; }
+  std::uint64_t Frames() const { return runner_->engine().Time().frameCount; }
+  double GameTime() const { return runner_->engine().Time().time; }
 
   HeadlessRunner& Runner() { return *runner_; }
   Engine& engine() { return runner_->engine(); }

@@ -11,6 +11,7 @@
 
 #include "BotDevice.h"
 #include "PairWatch.h"
+#include "sim/SimMatch.h"
 
 namespace {
 
@@ -130,7 +131,9 @@ int main(int argc, char** argv) {
     add(joiner, "join", p);
   }
 
+  const auto wallStart = std::chrono::steady_clock::now();
   RunAll(devices);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   int status = 0;
   int completed = 0;
@@ -151,7 +154,10 @@ int main(int argc, char** argv) {
     summary["matches"] = bot.MatchesPlayed();
     summary["local_wins"] = bot.LocalWins();
     summary["opponent_wins"] = bot.OpponentWins();
+    summary["frames"] = bot.Frames();
+    summary["game_time"] = mb::RoundedDecimals(bot.GameTime(), 4);
   }
+  summary["wall_time"] = mb::RoundedDecimals(wall, 6);
   if (pairs > 0) {
     summary["boards_compared"] = watch.ComparedBoards();
     summary["boards_disagreeing"] = watch.Disagreements();

@@ -11,7 +11,7 @@
 #include "ServerProcess.h"
 #include "board/GameHandler.h"
 #include "engine/UI.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/MultiplayerHandler.h"
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"

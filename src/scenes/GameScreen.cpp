@@ -5,6 +5,7 @@
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
 #include "effects/EffectContent.h"
+#include "effects/SceneryContent.h"
 #include "effects/UIElementShake.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -41,6 +42,10 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
   events.EventChargeEffects.push_back(ChargeEffectPrefab());
   events.EventRemoveEffects.push_back(RemoveEffectPrefab());
   events.PointEffectTemplate = PointTokenPrefab(variant);
+  CreateSelectionMarker(engine, variant, match);
+  if (camera) {
+    BuildScenery(engine, *camera);
+  }
 
   auto plate = [&](const char* name, Vector3 at) {
     GameObject& object = world.Create(name, &canvas);

@@ -1,90 +1,23 @@
 #include "ai/AIFieldSimulator.h"
 
+#include "board/FieldObjectTypes.h"
 #include "board/RunPrice.h"
 #include "engine/Log.h"
-#include "engine/Rounding.h"
 
 namespace mb {
 
-namespace {
-
-constexpr int kLast = kFieldSize - 1;
-
-}  // namespace
-
-FieldData AIFieldSimulator::GetFieldData() const {
-  const BoardCells cells = source_.ReadBoardCells();
-  FieldData field{};
-  for (int r = 0; r < kFieldSize; ++r) {
-    for (int c = 0; c < kFieldSize; ++c) {
-      const int code = cells[static_cast<std::size_t>(r * kFieldSize + c)];
-      if (code != kEmptyCell) {
-        field[r][c] = CheckBlock(Vector3(static_cast<float>(c), static_cast<float>(r), 0.0f), code);
-      }
-    }
-  }
-  return field;
-}
+FieldData AIFieldSimulator::GetFieldData() const { return FieldData(source_.ReadBoardCells()); }
 
 FieldData AIFieldSimulator::CopyField(const FieldData& fieldData) { return fieldData; }
 
 FieldData& AIFieldSimulator::PushRow(FieldData& fieldData, int inputIndex,
                                      const CheckBlock& inputBlock) {
-  if (inputIndex >= 0 && inputIndex <= 4) {
-    FieldRow& row = fieldData[inputIndex];
-    if (row[0]) {
-      int e = 0;
-      while (e < kFieldSize && row[e]) {
-        ++e;
-      }
-      // Only the chain starting at the entry cell moves; a full row loses its column-4 block.
-      for (int c = (e < kFieldSize ? e : kLast); c > 0; --c) {
-        row[c] = row[c - 1];
-      }
-    }
-    row[0] = inputBlock;
-  } else if (inputIndex >= 5 && inputIndex <= 9) {
-    const int c = inputIndex - 5;
-    // After a drop a column has no holes, so an occupied top cell means a full column.
-    if (fieldData[kLast][c]) {
-      for (int r = 0; r < kLast; ++r) {
-        fieldData[r][c] = fieldData[r + 1][c];
-      }
-    }
-    fieldData[kLast][c] = inputBlock;
-  } else if (inputIndex >= 10 && inputIndex <= 14) {
-    FieldRow& row = fieldData[14 - inputIndex];
-    if (row[kLast]) {
-      int e = kLast;
-      while (e >= 0 && row[e]) {
-        --e;
-      }
-      // A gap at column 0 and a full row shift the same four blocks; only the full row loses one.
-      for (int c = (e > 0 ? e : 0); c < kLast; ++c) {
-        row[c] = row[c + 1];
-      }
-    }
-    row[kLast] = inputBlock;
-  }
+  Push(fieldData, inputIndex, inputBlock.Type);
   return fieldData;
 }
 
 FieldData& AIFieldSimulator::DropFieldBlocks(FieldData& fieldData) {
-  // Every block falls while the cell below it is empty, lowest blocks first; that packs each
-  // column from row 0 upward in its former order, which is what this does column by column.
-  for (int c = 0; c < kFieldSize; ++c) {
-    int to = 0;
-    for (int r = 0; r < kFieldSize; ++r) {
-      if (!fieldData[r][c]) {
-        continue;
-      }
-      if (to != r) {
-        fieldData[to][c] = fieldData[r][c];
-        fieldData[r][c].reset();
-      }
-      ++to;
-    }
-  }
+  Drop(fieldData);
   return fieldData;
 }
 
@@ -95,9 +28,25 @@ std::optional<CheckCombo> AIFieldSimulator::CheckRow(const FieldLine& row, int i
 
 ComboList& AIFieldSimulator::CheckFieldCombos(const FieldData& fieldData, ComboList& comboList,
                                               int inputIndex, bool /*DebugOutput*/) {
-  for (int line = 0; line < kSlotCount; ++line) {
-    if (auto combo =
-            LineRun([&](int i) { return CellOfLine(fieldData, line, i); }, inputIndex, line)) {
+  std::array<std::optional<CheckCombo>, kFieldSize> rows;
+  for (int line = 0; line < 10; ++line) {
+    auto combo = LineRun([&](int i) { return fieldData.AtLine(line, i); }, inputIndex, line);
+    if (combo) {
+      comboList.push_back(*combo);
+    }
+    if (line < kFieldSize) {
+      rows[static_cast<std::size_t>(line)] = combo;
+    }
+  }
+  // Lines 10-14 read rows 4-0 from the right, which holds the same run: it is listed again
+  // under its own line. A run of an unknown type is priced again, so that it is logged again.
+  for (int line = 10; line < kSlotCount; ++line) {
+    std::optional<CheckCombo> combo = rows[static_cast<std::size_t>(14 - line)];
+    if (combo && !IsBlockType(combo->Type)) {
+      combo = LineRun([&](int i) { return fieldData.AtLine(line, i); }, inputIndex, line);
+    }
+    if (combo) {
+      combo->ComboIndex = line;
       comboList.push_back(*combo);
     }
   }
@@ -107,7 +56,7 @@ ComboList& AIFieldSimulator::CheckFieldCombos(const FieldData& fieldData, ComboL
 ComboList AIFieldSimulator::GetFieldCombos(const FieldData& fieldData) {
   ComboList comboList;
   for (int line = 0; line < 10; ++line) {
-    if (auto combo = LineRun([&](int i) { return CellOfLine(fieldData, line, i); }, -1, line)) {
+    if (auto combo = LineRun([&](int i) { return fieldData.AtLine(line, i); }, -1, line)) {
       comboList.push_back(*combo);
     }
   }
@@ -126,7 +75,21 @@ ComboList& AIFieldSimulator::GetTurnCombos(const FieldData& fieldData, ComboList
 }
 
 int AIFieldSimulator::CalculatePoints(int id, int count) {
-  return PriceRun(id, count, source_.ActivePointMultiplyer(), source_.GameLog());
+  const float multiplier = source_.ActivePointMultiplyer();
+  if (!IsBlockType(id) || count < 3 || count > 5) {
+    return PriceRun(id, count, multiplier, source_.GameLog());  // logs an unknown type each time
+  }
+  if (!priced_ || pricedAt_ != multiplier) {
+    for (int type = 0; type < kBlockTypeCount; ++type) {
+      for (int length = 3; length <= 5; ++length) {
+        prices_[static_cast<std::size_t>(type)][static_cast<std::size_t>(length - 3)] =
+            PriceRun(type, length, multiplier, source_.GameLog());
+      }
+    }
+    pricedAt_ = multiplier;
+    priced_ = true;
+  }
+  return prices_[static_cast<std::size_t>(id)][static_cast<std::size_t>(count - 3)];
 }
 
 int AIFieldSimulator::GetCombosPointSum(const ComboList& combos) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ai/AIFieldTypes.h"
+#include "board/FieldObjectTypes.h"
 
 namespace mb {
 
@@ -29,8 +30,8 @@ class AIFieldSimulator {
   FieldData GetFieldData() const;
   static FieldData CopyField(const FieldData& fieldData);
 
-  // Slots 0-4 enter a row from the left, 5-9 a column from the top, 10-14 a row from the
-  // right; any other slot leaves the grid as it is.
+  // The board's own push and drop. Slots 0-4 enter a row from the left, 5-9 a column from the
+  // top, 10-14 a row from the right; any other slot leaves the grid as it is.
   static FieldData& PushRow(FieldData& fieldData, int inputIndex, const CheckBlock& inputBlock);
   static FieldData& DropFieldBlocks(FieldData& fieldData);
 
@@ -58,18 +59,11 @@ class AIFieldSimulator {
   IAIFieldSource& source_;
 
  private:
-  // Position i (0-4, reading order) of line 0-14; null for an empty cell.
-  static const CheckBlock* CellOfLine(const FieldData& fieldData, int line, int i) {
-    const std::optional<CheckBlock>* cell = nullptr;
-    if (line < 5) {
-      cell = &fieldData[line][i];
-    } else if (line < 10) {
-      cell = &fieldData[kFieldSize - 1 - i][line - 5];
-    } else {
-      cell = &fieldData[14 - line][kFieldSize - 1 - i];
-    }
-    return cell->has_value() ? &**cell : nullptr;
-  }
+  // Prices of runs of three to five of every block type at one multiplier: a decision prices
+  // thousands of runs at the same one.
+  std::array<std::array<int, 3>, kBlockTypeCount> prices_{};
+  float pricedAt_ = 0.0f;
+  bool priced_ = false;
 
   // The one run search of a line, reading cells through cellAt(i) only as far as it needs.
   // Five cells hold at most one run of three or more and it always covers the middle cell, so
@@ -78,13 +72,11 @@ class AIFieldSimulator {
   template <class CellAt>
   std::optional<CheckCombo> LineRun(CellAt cellAt, int inputIndex, int rowIndex) {
     constexpr int kMiddle = kFieldSize / 2;
-    const CheckBlock* middle = cellAt(kMiddle);
-    if (middle == nullptr) {
+    const int middle = cellAt(kMiddle);
+    if (middle == kEmptyCode) {
       return std::nullopt;
     }
-    const auto same = [middle](const CheckBlock* cell) {
-      return cell != nullptr && cell->Type == middle->Type;
-    };
+    const auto same = [middle](int cell) { return cell == middle; };
     int first = kMiddle;
     while (first > 0 && same(cellAt(first - 1))) {
       --first;
@@ -97,8 +89,7 @@ class AIFieldSimulator {
     if (count < 3) {
       return std::nullopt;
     }
-    return CheckCombo(inputIndex, middle->Type, CalculatePoints(middle->Type, count), count,
-                      rowIndex);
+    return CheckCombo(inputIndex, middle, CalculatePoints(middle, count), count, rowIndex);
   }
 };
 

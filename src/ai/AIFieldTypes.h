@@ -3,10 +3,10 @@
 // without touching the real board, and the record of a run found on it.
 
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardState.h"
 #include "engine/Math.h"
 
 namespace mb {
@@ -40,19 +40,18 @@ struct CheckCombo {
         ComboIndex(comboIndex) {}
 };
 
-// Indexed [row][column]; an empty optional is an empty cell. Cells are held by value, so every
-// copy of a grid owns its own records and simulating on a copy never reaches back.
-using FieldRow = std::array<std::optional<CheckBlock>, kFieldSize>;
-using FieldData = std::array<FieldRow, kFieldSize>;
+// The simulated board is the board's own value: every copy owns its cells, so simulating on a
+// copy never reaches back.
+using FieldData = BoardState;
 
-// The five cells of one line in reading order; null for an empty cell.
-using FieldLine = std::array<const CheckBlock*, kFieldSize>;
+// The five codes of one line in reading order; kEmptyCode for an empty cell.
+using FieldLine = std::array<int, kFieldSize>;
 
 // Runs in the order they were found.
 using ComboList = std::vector<CheckCombo>;
 
 // The resting board as the scene hands it over: a type code per cell, index 5 * y + x, -1 empty.
-inline constexpr int kEmptyCell = -1;
-using BoardCells = std::array<int, kFieldSize * kFieldSize>;
+inline constexpr int kEmptyCell = kEmptyCode;
+using BoardCells = BoardState::Codes;
 
 }  // namespace mb

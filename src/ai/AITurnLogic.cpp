@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/FieldObjectTypes.h"
+
 #include "engine/Random.h"
 
 namespace mb {
@@ -13,6 +15,7 @@ void AITurnLogic::UpdateTurn(int insertType) {
     return;
   }
   BestTurnIndex = -1;
+  lastAsked_.reset();  // replies are remembered within one decision only
   TurnStartTime = host_.GameTime();
   BlockSet = false;
   TurnDone = false;
@@ -147,6 +150,20 @@ AITurnLogic::ComparisonRecord AITurnLogic::CompareToOpponentCombos(
 }
 
 std::vector<AITurnLogic::ReplyRecord> AITurnLogic::GetReplyRecords(
+    int insertType, const CheckBlock& opponentNextBlock) {
+  const RepliesAsked asked{GetFieldData(), insertType, opponentNextBlock.Type, source_.ActivePointMultiplyer()};
+  // Only block types can be answered from memory: pricing another code logs it each time.
+  const bool cacheable = IsBlockType(insertType) && IsBlockType(opponentNextBlock.Type);
+  if (cacheable && lastAsked_ && *lastAsked_ == asked) {
+    ActiveField = asked.board;  // as the last read of the computed search leaves it
+    return lastReplies_;
+  }
+  lastReplies_ = ComputeReplyRecords(insertType, opponentNextBlock);
+  lastAsked_ = cacheable ? std::optional<RepliesAsked>(asked) : std::nullopt;
+  return lastReplies_;
+}
+
+std::vector<AITurnLogic::ReplyRecord> AITurnLogic::ComputeReplyRecords(
     int insertType, const CheckBlock& opponentNextBlock) {
   std::vector<ReplyRecord> records;
   records.reserve(kSlotCount);

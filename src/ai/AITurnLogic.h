@@ -4,6 +4,7 @@
 // random slot first). DifficultyFactor mixes best play, counter-play against the other side's
 // next block and plain random moves.
 
+#include <optional>
 #include <vector>
 
 #include "ai/AIFieldSimulator.h"
@@ -51,6 +52,8 @@ class AITurnLogic : public AIFieldSimulator {
   int FindBestAdditionalcombo(int insertType, const ComboList& freeFieldCombos, bool debug);
 
   // Reply records of all fifteen own moves, cheapest answer first, slot order among equals.
+  // The counter search and the default search of one decision ask for the same records; the
+  // second is answered from the first when board, blocks and multiplier are unchanged.
   std::vector<ReplyRecord> GetReplyRecords(int insertType, const CheckBlock& opponentNextBlock);
 
   FieldData ActiveField{};
@@ -76,6 +79,20 @@ class AITurnLogic : public AIFieldSimulator {
  private:
   void FixTiming();
   int PickRandomZeroReply(const std::vector<ReplyRecord>& records);
+  std::vector<ReplyRecord> ComputeReplyRecords(int insertType, const CheckBlock& opponentNextBlock);
+
+  struct RepliesAsked {
+    FieldData board;
+    int insertType = -1;
+    int replyType = -1;
+    float multiplier = 0.0f;
+    friend bool operator==(const RepliesAsked& a, const RepliesAsked& b) {
+      return a.board == b.board && a.insertType == b.insertType && a.replyType == b.replyType &&
+             a.multiplier == b.multiplier;
+    }
+  };
+  std::optional<RepliesAsked> lastAsked_;
+  std::vector<ReplyRecord> lastReplies_;
 
   IAITurnHost& host_;
 };

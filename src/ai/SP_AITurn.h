@@ -18,6 +18,7 @@ class SP_AITurn : public ComputerOpponent, private SceneAIHost, public AITurnLog
   void Start() override;
   void Update() override { FrameStep(); }
   void UpdateTurn(int insertType) override { AITurnLogic::UpdateTurn(insertType); }
+  void SetDifficultyFactor(float factor) override { DifficultyFactor = factor; }
 
   SP_SingleplayerHandler* sp_SingleplayerHandler = nullptr;
   SP_GameHandler* sp_GameHandler = nullptr;

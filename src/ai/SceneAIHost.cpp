@@ -1,7 +1,5 @@
 #include "ai/SceneAIHost.h"
 
-#include <algorithm>
-
 #include "board/GameHandler.h"
 #include "engine/Engine.h"
 #include "match/MatchFlow.h"
@@ -14,15 +12,7 @@ void SceneAIHost::Attach(GameHandler* board, MatchFlow* match, unsigned salt) {
   own_.Seed(owner_.Random().SeedValue() ^ salt);
 }
 
-BoardCells SceneAIHost::ReadBoardCells() const {
-  BoardCells cells;
-  cells.fill(-1);
-  if (hostBoard_) {
-    const auto codes = hostBoard_->BoardCodes();
-    std::copy(codes.begin(), codes.end(), cells.begin());
-  }
-  return cells;
-}
+BoardCells SceneAIHost::ReadBoardCells() const { return hostBoard_ ? hostBoard_->BoardCodes() : BoardState().AllCodes(); }
 
 float SceneAIHost::ActivePointMultiplyer() const { return hostMatch_ ? hostMatch_->ActivePointMultiplyer : 1.0f; }
 

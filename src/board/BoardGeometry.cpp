@@ -23,6 +23,17 @@ Vector3 PushDirection(int dir) {
   }
 }
 
+int SlotOfPush(int dir, Vector3 position) {
+  const int row = static_cast<int>(std::lround(position.y));
+  const int column = static_cast<int>(std::lround(position.x));
+  switch (dir) {
+    case 0: return row >= 0 && row < kBoardSize ? row : -1;
+    case 1: return column >= 0 && column < kBoardSize ? 5 + column : -1;
+    case 2: return row >= 0 && row < kBoardSize ? 14 - row : -1;
+    default: return -1;
+  }
+}
+
 bool CellOf(Vector3 position, int& x, int& y) {
   const float fx = std::round(position.x);
   const float fy = std::round(position.y);

@@ -26,6 +26,10 @@ constexpr int SlotDirection(int slot) { return slot < 5 ? 0 : (slot < 10 ? 1 : 2
 // The unit vector of a direction code; zero for any other value.
 Vector3 PushDirection(int dir);
 
+// The slot a block standing at position pushes in from along direction code dir; -1 when the
+// position is on none of that side's lines.
+int SlotOfPush(int dir, Vector3 position);
+
 // Floor piece under column x, one cell below row 0.
 constexpr Vector3 FloorPosition(int x) { return {static_cast<float>(x), -1.0f, 0.0f}; }
 

@@ -1,6 +1,7 @@
 // The drop: every block that lost its support falls straight down until each column is packed
 // from row 0 upward again, in its former order.
 
+#include "board/BoardGeometry.h"
 #include "board/GameHandler.h"
 #include "engine/Engine.h"
 #include "events/SoundHandler.h"
@@ -13,23 +14,17 @@ bool GameHandler::DropCheck() {
   ObjectsToPushStart.clear();
   ObjectsToPushTargets.clear();
 
-  for (int x = 0; x < 5; ++x) {
-    const Vector3 top{static_cast<float>(x), 5.0f, 0.0f};
-    ObjectRow = engine().Physics().RaycastAll(top, Vector3::Down(), 6.0f, FieldObjectLayerMask);
-    if (ObjectRow.empty()) {
-      continue;  // no floor under this column: nothing can rest, nothing is moved
-    }
-    // The lowest object (the floor piece) is the base that never moves.
-    Vector3 p = ObjectRow.back().gameObject->transform.Position();
-    for (std::size_t i = ObjectRow.size() - 1; i-- > 0;) {
-      GameObject* object = ObjectRow[i].gameObject;
-      FieldObject* block = object->GetComponent<FieldObject>();
-      if (block && Vector3::Distance(object->transform.Position(), p) > 1.0f) {
-        ObjectsToPush.emplace_back(block);
-        ObjectsToPushTargets.push_back(p + Vector3::Up());
-        Drop = true;
-      }
-      p += Vector3::Up();
+  TakeClearedRunsOff();
+  const DropResult fallen = mb::Drop(Board);
+  for (int i = 0; i < fallen.count; ++i) {
+    const CellMove& move = fallen.moves[static_cast<std::size_t>(i)];
+    ObjRef<FieldObject> block = BlockAt(move.from);
+    BlockAt(move.from) = {};
+    BlockAt(move.to) = block;
+    if (block) {
+      ObjectsToPush.push_back(block);
+      ObjectsToPushTargets.push_back(CellPosition(move.to.x, move.to.y));
+      Drop = true;
     }
   }
 
@@ -60,7 +55,7 @@ void GameHandler::AnimateDrop() {
       t.SetPosition(target);
       // Blocks landing together make one sound.
       if (Time().time >= nextDropSoundTime && soundHandler) {
-        soundHandler->PlayAudioClip(5, 0.075f, Random().Range(0.9f, 1.1f));
+        soundHandler->PlayAudioClip(GameSound::StoneDrop2, 0.075f, Random().Range(0.9f, 1.1f));
         nextDropSoundTime = Time().time + 0.05f;
       }
     }

@@ -61,11 +61,11 @@ void FieldObject::Update() {
     gameEventHandler->SpawnRemoveEffect(at, 1.25f);
   }
   if (soundHandler) {
-    soundHandler->PlayAudioClip(10, 0.15f, 1.0f);
+    soundHandler->PlayAudioClip(GameSound::Explosion1, 0.15f, 1.0f);
   }
   engine().World().Destroy(gameObject(), 0.05f);
   RemoveDelayActive = false;
-  RemoveTime = std::numeric_limits<float>::infinity();
+  RemoveTime = kNotScheduled;
 }
 
 }  // namespace mb

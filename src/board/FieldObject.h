@@ -6,8 +6,9 @@
 #include <limits>
 
 #include "board/FieldObjectTypes.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/Sprite.h"
 
 namespace mb {
@@ -40,7 +41,7 @@ class FieldObject : public Component {
   int ObjectTypeAsInt = 0;
   bool DeleteMarked = false;
   bool RemoveDelayActive = false;
-  float RemoveTime = std::numeric_limits<float>::infinity();
+  float RemoveTime = kNotScheduled;
 
  private:
   void FindCompanions();

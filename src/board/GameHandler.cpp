@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHooks.h"
 #include "board/ComputerOpponent.h"
 #include "board/MatchController.h"
-#include "match/ConditionHandler.h"
 #include "engine/Engine.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
@@ -16,8 +16,6 @@ void GameHandler::Awake() {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     InsertSlots[static_cast<std::size_t>(slot)] = SlotPosition(slot);
   }
-  FieldObjectLayerMask = engine().Physics().Groups({"fruit", "floor"});
-  BlockLayerMask = engine().Physics().Group("fruit");
 }
 
 void GameHandler::FindCompanions() {
@@ -25,7 +23,7 @@ void GameHandler::FindCompanions() {
   multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
   gameEventHandler = gameEventHandler ? gameEventHandler : self.GetComponent<GameEventHandler>();
-  conditionHandler = conditionHandler ? conditionHandler : self.GetComponent<ConditionHandler>();
+  conditionHandler = conditionHandler ? conditionHandler : self.GetComponent<WinCondition>();
   if (Variant == GameVariant::SinglePlayer && !sp_AITurn) {
     sp_AITurn = self.GetComponent<ComputerOpponent>();
   }
@@ -35,20 +33,9 @@ void GameHandler::Start() { FindCompanions(); }
 
 float GameHandler::SmoothStop(float t, int n) { return 1.0f - std::pow(1.0f - t, static_cast<float>(n)); }
 
-std::array<int, 25> GameHandler::BoardCodes() const {
-  std::array<int, 25> codes;
-  codes.fill(-1);
-  for (GameObject* object : engine().World().FindGameObjectsWithTag("fruit")) {
-    const FieldObject* block = object->GetComponent<FieldObject>();
-    const BoxCollider* collider = object->GetComponent<BoxCollider>();
-    int x = 0;
-    int y = 0;
-    if (block && collider && collider->enabled && !object->DestroyPending() &&
-        CellOf(object->transform.Position(), x, y)) {
-      codes[static_cast<std::size_t>(5 * y + x)] = block->ObjectTypeAsInt;
-    }
-  }
-  return codes;
+void GameHandler::PlaceBlock(Cell cell, FieldObject& block) {
+  Board.Set(cell, block.ObjectTypeAsInt);
+  BlockAt(cell) = ObjRef<FieldObject>(&block);
 }
 
 }  // namespace mb

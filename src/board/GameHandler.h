@@ -1,16 +1,19 @@
 #pragma once
 // The board driver: the per-frame heart of a game scene. It turns presses into a push, animates
-// the push and the drop that follows, searches the settled board for runs, and refills it.
+// the push and the drop that follows, searches the settled board for runs, and refills it. The
+// rules run on the board's value (Board); the scene's blocks are its view (BoardBlocks), moved
+// from what the rules return.
 
 #include <array>
 #include <limits>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "board/FieldObject.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/GameObject.h"
-#include "engine/Physics.h"
 #include "events/GameEvent.h"
 
 namespace mb {
@@ -18,13 +21,12 @@ namespace mb {
 class Animator;
 class Camera;
 class ComputerOpponent;
-class ConditionHandler;
 class GameEventHandler;
 class MatchController;
+class SlotWobble;
 class SoundHandler;
 class UIText;
-class UI_InGame;
-class UI_XpHandler;
+class WinCondition;
 
 class GameHandler : public Component {
  public:
@@ -43,22 +45,29 @@ class GameHandler : public Component {
   bool FieldRefillCheck();
   // Draws the new blocks for the counted cells and hands the refill event to the queue.
   void RefillField();
+  // Puts a refill's codes on the board's empty cells, and its new blocks, which the event
+  // slides in, in the view.
+  void FillBoard(GameEvent& refill);
   // 1 - (1 - t)^n: the ease-out of a push.
   static float SmoothStop(float t, int n);
 
   // Searches the settled board, hands the best run (and a combo) to the event queue; true when
   // a run event was handed over.
   bool CheckField();
-  // Scans one line, nearest first, listing its runs in TableEvents; true when it has one.
-  bool CheckRow(const std::vector<RaycastHit>& row);
-  // Extends the run that starts at index.
-  void CheckNext(const std::vector<RaycastHit>& row, int index);
+  // Scans line 0-14 of the board in its reading order, listing its runs in TableEvents; true
+  // when it has one.
+  bool CheckRow(int line);
+  // Extends the run that starts at position index of the line.
+  void CheckNext(int line, int index);
   // Price of a run: base points times the multiplier, rounded; twice for four, thrice for five.
   int CalculatePoints(int id, int count);
   void ClearObjectsMarkers();
 
   // Commits the active block at slot; remoteUpdate marks a push made on this device.
   void UpdateTurn(int slot, bool remoteUpdate);
+  // Shows a selection, this device's press or the opponent's: the active block moves to the
+  // slot, a time-out pushes there, its wobble restarts and the match's listeners hear of it.
+  void SelectSlot(int slot);
   // After a settled turn: hands over a win or loss event when the lead decides the match.
   bool CheckWinCondition();
   void TogglePointTable();
@@ -68,7 +77,9 @@ class GameHandler : public Component {
   static int SlotForPress(float x, float y);
 
   // The resting board: 25 codes, index 5 * y + x, -1 for an empty cell.
-  std::array<int, 25> BoardCodes() const;
+  const BoardState::Codes& BoardCodes() const { return Board.AllCodes(); }
+  // Puts a block of the scene on a cell of the board: the board build and tests use it.
+  void PlaceBlock(Cell cell, FieldObject& block);
 
   const GameVariant Variant;
 
@@ -76,10 +87,8 @@ class GameHandler : public Component {
   SoundHandler* soundHandler = nullptr;
   GameEventHandler* gameEventHandler = nullptr;
 
-  ConditionHandler* conditionHandler = nullptr;
+  WinCondition* conditionHandler = nullptr;
   ComputerOpponent* sp_AITurn = nullptr;  // single player only
-  UI_InGame* ui_InGame = nullptr;
-  UI_XpHandler* ui_XpHandler = nullptr;
   UIText* LocalLevelText = nullptr;
   UIText* RemoteLevelText = nullptr;  // single player: the computer's level
   UIText* LocalPointText = nullptr;
@@ -87,8 +96,9 @@ class GameHandler : public Component {
   Animator* PointTableObject = nullptr;
   bool PointTableActive = false;
 
-  GroupMask FieldObjectLayerMask = 0;  // blocks and floor pieces
-  GroupMask BlockLayerMask = 0;        // blocks only
+  // The board's state, and the scene block standing for each occupied cell (its view).
+  BoardState Board;
+  std::array<ObjRef<FieldObject>, kCellCount> BoardBlocks;
 
   // Push and drop
   std::vector<ObjRef<FieldObject>> ObjectsToPush;
@@ -100,7 +110,6 @@ class GameHandler : public Component {
   bool BlockFall = false;
   bool CheckPlayField = false;
   float nextDropSoundTime = 0.0f;
-  std::vector<RaycastHit> ObjectRow;
   std::array<float, 5> HitLengths{};
   float allLength = 0.0f;
 
@@ -114,7 +123,7 @@ class GameHandler : public Component {
   float NextInputTime = 0.0f;
   float InputBlockSeconds = 0.175f;
   bool TurnEndWarning = false;
-  float TurnEndWarningTime = std::numeric_limits<float>::infinity();
+  float TurnEndWarningTime = kNotScheduled;
   int ActiveSelection = -1;
   bool FieldRefilled = false;
 
@@ -125,7 +134,7 @@ class GameHandler : public Component {
   int startIndex = 0;
   int endIndex = 0;
   std::vector<GameEvent> TableEvents;
-  std::vector<RaycastHit> hitlist;
+  std::vector<Cell> ClearedCells;  // of the runs handed over, until the next drop
 
   // Push animation tuning: progress is SmoothStop(PushSpeed * PushTime, PushEase).
   float PushSpeed = 1.6f;
@@ -137,8 +146,13 @@ class GameHandler : public Component {
   void AnimateDrop();
   void ThrowOffBoard(FieldObject& block, bool leftExit);
   void FindCompanions();
-  std::vector<RaycastHit> RowQuery(int y) const;
-  std::vector<RaycastHit> ColumnQuery(int x) const;
+  ObjRef<FieldObject>& BlockAt(Cell cell) { return BoardBlocks[static_cast<std::size_t>(5 * cell.y + cell.x)]; }
+  // Whether positions i and i + 1 of the line hold neighbours of one run.
+  bool SameRun(int line, int i) const;
+  // A run handed to the event queue is removed by it before the next drop starts, which takes
+  // its cells off the board's value and view.
+  void NoteClearedRun(const GameEvent& run);
+  void TakeClearedRunsOff();
   // Returns true when the step ends here (the match is over).
   bool HandleEndOfEvents();
   void StepTurnTimer();

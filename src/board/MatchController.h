@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/Scene.h"
 
 namespace mb {
@@ -25,7 +26,7 @@ class MatchController : public Component {
   bool RemoteTurn = false;      // single player: the computer opponent's turn (AiTurn)
   bool RemoteTurnDone = false;  // single player: AiTurnDone
   bool TurnOver = false;
-  float TurnOverTime = std::numeric_limits<float>::infinity();
+  float TurnOverTime = kNotScheduled;
   float TurnTimeInterval = 10.0f;
   float PointMultiplyer = 1.0f;
   float ActivePointMultiplyer = 1.0f;
@@ -47,7 +48,7 @@ class MatchController : public Component {
   virtual bool PressesBlocked() const { return false; }
   // Whether this device pushes the waiting block in when the turn time runs out.
   virtual bool PushesAtTimeOut() const { return MyTurn || RemoteTurn; }
-  // A press selected a slot without pushing.
+  // A press of this device selected a slot without pushing; online the opponent is told.
   virtual void ReportSlotSelection(int /*slot*/) {}
   // A push was committed at slot; online a local push (remoteUpdate) is sent to the opponent.
   virtual void OnPushCommitted(int /*slot*/, bool /*remoteUpdate*/) {}
@@ -67,6 +68,9 @@ class MatchController : public Component {
   virtual void OnRefillDrawn(const std::array<int, 5>& /*fillRows*/, const std::vector<int>& /*types*/) {}
   // Adds one to the win tally of the local player or of the opponent.
   virtual void CountWin(bool /*localWon*/) {}
+  // The decided match's events have played: the rematch panel opens and the local player is
+  // awarded the experience.
+  virtual void EndMatch(int /*experience*/) {}
 };
 
 }  // namespace mb

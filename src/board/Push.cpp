@@ -18,48 +18,57 @@ void GameHandler::InsertFruit(int dir, FieldObject* pushObj) {
   }
   const Vector3 d = PushDirection(dir);
   const Vector3 origin = pushObj->transform().Position();
-  ObjectRow = engine().Physics().RaycastAll(origin, d, 5.0f, BlockLayerMask);
-
   ObjectsToPush = {ObjRef<FieldObject>(pushObj)};
   ObjectsToPushStart = {origin};
   ObjectsToPushTargets = {origin + d};
   PushRow = true;
   PushTime = 0.0f;
 
-  Vector3 current = origin;
-  for (const RaycastHit& hit : ObjectRow) {
-    const Vector3 position = hit.gameObject->transform.Position();
-    FieldObject* block = hit.gameObject->GetComponent<FieldObject>();
-    // The first gap ends the chain; blocks beyond it stay where they are.
-    if (!block || Vector3::Distance(position, current) > 1.0f) {
-      break;
+  const int slot = SlotOfPush(dir, origin);
+  if (slot < 0) {
+    return;  // not on a slot: the block moves alone and enters no line
+  }
+  // Out at the bottom the far block is taken off the view before the column moves onto its cell.
+  const PushResult pushed = mb::Push(Board, slot, pushObj->ObjectTypeAsInt);
+  ObjRef<FieldObject> destroyed;
+  if (pushed.leaving == PushResult::Leaving::AtTheBottom) {
+    destroyed = BlockAt(pushed.leavingCell);
+    BlockAt(pushed.leavingCell) = {};
+  }
+  std::array<ObjRef<FieldObject>, 5> chain;
+  for (int i = 0; i < pushed.chainLength; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    chain[at] = BlockAt(pushed.chain[at]);
+    BlockAt(pushed.chain[at]) = {};
+    if (FieldObject* block = chain[at].get()) {
+      const Vector3 position = block->transform().Position();
+      ObjectsToPush.emplace_back(block);
+      ObjectsToPushStart.push_back(position);
+      ObjectsToPushTargets.push_back(position + d);
     }
-    ObjectsToPush.emplace_back(block);
-    ObjectsToPushStart.push_back(position);
-    ObjectsToPushTargets.push_back(position + d);
-    current = position;
   }
+  // The view follows the value: each chain block one cell along its line (a block pushed off
+  // the side has no cell left), the new block on the entry cell.
+  for (int i = 0; i < pushed.chainLength && i + 1 < kBoardSize; ++i) {
+    BlockAt(LineCell(slot, i + 1)) = chain[static_cast<std::size_t>(i)];
+  }
+  BlockAt(pushed.entry) = ObjRef<FieldObject>(pushObj);
 
-  if (ObjectsToPush.size() < kBoardSize + 1) {
-    return;
+  if (pushed.leaving == PushResult::Leaving::Sideways) {
+    // It slides out with the others and vanishes by its own removal timer.
+    if (FieldObject* leaving = chain[4].get()) {
+      leaving->InitziateRemoveEffect(Time().time + Random().Range(0.75f, 0.9f));
+    }
+  } else if (FieldObject* leaving = destroyed.get()) {
+    // Out at the bottom: gone in place, while the rest of the column moves down.
+    if (gameEventHandler) {
+      gameEventHandler->SpawnRemoveEffect(leaving->transform().Position() + Vector3{0.0f, 0.0f, -0.125f}, 1.5f);
+    }
+    if (soundHandler) {
+      soundHandler->PlayAudioClip(GameSound::Explosion1, 0.15f, 1.0f);
+    }
+    engine().World().Destroy(leaving->gameObject(), 0.1f);
   }
-  FieldObject* leaving = ObjectsToPush.back().get();
-  if (dir != 1) {
-    // Sideways it slides out with the others and vanishes by its own removal timer.
-    leaving->InitziateRemoveEffect(Time().time + Random().Range(0.75f, 0.9f));
-    return;
-  }
-  // Out at the bottom: gone in place, while the rest of the column moves down.
-  ObjectsToPush.pop_back();
-  ObjectsToPushStart.pop_back();
-  ObjectsToPushTargets.pop_back();
-  if (gameEventHandler) {
-    gameEventHandler->SpawnRemoveEffect(leaving->transform().Position() + Vector3{0.0f, 0.0f, -0.125f}, 1.5f);
-  }
-  if (soundHandler) {
-    soundHandler->PlayAudioClip(10, 0.15f, 1.0f);
-  }
-  engine().World().Destroy(leaving->gameObject(), 0.1f);
 }
 
 void GameHandler::ThrowOffBoard(FieldObject& block, bool leftExit) {
@@ -77,7 +86,7 @@ void GameHandler::ThrowOffBoard(FieldObject& block, bool leftExit) {
   body->AddForce(direction * Random().Range(4.0f, 5.0f), ForceMode::Impulse);
   body->AddTorque(object.transform.Forward() * (leftExit ? 20.0f : -20.0f), ForceMode::Impulse);
   if (soundHandler) {
-    soundHandler->PlayAudioClip(4, 0.1f, Random().Range(0.9f, 1.1f));
+    soundHandler->PlayAudioClip(GameSound::StoneDrop1, 0.1f, Random().Range(0.9f, 1.1f));
   }
 }
 

@@ -1,6 +1,9 @@
 // The refill: a board that has run low is topped up with random blocks dropped in from above.
 
+#include <algorithm>
+
 #include "board/BlockDraws.h"
+#include "board/BoardGeometry.h"
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
 #include "board/MatchListener.h"
@@ -22,17 +25,11 @@ RefillThresholds ThresholdsFor(GameVariant variant) {
 }  // namespace
 
 bool GameHandler::FieldRefillCheck() {
+  const std::array<int, 5> empty = EmptyCellsPerColumn(Board);
   allLength = 0.0f;
-  for (int x = 0; x < 5; ++x) {
-    const Vector3 top{static_cast<float>(x), 5.0f, 0.0f};
-    RaycastHit hit;
-    float count = 5.0f;
-    if (engine().Physics().Raycast(top, Vector3::Down(), 5.0f, FieldObjectLayerMask, hit)) {
-      const float v = static_cast<float>(RoundToInt(hit.distance - 0.5f));
-      count = v > 0.1f ? v : 0.0f;
-    }
-    HitLengths[static_cast<std::size_t>(x)] = count;
-    allLength += count;
+  for (std::size_t x = 0; x < empty.size(); ++x) {
+    HitLengths[x] = static_cast<float>(empty[x]);
+    allLength += HitLengths[x];
   }
   const RefillThresholds t = ThresholdsFor(Variant);
   return allLength >= t.chanceFrom && (allLength > t.alwaysAbove || Random().Range(0.0f, 1000.0f) >= 500.0f);
@@ -55,12 +52,35 @@ void GameHandler::RefillField() {
   refill.FillEvent = true;
   refill.FillRows = fill;
   refill.FillBlockTypes = types;
+  FillBoard(refill);
   if (gameEventHandler) {
     gameEventHandler->AddEvent(std::move(refill));
   }
   MatchListeners::Of(engine()).Notify([&](MatchListener& l) { l.OnRefill(fill, types); });
   if (multiplayerHandler) {
     multiplayerHandler->OnRefillDrawn(fill, types);
+  }
+}
+
+void GameHandler::FillBoard(GameEvent& refill) {
+  // The codes fill each column's empty cells from row 4 downward, column by column.
+  std::size_t next = 0;
+  for (int x = 0; x < kBoardSize; ++x) {
+    const int count = std::clamp(refill.FillRows[static_cast<std::size_t>(x)], 0, kBoardSize);
+    for (int j = 0; j < count && next < refill.FillBlockTypes.size(); ++j) {
+      Board.Set(x, 4 - j, refill.FillBlockTypes[next++]);
+    }
+  }
+  // The event slides the new blocks in; they are created now so that the view has them.
+  if (!gameEventHandler) {
+    return;
+  }
+  gameEventHandler->CreateRefillBlocks(refill);
+  for (std::size_t k = 0; k < refill.blocks.size() && k < refill.FillTargetPositions.size(); ++k) {
+    Cell cell;
+    if (CellOf(refill.FillTargetPositions[k], cell.x, cell.y)) {
+      BlockAt(cell) = refill.blocks[k];
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The run search of the settled board: scan the entered line first, then every row bottom to
 // top and every column left to right, price each run, and hand over only the best one.
 
+#include "board/BoardGeometry.h"
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
 #include "board/MatchListener.h"
@@ -10,45 +11,29 @@
 
 namespace mb {
 
-std::vector<RaycastHit> GameHandler::RowQuery(int y) const {
-  return engine().Physics().RaycastAll({-1.0f, static_cast<float>(y), 0.0f}, Vector3::Right(), 5.0f, BlockLayerMask);
-}
-
-std::vector<RaycastHit> GameHandler::ColumnQuery(int x) const {
-  return engine().Physics().RaycastAll({static_cast<float>(x), 5.0f, 0.0f}, Vector3::Down(), 5.0f, BlockLayerMask);
-}
-
 namespace {
-FieldObject* BlockOf(const RaycastHit& hit) { return hit.gameObject->GetComponent<FieldObject>(); }
-
-// Two hits of one line are neighbours of one run when no cell lies between them and their
-// types match.
-bool SameRun(const RaycastHit& a, const RaycastHit& b) {
-  const FieldObject* first = BlockOf(a);
-  const FieldObject* second = BlockOf(b);
-  return first && second &&
-         Vector3::Distance(a.gameObject->transform.Position(), b.gameObject->transform.Position()) <= 1.0f &&
-         first->ObjectType == second->ObjectType;
-}
+// The line of a row y, read from the left, and of a column x, read from the top.
+constexpr int RowLine(int y) { return y; }
+constexpr int ColumnLine(int x) { return 5 + x; }
 }  // namespace
 
 bool GameHandler::CheckField() {
   TableEvents.clear();
   if (FirstCheck) {
     if (InsertslotID < 5) {
-      CheckRow(RowQuery(InsertslotID));
+      CheckRow(RowLine(InsertslotID));
     } else if (InsertslotID < 10) {
-      CheckRow(ColumnQuery(InsertslotID - 5));
+      CheckRow(ColumnLine(InsertslotID - 5));
     } else {
-      CheckRow(RowQuery(14 - InsertslotID));
+      CheckRow(RowLine(14 - InsertslotID));
     }
     FirstCheck = false;
   }
   for (int y = 0; y < 5; ++y) {
-    CheckRow(RowQuery(y));
+    CheckRow(RowLine(y));
   }
   for (int x = 0; x < 5; ++x) {
-    CheckRow(ColumnQuery(x));
+    CheckRow(ColumnLine(x));
   }
   if (TableEvents.empty()) {
     return false;
@@ -74,6 +59,7 @@ bool GameHandler::CheckField() {
       }
     }
     const bool isRun = best->EventType == kEventRunCleared;
+    NoteClearedRun(*best);
     gameEventHandler->AddEvent(*best);
     handedOver = true;
     const bool localTurn = multiplayerHandler && multiplayerHandler->MyTurn;
@@ -94,27 +80,26 @@ bool GameHandler::CheckField() {
   return handedOver;
 }
 
-bool GameHandler::CheckRow(const std::vector<RaycastHit>& row) {
-  ObjectRow = row;
+bool GameHandler::CheckRow(int line) {
   numMatchCount = 0;
   bool hasRun = false;
-  const int count = static_cast<int>(row.size());
-  for (int i = 0; i + 1 < count; ++i) {
-    if (!SameRun(row[static_cast<std::size_t>(i)], row[static_cast<std::size_t>(i + 1)])) {
+  for (int i = 0; i + 1 < kBoardSize; ++i) {
+    if (!SameRun(line, i)) {
       continue;
     }
-    if (!BlockOf(row[static_cast<std::size_t>(i)])->DeleteMarked) {
+    const FieldObject* first = BlockAt(LineCell(line, i)).get();
+    if (!(first && first->DeleteMarked)) {
       startIndex = i;
-      CheckNext(row, i);
+      CheckNext(line, i);
     }
     // Going on from i + 1 lists the tail of a long run again as a shorter, cheaper run.
     if (numMatchCount >= 2) {
       GameEvent run(kEventRunCleared, 4.0f);
       run.UseSpriteEffect = true;
       for (int k = startIndex; k <= endIndex; ++k) {
-        run.AddEventObject(BlockOf(row[static_cast<std::size_t>(k)]));
+        run.AddEventObject(BlockAt(LineCell(line, k)).get());
       }
-      run.BlockType = BlockOf(row[static_cast<std::size_t>(endIndex)])->ObjectTypeAsInt;
+      run.BlockType = Board.At(LineCell(line, endIndex));
       run.AddEventPoints(CalculatePoints(run.BlockType, numMatchCount + 1));
       TableEvents.push_back(std::move(run));
       hasRun = true;
@@ -124,15 +109,39 @@ bool GameHandler::CheckRow(const std::vector<RaycastHit>& row) {
   return hasRun;
 }
 
-void GameHandler::CheckNext(const std::vector<RaycastHit>& row, int index) {
-  for (int current = index; current + 1 < static_cast<int>(row.size()); ++current) {
-    const RaycastHit& next = row[static_cast<std::size_t>(current + 1)];
-    if (!SameRun(row[static_cast<std::size_t>(current)], next) || BlockOf(next)->DeleteMarked) {
+void GameHandler::CheckNext(int line, int index) {
+  for (int current = index; current + 1 < kBoardSize; ++current) {
+    const FieldObject* next = BlockAt(LineCell(line, current + 1)).get();
+    if (!SameRun(line, current) || (next && next->DeleteMarked)) {
       return;
     }
     endIndex = current + 1;
     ++numMatchCount;
   }
+}
+
+bool GameHandler::SameRun(int line, int i) const {
+  // Neighbours of one run: both cells hold a block (no gap between them) of the same type.
+  const int a = Board.At(LineCell(line, i));
+  return a != kEmptyCode && a == Board.At(LineCell(line, i + 1));
+}
+
+void GameHandler::NoteClearedRun(const GameEvent& run) {
+  for (const ObjRef<FieldObject>& block : run.EventObjects) {
+    for (int i = 0; i < kCellCount; ++i) {
+      if (block && BoardBlocks[static_cast<std::size_t>(i)] == block) {
+        ClearedCells.push_back({i % 5, i / 5});
+      }
+    }
+  }
+}
+
+void GameHandler::TakeClearedRunsOff() {
+  for (const Cell cell : ClearedCells) {
+    Board.Set(cell, kEmptyCode);
+    BlockAt(cell) = {};
+  }
+  ClearedCells.clear();
 }
 
 int GameHandler::CalculatePoints(int id, int count) {

@@ -6,29 +6,24 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHooks.h"
 #include "board/ComputerOpponent.h"
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
 #include "board/MatchListener.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/Rounding.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
-#include "match/ConditionHandler.h"
-#include "match/InfluenceHandler.h"
-#include "profile/UI_XpHandler.h"
-#include "ui/UI_InGame.h"
 
 namespace mb {
 
 namespace {
-constexpr float kNever = std::numeric_limits<float>::infinity();
 
-InfluenceHandler* WobbleOf(FieldObject* block) {
-  return block ? block->gameObject().GetComponent<InfluenceHandler>() : nullptr;
-}
+SlotWobble* WobbleOf(FieldObject* block) { return block ? block->gameObject().GetComponent<SlotWobble>() : nullptr; }
 
 int ScoreShown(const UIText* label) {
   int score = 0;
@@ -101,15 +96,8 @@ bool GameHandler::HandleEndOfEvents() {
       const bool won = gameEventHandler->LastEventType == kEventWon;
       match.GameReady = false;
       match.GameDone = true;
-      if (ui_InGame) {
-        ui_InGame->ShowRematchPanel(true);
-      }
       const float score = static_cast<float>(ScoreShown(LocalPointText));
-      const int award = won ? RoundToInt(score * 0.1f) : RoundToInt(score * 0.1f * 0.5f);
-      if (ui_XpHandler) {
-        ui_XpHandler->AddExperience(award);
-        ui_XpHandler->VizualizeExperience();
-      }
+      match.EndMatch(won ? RoundToInt(score * 0.1f) : RoundToInt(score * 0.1f * 0.5f));
       return true;
     }
     case kEventRefill:
@@ -142,18 +130,18 @@ void GameHandler::StepTurnTimer() {
   if (remaining <= 3.0f && !TurnEndWarning) {
     TurnEndWarning = true;
     if (soundHandler) {
-      soundHandler->PlayAudioClip(20, 0.025f, 1.0f);
+      soundHandler->PlayAudioClip(GameSound::Beep1, 0.025f, 1.0f);
     }
     TurnEndWarningTime = now + 1.0f;
   } else if (TurnEndWarning && now >= TurnEndWarningTime) {
     if (soundHandler) {
-      soundHandler->PlayAudioClip(20, 0.025f, 1.0f);
+      soundHandler->PlayAudioClip(GameSound::Beep1, 0.025f, 1.0f);
     }
-    TurnEndWarningTime = remaining > 1.0f ? now + 1.0f : kNever;
+    TurnEndWarningTime = remaining > 1.0f ? now + 1.0f : kNotScheduled;
   }
   if (now >= match.TurnOverTime) {
     match.TurnOver = true;
-    match.TurnOverTime = kNever;
+    match.TurnOverTime = kNotScheduled;
     if (!BlockPushDone && match.PushesAtTimeOut()) {
       UpdateTurn(ActiveSelection < 0 ? kArrivalSlot : ActiveSelection, true);
     }
@@ -215,7 +203,7 @@ void GameHandler::StepInput() {
   if (const int slot = SlotForPress(point.x, point.y); slot >= 0) {
     ActiveSelection = slot;
     active->transform().SetPosition(InsertSlots[static_cast<std::size_t>(slot)]);
-    if (InfluenceHandler* wobble = WobbleOf(active)) {
+    if (SlotWobble* wobble = WobbleOf(active)) {
       wobble->ActiveSlot = slot;
     }
   }
@@ -226,8 +214,20 @@ void GameHandler::StepInput() {
     return;
   }
   lastSlotPosition = standing;
+  SelectSlot(ActiveSelection);
   match.ReportSlotSelection(ActiveSelection);
-  if (InfluenceHandler* wobble = WobbleOf(active)) {
+}
+
+void GameHandler::SelectSlot(int slot) {
+  FieldObject* active = CurrentObject.get();
+  if (!active || !IsSlot(slot)) {
+    return;
+  }
+  active->transform().SetPosition(InsertSlots[static_cast<std::size_t>(slot)]);
+  ActiveSelection = slot;  // a time-out pushes at the shown selection, whoever made it
+  MatchListeners::Of(engine()).Notify([slot](MatchListener& l) { l.OnSlotSelected(slot); });
+  if (SlotWobble* wobble = WobbleOf(active)) {
+    wobble->ActiveSlot = slot;
     wobble->Reset();
   }
 }
@@ -245,7 +245,7 @@ void GameHandler::UpdateTurn(int slot, bool remoteUpdate) {
   BlockPushDone = true;
   InsertslotID = slot;
   FirstCheck = true;
-  if (InfluenceHandler* wobble = WobbleOf(block)) {
+  if (SlotWobble* wobble = WobbleOf(block)) {
     wobble->Reset();
     wobble->IsActive = false;
   }
@@ -255,10 +255,10 @@ void GameHandler::UpdateTurn(int slot, bool remoteUpdate) {
   lastSlotPosition = Vector3::Zero();
   InsertFruit(SlotDirection(slot), block);
   if (multiplayerHandler) {
-    multiplayerHandler->TurnOverTime = kNever;
+    multiplayerHandler->TurnOverTime = kNotScheduled;
   }
   if (soundHandler) {
-    soundHandler->PlayAudioClip(2, 0.075f, Random().Range(0.9f, 1.1f));
+    soundHandler->PlayAudioClip(GameSound::InsertBlock1, 0.075f, Random().Range(0.9f, 1.1f));
   }
   if (gameEventHandler) {
     gameEventHandler->ComboCounter = 0;
@@ -278,14 +278,7 @@ bool GameHandler::CheckWinCondition() {
     return false;
   }
   const bool localWon = delta <= -1.0f;
-  Animator* winner = localWon ? conditionHandler->localape : conditionHandler->remoteape;
-  Animator* loser = localWon ? conditionHandler->remoteape : conditionHandler->localape;
-  if (winner) {
-    winner->SetTrigger("win");
-  }
-  if (loser) {
-    loser->SetTrigger("loose");
-  }
+  conditionHandler->ShowVerdict(localWon);
   GameEvent end(localWon ? kEventWon : kEventLost, 8.0f);
   end.UseSpriteEffect = true;
   if (gameEventHandler) {

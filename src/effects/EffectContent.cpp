@@ -1,4 +1,4 @@
-#include "board/VariantComponents.h"
+#include "common/VariantComponents.h"
 #include "effects/EffectContent.h"
 
 #include "board/MatchController.h"

@@ -2,7 +2,7 @@
 // Effect templates of the game scenes: the point token with its trail dot and end burst, the
 // charge glow of a cleared block, the smoke puff, and the selection marker.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Scene.h"
 
 namespace mb {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "effects/DebugLine.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

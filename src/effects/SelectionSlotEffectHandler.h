@@ -2,7 +2,7 @@
 // The marker around the active block's slot: it grows in when the local player's turn clock
 // starts, pulses while the clock runs, and shrinks away once the clock is cleared.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 

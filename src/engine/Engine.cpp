@@ -2,30 +2,14 @@
 
 namespace mb {
 
-namespace {
-Engine* currentEngine = nullptr;
-}
-
 Engine::Engine(EngineDevices devices, std::uint64_t seed)
-    : devices_(devices), random_(seed), world_(*this), scenes_(*this) {
-  if (!currentEngine) {
-    currentEngine = this;
-  }
-}
+    : devices_(devices), random_(seed), world_(*this), scenes_(*this) {}
 
 Engine::~Engine() {
   services_.clear();
-  if (currentEngine == this) {
-    currentEngine = nullptr;
-  }
 }
 
-Engine* Engine::Current() { return currentEngine; }
-
-void Engine::MakeCurrent() { currentEngine = this; }
-
 void Engine::Frame(float deltaTime, float smoothDeltaTime) {
-  MakeCurrent();
   if (firstFrame_) {
     firstFrame_ = false;
   } else {

@@ -77,9 +77,6 @@ class Engine {
   template <class T>
   void ResetService() { services_.erase(typeid(T)); }
 
-  // The engine whose frame is running, or the one last made current; for static accessors.
-  static Engine* Current();
-  void MakeCurrent();
 
  private:
   EngineDevices devices_;

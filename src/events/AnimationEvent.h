@@ -2,7 +2,7 @@
 // The hooks on an event banner that its animation calls at points set in the animation data:
 // sounds from the scene's sound component, and fades of the banner's text line.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
 

@@ -1,4 +1,4 @@
-#include "board/VariantComponents.h"
+#include "common/VariantComponents.h"
 #include "events/EventBanner.h"
 
 #include "engine/Animator.h"

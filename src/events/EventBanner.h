@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Scene.h"
 
 namespace mb {

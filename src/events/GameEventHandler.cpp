@@ -1,4 +1,4 @@
-#include "board/VariantComponents.h"
+#include "common/VariantComponents.h"
 #include "events/GameEventHandler.h"
 
 #include "events/AnimationEvent.h"
@@ -371,7 +371,7 @@ void GameEventHandler::LaunchPointToken(Vector3 blockPosition, int points) {
   flight->EffectLength = kRemovalLength;
 }
 
-void GameEventHandler::MoveRefill(GameEvent& gameEvent) {
+void GameEventHandler::CreateRefillBlocks(GameEvent& gameEvent) {
   if (!gameEvent.FillBlocksCreated) {
     const Prefab* blockTemplate =
         multiplayerHandler && multiplayerHandler->FieldCubeTemplate ? &multiplayerHandler->FieldCubeTemplate : nullptr;
@@ -397,6 +397,10 @@ void GameEventHandler::MoveRefill(GameEvent& gameEvent) {
     }
     gameEvent.FillBlocksCreated = true;
   }
+}
+
+void GameEventHandler::MoveRefill(GameEvent& gameEvent) {
+  CreateRefillBlocks(gameEvent);
   gameEvent.MoveTime += Time().deltaTime;
   const float t = gameEvent.MoveTime / gameEvent.MoveDuration;
   for (std::size_t k = 0; k < gameEvent.blocks.size(); ++k) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "events/GameEvent.h"
@@ -32,6 +32,9 @@ class GameEventHandler : public Component {
 
   // One instance of the first removal effect at a position, gone after lifetime seconds.
   void SpawnRemoveEffect(Vector3 position, float lifetime);
+
+  // Creates a refill event's new blocks above their columns, once; the event slides them in.
+  void CreateRefillBlocks(GameEvent& gameEvent);
 
   // The banner line of a combo, or nullptr when the banner keeps its own text.
   const char* ComboText(int comboCounter) const;

@@ -13,7 +13,6 @@
 namespace mb {
 
 namespace {
-constexpr int kSoundCoin = 22;
 constexpr int kCountStep = 5;
 }  // namespace
 
@@ -75,7 +74,7 @@ void PointHandler::Update() {
   if (!done) {
     award.AddPoints += kCountStep;
     if (soundHandler) {
-      soundHandler->PlayAudioClip(kSoundCoin, 0.0075f, 1.0f);
+      soundHandler->PlayAudioClip(GameSound::Coin1, 0.0075f, 1.0f);
     }
     done = award.AddPoints >= award.TotalPoints;
   }

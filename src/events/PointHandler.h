@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "events/PointEvent.h"
 

@@ -9,17 +9,6 @@ namespace mb {
 
 namespace {
 
-const char* const kGameSoundPaths[] = {
-    "SFX/BlockMoving",    "SFX/BlockDrop",      "SFX/InsertBlock1", "SFX/InsertBlock2", "SFX/StoneDrop1",
-    "SFX/StoneDrop2",     "SFX/Win2",           "SFX/Whoosh1",      "SFX/Whoosh1Reverse", "SFX/Charge1",
-    "SFX/Explosion1",     "SFX/Whoosh2",        "SFX/Whoosh5",      "SFX/Turn",         "SFX/Chime",
-    "SFX/Chime2",         "SFX/Whoosh4",        "SFX/Bling1",       "SFX/Win3",         "SFX/Lose1",
-    "SFX/Beep1",          "SFX/Bell1",          "SFX/Coin1",        "SFX/UIBeep",       "SFX/Voices/you_win",
-    "SFX/Voices/you_lose", "SFX/Crank",         "SFX/click",        "SFX/OrientalHarp", "SFX/Voices/hurry_up",
-    "SFX/uplift",
-};
-
-constexpr int kBlockFallSound = 1;
 
 // Nine run voices per block type, by block type code (Diamant ... Traube).
 const char* const kRunVoiceNames[7][9] = {
@@ -170,7 +159,7 @@ void SoundHandler::Start() {
   if (!BlockFallSource) {
     BlockFallSource = &CreateLoopPlayer("BlockFall", nullptr, BlockFallVolume);
   }
-  BlockFallSource->clip = GameSounds[kBlockFallSound];
+  BlockFallSource->clip = GameSounds[static_cast<std::size_t>(GameSound::BlockDrop)];
   BlockFallSource->loop = true;
 }
 

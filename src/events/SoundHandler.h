@@ -10,12 +10,13 @@
 //   SoundHandler            + game sounds, run and combo voices, delayed sounds, falling loop
 //   UI_SoundHandler, TutorialSoundHandler (their own headers)
 
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 
@@ -31,6 +32,54 @@ using ClipList = std::vector<std::shared_ptr<AudioClip>>;
 inline constexpr const char* kGameMusicPath = "SFX/Music/Game";
 inline constexpr const char* kMenuMusicPath = "SFX/Music/Menu";
 inline constexpr const char* kTutorialMusicPath = "SFX/Music/Tutorial";
+
+// The game scenes' sounds (GameSounds), named by their place in the path table below.
+enum class GameSound : int {
+  BlockMoving,
+  BlockDrop,  // the falling loop
+  InsertBlock1,  // a push is committed
+  InsertBlock2,
+  StoneDrop1,  // a block thrown off the side
+  StoneDrop2,  // a block lands
+  Win2,
+  Whoosh1,
+  Whoosh1Reverse,
+  Charge1,  // a run charges
+  Explosion1,  // a block vanishes
+  Whoosh2,
+  Whoosh5,
+  Turn,
+  Chime,
+  Chime2,
+  Whoosh4,
+  Bling1,
+  Win3,
+  Lose1,
+  Beep1,  // the turn's last seconds
+  Bell1,
+  Coin1,  // a point counted
+  UIBeep,
+  VoiceYouWin,
+  VoiceYouLose,
+  Crank,  // the lead indicator moves
+  Click,
+  OrientalHarp,
+  VoiceHurryUp,
+  Uplift,
+  Count
+};
+
+inline constexpr const char* kGameSoundPaths[] = {
+    "SFX/BlockMoving", "SFX/BlockDrop", "SFX/InsertBlock1", "SFX/InsertBlock2", "SFX/StoneDrop1",
+    "SFX/StoneDrop2", "SFX/Win2", "SFX/Whoosh1", "SFX/Whoosh1Reverse", "SFX/Charge1",
+    "SFX/Explosion1", "SFX/Whoosh2", "SFX/Whoosh5", "SFX/Turn", "SFX/Chime",
+    "SFX/Chime2", "SFX/Whoosh4", "SFX/Bling1", "SFX/Win3", "SFX/Lose1",
+    "SFX/Beep1", "SFX/Bell1", "SFX/Coin1", "SFX/UIBeep", "SFX/Voices/you_win",
+    "SFX/Voices/you_lose", "SFX/Crank", "SFX/click", "SFX/OrientalHarp", "SFX/Voices/hurry_up",
+    "SFX/uplift",
+};
+static_assert(sizeof(kGameSoundPaths) / sizeof(kGameSoundPaths[0]) == static_cast<std::size_t>(GameSound::Count),
+              "every named game sound has exactly one path");
 
 class SoundComponent : public Component {
  public:
@@ -132,6 +181,12 @@ class SoundHandler : public SwitchedSoundComponent {
   void Update() override;
 
   using SoundComponent::PlayAudioClip;
+  void PlayAudioClip(GameSound sound, float volume, float pitch) {
+    PlayAudioClip(static_cast<int>(sound), volume, pitch);
+  }
+  void PlayAudioClip(GameSound sound, float volume, float pitch, float DestroyDelay) {
+    PlayAudioClip(static_cast<int>(sound), volume, pitch, DestroyDelay);
+  }
   // Plays entry id of collection (one of this component's lists) after playDelay seconds. The
   // request is dropped while UseSFX is off; one already waiting stays until it can play.
   void PlayAudioClipDelayed(const ClipList& collection, int id, float volume, float pitch, float playDelay);

@@ -11,10 +11,6 @@
 
 namespace mb {
 
-namespace {
-constexpr int kSoundCrank = 26;
-}
-
 void ConditionHandler::Start() {
   GameObject& self = gameObject();
   multiplayerHandler = multiplayerHandler ? multiplayerHandler : self.GetComponent<MatchController>();
@@ -23,6 +19,17 @@ void ConditionHandler::Start() {
   soundHandler = soundHandler ? soundHandler : self.GetComponent<SoundHandler>();
   if (IndicatorTransform) {
     StartPosition = IndicatorTransform->transform.localPosition;
+  }
+}
+
+void ConditionHandler::ShowVerdict(bool localWon) {
+  Animator* winner = localWon ? localape : remoteape;
+  Animator* loser = localWon ? remoteape : localape;
+  if (winner) {
+    winner->SetTrigger("win");
+  }
+  if (loser) {
+    loser->SetTrigger("loose");
   }
 }
 
@@ -40,7 +47,7 @@ void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
     PointDelta = std::clamp(static_cast<float>(lead) / PointWinDelta, -1.0f, 1.0f);
   }
   if (soundHandler) {
-    soundHandler->PlayAudioClip(kSoundCrank, 0.05f, 1.0f);
+    soundHandler->PlayAudioClip(GameSound::Crank, 0.05f, 1.0f);
   }
   MoveTime = 0.0f;
   if (IndicatorTransform) {

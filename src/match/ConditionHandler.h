@@ -2,7 +2,8 @@
 // The win condition: the lead as one number, and the lead indicator that slides towards the
 // leading player as points are credited, while the two characters react to each award.
 
-#include "board/Variant.h"
+#include "board/BoardHooks.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -15,7 +16,7 @@ class GameObject;
 class MatchController;
 class SoundHandler;
 
-class ConditionHandler : public Component {
+class ConditionHandler : public WinCondition {
  public:
   explicit ConditionHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
@@ -25,6 +26,7 @@ class ConditionHandler : public Component {
   // An award has been added to the totals: recompute the lead, let the characters react and
   // send the indicator on its way. type and points do not enter the lead; the totals do.
   void AddPoints(bool local, int type, int points);
+  void ShowVerdict(bool localWon) override;
 
   const GameVariant Variant;
 
@@ -40,7 +42,6 @@ class ConditionHandler : public Component {
   bool UpdateIndicator = false;
   // (opponent's points - local points) / PointWinDelta, clamped to [-1, 1]: -1 means the
   // local player leads by the winning margin, +1 the opponent does.
-  float PointDelta = 0.0f;
   float MoveTime = 0.0f;
   float MoveDuration = 3.0f;
   Vector3 StartPosition;

@@ -2,7 +2,8 @@
 // The wobble of the active block: its picture sways along the direction in which the block
 // would be pushed from the selected slot, so the player sees where it will go.
 
-#include "board/Variant.h"
+#include "board/BoardHooks.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 
 namespace mb {
@@ -11,7 +12,7 @@ class GameHandler;
 class GameObject;
 class MatchController;
 
-class InfluenceHandler : public Component {
+class InfluenceHandler : public SlotWobble {
  public:
   explicit InfluenceHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
@@ -20,21 +21,19 @@ class InfluenceHandler : public Component {
 
   // Puts the picture back to rest and restarts the sway; the axes are chosen again on the
   // next step only if the slot changes.
-  void Reset();
+  void Reset() override;
 
   const GameVariant Variant;
 
   MatchController* multiplayerHandler = nullptr;  // sp_SingleplayerHandler in single player
   GameHandler* gameHandler = nullptr;
   GameObject* TargetObject = nullptr;  // the picture that sways
-  bool IsActive = false;
   bool LocalTransform = true;  // sway relative to the block rather than in the scene
   bool PosX = false;
   bool PosY = false;
   bool PosZ = false;
   float Strengh = 0.25f;
   float Speed = 10.0f;  // radians per second
-  int ActiveSlot = 7;
   int LastSlot = -1;  // no axes chosen yet
   float Timer = 0.0f;
 };

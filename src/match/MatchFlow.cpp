@@ -1,21 +1,26 @@
-#include "board/VariantComponents.h"
 #include "match/MatchFlow.h"
+
+#include <algorithm>
 
 #include "board/BlockDraws.h"
 #include "board/BoardGeometry.h"
+#include "board/BoardState.h"
 #include "board/GameHandler.h"
 #include "board/MatchListener.h"
+#include "common/VariantComponents.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
 #include "match/InfluenceHandler.h"
 #include "match/PreviewBlockHandler.h"
+#include "profile/UI_XpHandler.h"
+#include "ui/UI_InGame.h"
 
 namespace mb {
 
 namespace {
-constexpr float kNever = std::numeric_limits<float>::infinity();
 const Quaternion kPreviewRotation = Quaternion::Euler(90.0f, 180.0f, 0.0f);
 }  // namespace
 
@@ -27,25 +32,12 @@ void MatchFlow::Start() {
 }
 
 bool MatchFlow::CheckFieldCombos(const std::vector<int>& codes) {
-  if (codes.size() < 25) {
+  if (codes.size() != kCellCount) {
     return false;
   }
-  auto at = [&codes](int i) { return codes[static_cast<std::size_t>(i)]; };
-  auto triple = [&](int first, int step) {
-    for (int k = 0; k < 3; ++k) {
-      const int a = first + k * step;
-      if (at(a) == at(a + step) && at(a) == at(a + 2 * step)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  for (int r = 0; r < 5; ++r) {
-    if (triple(5 * r, 1) || triple(r, 5)) {
-      return true;
-    }
-  }
-  return false;
+  BoardState::Codes cells{};
+  std::copy(codes.begin(), codes.end(), cells.begin());
+  return HasRunOfThree(BoardState(cells));
 }
 
 std::vector<int> MatchFlow::DrawStartingBoard() {
@@ -69,6 +61,9 @@ void MatchFlow::BuildBoard(const std::vector<int>& codes) {
       GameObject& object = engine().World().Instantiate(FieldCubeTemplate, CellPosition(x, y));
       if (FieldObject* block = object.GetComponent<FieldObject>()) {
         block->SetObjectType(code);
+        if (gameHandler) {
+          gameHandler->PlaceBlock({x, y}, *block);
+        }
       }
     }
   }
@@ -132,7 +127,7 @@ void MatchFlow::BeginTurn(bool local, float multiplier) {
   if (gameHandler) {
     gameHandler->BlockPushDone = false;
     gameHandler->TurnEndWarning = false;
-    gameHandler->TurnEndWarningTime = kNever;
+    gameHandler->TurnEndWarningTime = kNotScheduled;
     gameHandler->lastSlotPosition = Vector3::Zero();
   }
   ActivePointMultiplyer = multiplier;
@@ -163,17 +158,18 @@ void MatchFlow::SpawnBlock(int type) {
 }
 
 void MatchFlow::UpdateSlotSelection(int slotID) {
-  FieldObject* active = gameHandler ? gameHandler->CurrentObject.get() : nullptr;
-  if (!active || !IsSlot(slotID)) {
-    return;
+  if (gameHandler) {
+    gameHandler->SelectSlot(slotID);
   }
-  active->transform().SetPosition(gameHandler->InsertSlots[static_cast<std::size_t>(slotID)]);
-  // A time-out pushes at the shown selection, whoever made it.
-  gameHandler->ActiveSelection = slotID;
-  MatchListeners::Of(engine()).Notify([slotID](MatchListener& l) { l.OnSlotSelected(slotID); });
-  if (auto* wobble = active->gameObject().GetComponent<InfluenceHandler>()) {
-    wobble->ActiveSlot = slotID;
-    wobble->Reset();
+}
+
+void MatchFlow::EndMatch(int experience) {
+  if (ui_InGame) {
+    ui_InGame->ShowRematchPanel(true);
+  }
+  if (ui_XpHandler) {
+    ui_XpHandler->AddExperience(experience);
+    ui_XpHandler->VizualizeExperience();
   }
 }
 

@@ -11,7 +11,7 @@
 
 #include "board/FieldObject.h"
 #include "board/MatchController.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/GameObject.h"
 
 namespace mb {
@@ -20,6 +20,8 @@ class GameEventHandler;
 class GameHandler;
 class SoundHandler;
 class UIText;
+class UI_InGame;
+class UI_XpHandler;
 
 class MatchFlow : public MatchController {
  public:
@@ -27,7 +29,7 @@ class MatchFlow : public MatchController {
 
   void Start() override;
 
-  // True when some row or column of the 25 codes (index 5 * y + x) holds three equal codes in a row.
+  // True when some row or column of the 25 codes (index 5 * y + x) holds a run of three blocks.
   static bool CheckFieldCombos(const std::vector<int>& fieldCubeTypeList);
   // Draws 25 codes, all anew until no line holds three equal codes in a row.
   std::vector<int> DrawStartingBoard();
@@ -46,6 +48,7 @@ class MatchFlow : public MatchController {
   void SpawnBlock(int type);
   // The opponent's selection: the active block moves there and its wobble restarts.
   void UpdateSlotSelection(int slotID);
+  void EndMatch(int experience) override;
   // "Anomymous" and a number for an empty nickname.
   std::string DisplayName(const std::string& nickname);
 
@@ -57,6 +60,8 @@ class MatchFlow : public MatchController {
 
   UIText* LocalPlayerName = nullptr;
   UIText* RemotePlayerName = nullptr;  // single player: AiPlayerName
+  UI_InGame* ui_InGame = nullptr;        // the in-game menu with the rematch panel
+  UI_XpHandler* ui_XpHandler = nullptr;  // the experience display
 
   Prefab PreviewBlockTemplate;
   std::array<Vector3, 3> PreviewBlockPositions{{{7.0f, 3.95f, 0.0f}, {7.0f, 2.7f, 0.0f}, {7.0f, 1.45f, 0.0f}}};

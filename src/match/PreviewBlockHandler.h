@@ -2,7 +2,7 @@
 // The arrival of a new active block: it arcs from the top of the preview column to slot 7,
 // spinning once, then lands square and starts to wobble.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 

@@ -1,7 +1,7 @@
 #include "match/SP_SingleplayerHandler.h"
 
-#include "ai/SP_AITurn.h"
 #include "board/BlockDraws.h"
+#include "board/ComputerOpponent.h"
 #include "board/MatchListener.h"
 #include "board/GameHandler.h"
 #include "engine/Engine.h"
@@ -23,7 +23,7 @@ void Show(UIText* label, const std::string& text) {
 void SP_SingleplayerHandler::Start() {
   MatchFlow::Start();
   GameObject& self = gameObject();
-  sp_AITurn = sp_AITurn ? sp_AITurn : self.GetComponent<SP_AITurn>();
+  sp_AITurn = sp_AITurn ? sp_AITurn : self.GetComponent<ComputerOpponent>();
   sp_DummyClients = sp_DummyClients ? sp_DummyClients : self.GetComponent<SP_DummyClients>();
   Players = {"", ""};
   SetupSinglePlayerGame();
@@ -48,7 +48,7 @@ void SP_SingleplayerHandler::Start() {
       Show(gameHandler->RemoteLevelText, std::to_string(client.Level));
     }
     if (sp_AITurn) {
-      sp_AITurn->DifficultyFactor = client.DifficultyFactor;
+      sp_AITurn->SetDifficultyFactor(client.DifficultyFactor);
     }
     Players[1] = client.Name;
     const bool localStarts = Random().Range(0.0f, 100.0f) <= 50.0f;
@@ -100,7 +100,7 @@ void SP_SingleplayerHandler::SetDiffuculty(float diffFactor) {
     DifficultySelectionUI->SetActive(false);
   }
   if (sp_AITurn) {
-    sp_AITurn->DifficultyFactor = diffFactor;
+    sp_AITurn->SetDifficultyFactor(diffFactor);
   }
   const auto [low, highExcluded] = LevelBand(diffFactor);
   if (gameHandler) {

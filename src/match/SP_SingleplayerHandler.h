@@ -10,7 +10,7 @@
 
 namespace mb {
 
-class SP_AITurn;
+class ComputerOpponent;
 class SP_DummyClients;
 class UIText;
 class UI_InGame;
@@ -32,7 +32,6 @@ class SP_SingleplayerHandler : public MatchFlow {
   static std::pair<int, int> LevelBand(float diffFactor);
 
   // Board driver steps that differ from the online match.
-  void ReportSlotSelection(int slot) override { UpdateSlotSelection(slot); }
   void OnOpponentTurnSettled() override;
   void PassTurn() override;
   void CountWin(bool localWon) override;
@@ -45,7 +44,7 @@ class SP_SingleplayerHandler : public MatchFlow {
   std::optional<bool> OpponentStarts;
   std::optional<float> HeldMultiplier;
 
-  SP_AITurn* sp_AITurn = nullptr;
+  ComputerOpponent* sp_AITurn = nullptr;
   SP_DummyClients* sp_DummyClients = nullptr;
   UI_InGame* sp_UI_InGame = nullptr;
   GameObject* DifficultySelectionUI = nullptr;

@@ -1,21 +1,10 @@
 #include "profile/GameStatistics.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include "engine/Engine.h"
 
 namespace mb {
-
-namespace {
-Engine& RunningEngine() {
-  Engine* engine = Engine::Current();
-  if (!engine) {
-    throw std::logic_error("GameStatistics: no running engine");
-  }
-  return *engine;
-}
-}  // namespace
 
 GameStatistics& GameStatistics::Instance(Engine& engine) {
   if (auto* stats = engine.FindService<GameStatistics>()) {
@@ -24,13 +13,9 @@ GameStatistics& GameStatistics::Instance(Engine& engine) {
   return engine.SetService(std::make_shared<GameStatistics>(engine));
 }
 
-GameStatistics& GameStatistics::Instance() { return Instance(RunningEngine()); }
-
 void GameStatistics::ResetInstance(Engine& engine) {
   engine.SetService(std::make_shared<GameStatistics>(engine));
 }
-
-void GameStatistics::ResetInstance() { ResetInstance(RunningEngine()); }
 
 bool GameStatistics::LoadSwitch(const std::string& key) const {
   ISettingsStore& store = engine_->Settings();

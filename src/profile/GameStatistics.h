@@ -17,11 +17,10 @@ inline constexpr const char* kXPKey = "XP";                       // float
 
 class GameStatistics {
  public:
-  // The holder of the running engine (Engine::Current()), created unloaded on first use.
-  static GameStatistics& Instance();
+  // The engine's holder, created unloaded on first use: each engine (each device in a test
+  // process) has its own.
   static GameStatistics& Instance(Engine& engine);
   // Replaces the holder by a fresh, unloaded one.
-  static void ResetInstance();
   static void ResetInstance(Engine& engine);
 
   explicit GameStatistics(Engine& engine) : engine_(&engine) {}

@@ -13,6 +13,5 @@ GameStatsLevelXP& GameStatsLevelXP::Instance(Engine& engine) {
   return engine.SetService(std::make_shared<GameStatsLevelXP>());
 }
 
-GameStatsLevelXP& GameStatsLevelXP::Instance() { return Instance(*Engine::Current()); }
 
 }  // namespace mb

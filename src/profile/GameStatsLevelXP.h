@@ -8,8 +8,7 @@ class Engine;
 
 class GameStatsLevelXP {
  public:
-  // The record of the running engine, created on first use.
-  static GameStatsLevelXP& Instance();
+  // The engine's record, created on first use.
   static GameStatsLevelXP& Instance(Engine& engine);
 
   int XpThreshold = 50;

@@ -1,7 +1,7 @@
 #pragma once
 // The experience display of a game scene: takes the award at match end and shows it.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 
 namespace mb {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardState.h"
 #include "board/FieldObjectTypes.h"
 
 namespace mb {
@@ -49,13 +50,9 @@ Scenario Parse(const json& doc) {
   Scenario s;
   const auto board = IntArray(doc, "board", 25, -1, kBlockTypeCount - 1);
   std::copy(board.begin(), board.end(), s.board.begin());
-  for (int x = 0; x < 5; ++x) {
-    for (int y = 1; y < 5; ++y) {
-      if (s.board[static_cast<std::size_t>(5 * y + x)] >= 0 && s.board[static_cast<std::size_t>(5 * (y - 1) + x)] < 0) {
-        throw Fail{"\"board\"[" + std::to_string(5 * y + x) + "]: a block at column " + std::to_string(x) +
-                   ", row " + std::to_string(y) + " stands above an empty cell"};
-      }
-    }
+  if (Cell floating; FindFloatingBlock(BoardState(s.board), floating)) {
+    throw Fail{"\"board\"[" + std::to_string(5 * floating.y + floating.x) + "]: a block at column " +
+               std::to_string(floating.x) + ", row " + std::to_string(floating.y) + " stands above an empty cell"};
   }
   const auto preview = IntArray(doc, "preview", 3, 0, kBlockTypeCount - 1);
   std::copy(preview.begin(), preview.end(), s.preview.begin());

@@ -1,4 +1,4 @@
-#include "board/VariantComponents.h"
+#include "common/VariantComponents.h"
 #include "scenes/BoardContent.h"
 
 #include <string>

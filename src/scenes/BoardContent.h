@@ -5,7 +5,7 @@
 #include <array>
 
 #include "board/FieldObject.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Scene.h"
 
 namespace mb {

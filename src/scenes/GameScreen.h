@@ -4,7 +4,7 @@
 // the board, both players' name plates with their score, name and level labels, the turn
 // arrows, the lead indicator and both characters.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 
 namespace mb {
 

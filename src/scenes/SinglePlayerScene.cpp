@@ -44,8 +44,8 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   SP_SingleplayerHandler& match = *scene.match;
   SP_GameEventHandler& events = *scene.events;
   board.SceneCamera = scene.camera;
-  board.ui_InGame = scene.menu;
-  board.ui_XpHandler = scene.xp;
+  match.ui_InGame = scene.menu;
+  match.ui_XpHandler = scene.xp;
   match.sp_UI_InGame = scene.menu;
   match.FieldCubeTemplate = BlockPrefab(GameVariant::SinglePlayer);
   match.PreviewBlockTemplate = BlockPrefab(GameVariant::SinglePlayer);

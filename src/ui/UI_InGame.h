@@ -1,7 +1,7 @@
 #pragma once
 // The in-game menu of a game scene; here only the rematch panel the board opens at match end.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 
 namespace mb {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "board/FieldObjectTypes.h"
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/Component.h"
 
 namespace mb {

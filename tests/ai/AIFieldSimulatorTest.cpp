@@ -23,23 +23,21 @@ class AIFieldSimulatorTest : public ::testing::Test {
   AIFieldSimulator simulator{host};
 };
 
-TEST_F(AIFieldSimulatorTest, ReadsTheBoardRowByRowWithCellPositions) {
+TEST_F(AIFieldSimulatorTest, ReadsTheBoardCellByCell) {
   const FieldData field = Field({".....", ".....", ".....", "3....", "01..6"});
-  ASSERT_TRUE(field[0][0] && field[0][1] && field[0][4] && field[1][0]);
-  EXPECT_EQ(field[0][1]->Type, 1);
-  EXPECT_EQ(field[0][4]->Type, 6);
-  EXPECT_EQ(field[1][0]->Type, 3);
-  EXPECT_EQ(field[0][4]->Position, Vector3(4.0f, 0.0f, 0.0f));
-  EXPECT_EQ(field[1][0]->Position, Vector3(0.0f, 1.0f, 0.0f));
-  EXPECT_FALSE(field[1][0]->DeleteMarked);
-  EXPECT_FALSE(field[0][2]);
+  EXPECT_EQ(field.At(0, 0), 0);
+  EXPECT_EQ(field.At(1, 0), 1);
+  EXPECT_EQ(field.At(4, 0), 6);
+  EXPECT_EQ(field.At(0, 1), 3);
+  EXPECT_EQ(field.At(2, 0), kEmptyCode);
+  EXPECT_EQ(field.At(1, 1), kEmptyCode);
 }
 
 TEST_F(AIFieldSimulatorTest, ACopyOwnsItsCells) {
   const FieldData original = Field({".....", ".....", ".....", ".....", "01234"});
   FieldData copy = AIFieldSimulator::CopyField(original);
   AIFieldSimulator::PushRow(copy, 0, CheckBlock(Vector3::Zero(), 5));
-  copy[0][1]->Type = 6;
+  copy.Set(1, 0, 6);
   EXPECT_EQ(RenderField(original), Rows({".....", ".....", ".....", ".....", "01234"}));
   EXPECT_EQ(RenderField(copy), Rows({".....", ".....", ".....", ".....", "56123"}));
 }
@@ -176,13 +174,9 @@ class CheckRowTest : public AIFieldSimulatorTest, public ::testing::WithParamInt
 
 TEST_P(CheckRowTest, ReportsTheOneRunOfTheLineWhole) {
   const LineCase& c = GetParam();
-  std::array<std::optional<CheckBlock>, kFieldSize> cells;
   FieldLine line{};
   for (int i = 0; i < kFieldSize; ++i) {
-    if (c.Line[i] != '.') {
-      cells[i] = CheckBlock(Vector3::Zero(), c.Line[i] - '0');
-      line[i] = &*cells[i];
-    }
+    line[static_cast<std::size_t>(i)] = c.Line[i] == '.' ? kEmptyCode : c.Line[i] - '0';
   }
   const std::optional<CheckCombo> combo = simulator.CheckRow(line, 9, 4);
   if (c.Type < 0) {
@@ -214,8 +208,9 @@ std::optional<std::pair<int, int>> RunByEveryStart(const FieldLine& row) {
   for (int s = 0; s < 4; ++s) {
     int j = 1;
     int type = -1;
-    while (s + j <= 4 && row[s + j - 1] && row[s + j] && row[s + j - 1]->Type == row[s + j]->Type) {
-      type = row[s + j]->Type;
+    const auto at = [&row](int i) { return row[static_cast<std::size_t>(i)]; };
+    while (s + j <= 4 && at(s + j - 1) != kEmptyCode && at(s + j - 1) == at(s + j)) {
+      type = at(s + j);
       ++j;
     }
     if (j >= 3) {
@@ -226,13 +221,11 @@ std::optional<std::pair<int, int>> RunByEveryStart(const FieldLine& row) {
 }
 
 TEST_F(AIFieldSimulatorTest, EveryLineOfThreeKindsMatchesTheStartByStartRule) {
-  const std::array<CheckBlock, 2> kinds = {CheckBlock(Vector3::Zero(), 0),
-                                           CheckBlock(Vector3::Zero(), 1)};
   for (int code = 0; code < 243; ++code) {  // 3^5: empty, Diamant or Coin in each cell
     FieldLine line{};
     std::string text;
     for (int i = 0, rest = code; i < kFieldSize; ++i, rest /= 3) {
-      line[i] = rest % 3 == 0 ? nullptr : &kinds[static_cast<std::size_t>(rest % 3 - 1)];
+      line[static_cast<std::size_t>(i)] = rest % 3 == 0 ? kEmptyCode : rest % 3 - 1;
       text += rest % 3 == 0 ? '.' : static_cast<char>('0' + rest % 3 - 1);
     }
     const auto expected = RunByEveryStart(line);

@@ -35,8 +35,8 @@ inline std::vector<std::string> RenderField(const FieldData& field) {
   for (int y = kFieldSize - 1; y >= 0; --y) {
     std::string row;
     for (int x = 0; x < kFieldSize; ++x) {
-      const auto& cell = field[y][x];
-      row += cell ? static_cast<char>('0' + cell->Type) : '.';
+      const int cell = field.At(x, y);
+      row += cell != kEmptyCode ? static_cast<char>('0' + cell) : '.';
     }
     rows.push_back(row);
   }

@@ -316,3 +316,37 @@ INSTANTIATE_TEST_SUITE_P(Turns, TimeOutTest, ::testing::ValuesIn(kTimeOutCases),
 
 }  // namespace
 }  // namespace mb
+
+namespace mb {
+namespace {
+
+// Reply records asked for twice in one decision come from memory; a changed board, block or
+// multiplier is searched anew, and the answers are those of a fresh search.
+TEST(ReplyRecords, RememberedOnlyWhileNothingTheyDependOnChanged) {
+  aitest::FakeTurnHost host;
+  host.Cells = aitest::ParseBoard({"34431", "03342", "53314", "34320", "41136"});
+  AITurnLogic logic(host);
+  CheckBlock star;
+  star.Type = 2;
+  const auto records = [](const std::vector<AITurnLogic::ReplyRecord>& list) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& r : list) {
+      out.emplace_back(r.Slot, r.LowestPoints);
+    }
+    return out;
+  };
+  const auto first = records(logic.GetReplyRecords(4, star));
+  EXPECT_EQ(records(logic.GetReplyRecords(4, star)), first);
+
+  AITurnLogic fresh(host);
+  host.Multiplier = 1.5f;
+  EXPECT_EQ(records(logic.GetReplyRecords(4, star)), records(fresh.GetReplyRecords(4, star)));
+  EXPECT_NE(records(logic.GetReplyRecords(4, star)), first) << "priced at the new multiplier";
+  host.Cells = aitest::ParseBoard({".....", ".....", "1...5", "3...2", "122.1"});
+  AITurnLogic another(host);
+  EXPECT_EQ(records(logic.GetReplyRecords(4, star)), records(another.GetReplyRecords(4, star)));
+  EXPECT_EQ(records(logic.GetReplyRecords(3, star)), records(another.GetReplyRecords(3, star)));
+}
+
+}  // namespace
+}  // namespace mb

@@ -223,9 +223,9 @@ TEST(PointTable, TogglesOpenAndClose) {
 namespace mb {
 namespace {
 
-// The match ends when the win or loss event has played: the rematch panel opens and the local
-// score shown earns experience, a tenth of it after a win and half of that after a loss.
-TEST(MatchEnd, WinOrLossOpensTheRematchPanelAndAwardsExperience) {
+// The match ends when the win or loss event has played: the match controller is told, with the
+// experience the local score shown earns, a tenth of it after a win and half of that after a loss.
+TEST(MatchEnd, WinOrLossEndsTheMatchWithTheExperienceOfTheShownScore) {
   struct Case {
     int local;
     int opponent;
@@ -234,10 +234,6 @@ TEST(MatchEnd, WinOrLossOpensTheRematchPanelAndAwardsExperience) {
   for (const Case& c : {Case{1234, 0, 123}, Case{1234, 1900, 62}}) {
     test::BoardFixture f;
     f.AddEventScene();
-    auto& menu = f.handlerObject->AddComponent<SP_UI_InGame>();
-    auto& xp = f.handlerObject->AddComponent<SP_UI_XpHandler>();
-    f.board->ui_InGame = &menu;
-    f.board->ui_XpHandler = &xp;
     f.runner.Step();
     f.match->MyTurn = true;
     f.points->AddPoints(c.local, 0.0f);
@@ -252,9 +248,7 @@ TEST(MatchEnd, WinOrLossOpensTheRematchPanelAndAwardsExperience) {
     ASSERT_TRUE(f.runner.RunUntil([&] { return f.match->GameDone; }, 60 * 10));
     EXPECT_NEAR(f.Clock().time - decided, 8.0f, 0.05f) << "after the 8 s event";
     EXPECT_FALSE(f.match->GameReady);
-    EXPECT_TRUE(menu.RematchPanelShown);
-    EXPECT_EQ(xp.AddXP, static_cast<float>(c.award));
-    EXPECT_EQ(xp.ShownXP, static_cast<float>(c.award));
+    EXPECT_EQ(f.match->EndedWithExperience, c.award);
   }
 }
 

@@ -23,6 +23,9 @@ struct PushCase {
   std::size_t exploded;    // "SFX/Explosion1": blocks that vanished (within 2 s)
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const PushCase& c, std::ostream* out) { *out << c.name; }
+
 class Push : public ::testing::TestWithParam<PushCase> {};
 
 TEST_P(Push, SettlesToTheExpectedBoard) {

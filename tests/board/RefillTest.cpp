@@ -34,6 +34,9 @@ struct RefillOdds {
   double chance;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const RefillOdds& c, std::ostream* out) { *out << (c.variant == GameVariant::Online ? "Online" : "SinglePlayer") << ", " << c.empty << " empty"; }
+
 class RefillDecision : public ::testing::TestWithParam<RefillOdds> {};
 
 TEST_P(RefillDecision, RefillsWithTheRightChance) {

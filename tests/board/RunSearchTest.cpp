@@ -24,6 +24,9 @@ struct SearchCase {
   int points;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
 class RunSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(RunSearch, HandsOverTheBestRun) {
@@ -115,8 +118,7 @@ TEST(RunSearchListing, LongRunsAreListedWithTheirTails) {
   BoardFixture f;
   f.Place({".....", ".....", ".....", ".....", "00000"});
   f.runner.Step();
-  EXPECT_TRUE(f.board->CheckRow(f.engine().Physics().RaycastAll({-1, 0, 0}, Vector3::Right(), 5.0f,
-                                                                  f.board->BlockLayerMask)));
+  EXPECT_TRUE(f.board->CheckRow(0));
   ASSERT_EQ(f.board->TableEvents.size(), 3u);
   EXPECT_EQ(f.board->TableEvents[0].EventObjects.size(), 5u);
   EXPECT_EQ(f.board->TableEvents[1].EventObjects.size(), 4u);
@@ -163,9 +165,11 @@ TEST(RunSearchRobustness, RunOfABadCodeIsNotHandedOverAndDoesNotClaimOne) {
   BoardFixture f;
   f.Place({".....", ".....", ".....", ".....", "333.."});
   f.runner.Step();
-  // A bad code keeps the old type for matching but prices at nothing.
-  for (GameObject* o : f.engine().World().FindGameObjectsWithTag("fruit")) {
-    o->GetComponent<FieldObject>()->SetObjectType(9);
+  // A run of a bad code is found but prices at nothing.
+  for (int x = 0; x < 3; ++x) {
+    FieldObject& block = *f.board->BoardBlocks[static_cast<std::size_t>(x)];
+    block.SetObjectType(9);
+    f.board->PlaceBlock({x, 0}, block);
   }
   EXPECT_FALSE(f.board->CheckField());
   EXPECT_TRUE(f.events->GameEvents.empty());

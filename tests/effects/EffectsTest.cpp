@@ -18,6 +18,9 @@ struct CurveCase {
   Vector3 expected;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const CurveCase& c, std::ostream* out) { *out << "t = " << c.t; }
+
 class QuadraticCurve : public ::testing::TestWithParam<CurveCase> {};
 
 TEST_P(QuadraticCurve, PassesThroughItsEndsAndBendsTowardsTheControlPoint) {
@@ -73,6 +76,9 @@ struct TimedCase {
   bool followUp;
   int expectedFollowUps;
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const TimedCase& c, std::ostream* out) { *out << (c.followUp ? "with a follow-up" : "without a follow-up"); }
 
 class TimedEffect : public ::testing::TestWithParam<TimedCase> {};
 

@@ -150,6 +150,9 @@ struct VoiceCase {
   float delay;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const VoiceCase& c, std::ostream* out) { *out << "type " << c.type << ", run of " << c.length; }
+
 class RunVoices : public ::testing::TestWithParam<VoiceCase> {};
 
 TEST_P(RunVoices, ComeFromTheTypesListByRunLength) {
@@ -249,6 +252,9 @@ struct RefillCase {
   test::Picture settled;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const RefillCase& c, std::ostream* out) { *out << c.name; }
+
 class RefillEvents : public ::testing::TestWithParam<RefillCase> {};
 
 TEST_P(RefillEvents, CreateTheBlocksAboveAndSlideThemToRest) {
@@ -259,6 +265,7 @@ TEST_P(RefillEvents, CreateTheBlocksAboveAndSlideThemToRest) {
   e.FillEvent = true;
   e.FillRows = c.fillRows;
   e.FillBlockTypes = c.types;
+  s.board->FillBoard(e);  // the board driver puts a refill on the board as it hands it over
   s.events->AddEvent(std::move(e));
   s.runner.Step();
   const float start = s.Clock().time;

@@ -133,6 +133,9 @@ struct BannerTextCase {
   const char* expected;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const BannerTextCase& c, std::ostream* out) { *out << "type " << c.type << ": " << (c.expected ? c.expected : "(no text)"); }
+
 class BannerTexts : public ::testing::TestWithParam<BannerTextCase> {};
 
 TEST_P(BannerTexts, ShowTheLineOfTheirTypeAndSwitch) {
@@ -201,6 +204,9 @@ struct ComboCase {
   const char* achievement;  // nullptr: none reported
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const ComboCase& c, std::ostream* out) { *out << "combo " << c.counter << (c.myTurn ? ", local turn" : ", opponent turn"); }
+
 class ComboAnnouncements : public ::testing::TestWithParam<ComboCase> {};
 
 TEST_P(ComboAnnouncements, SayTheComboAndReportSinglePlayerAchievements) {
@@ -267,6 +273,9 @@ struct MatchEndCase {
   const char* music;  // at 0.15
   const char* voice;  // at 0.2
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const MatchEndCase& c, std::ostream* out) { *out << c.clip; }
 
 class MatchEndEvents : public ::testing::TestWithParam<MatchEndCase> {};
 

@@ -142,6 +142,9 @@ struct StepRate {
   std::uint64_t framesPerStep;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const StepRate& c, std::ostream* out) { *out << c.frame << " s frames"; }
+
 class CountingRate : public ::testing::TestWithParam<StepRate> {};
 
 TEST_P(CountingRate, OneStepPerIntervalAtMostOnePerFrame) {
@@ -166,6 +169,9 @@ struct TableCase {
   bool gameDone;
   std::array<const char*, 7> shown;
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.name; }
 
 class PointTable : public ::testing::TestWithParam<TableCase> {};
 

@@ -19,6 +19,9 @@ struct LeadCase {
   bool remoteWins;  // PointDelta >= 1
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const LeadCase& c, std::ostream* out) { *out << c.name; }
+
 class Lead : public ::testing::TestWithParam<LeadCase> {};
 
 TEST_P(Lead, IsTheDifferenceOverTheMarginClampedAndMovesTheIndicatorThere) {

@@ -93,6 +93,9 @@ struct WaveCase {
   std::vector<float> offsets;   // expected TimeOffset of the five letters
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const WaveCase& c, std::ostream* out) { *out << c.name; }
+
 class WavyLabel : public ::testing::TestWithParam<WaveCase> {};
 
 TEST_P(WavyLabel, StaggersItsLettersAndSkipsRunningOnes) {

@@ -14,7 +14,9 @@
 #include "match/SP_SingleplayerHandler.h"
 #include "platform/headless/Headless.h"
 #include "profile/LocalGameServices.h"
+#include "profile/UI_XpHandler.h"
 #include "scenes/SinglePlayerScene.h"
+#include "ui/UI_InGame.h"
 
 namespace mb {
 namespace {
@@ -180,6 +182,14 @@ TEST(SinglePlayerController, MultiplierReachesThreeAndAHalfAfterFiveMinutes) {
   EXPECT_NEAR(match.PointMultiplyer, 3.5f, 0.01f);
   match.SetTurn(match.Players[1]);
   EXPECT_NEAR(match.ActivePointMultiplyer, 3.5f, 0.01f) << "a new turn takes the current multiplier";
+}
+
+TEST(SinglePlayerController, EndOfTheMatchOpensTheRematchPanelAndShowsTheExperience) {
+  Scene s(1);
+  s.scene.match->EndMatch(123);
+  EXPECT_TRUE(s.scene.menu->RematchPanelShown);
+  EXPECT_EQ(s.scene.xp->AddXP, 123.0f);
+  EXPECT_EQ(s.scene.xp->ShownXP, 123.0f);
 }
 
 TEST(SinglePlayerController, ThreeInARowAnywhereIsACombo) {

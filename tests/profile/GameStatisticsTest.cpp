@@ -89,15 +89,12 @@ TEST(GameStatistics, EachEngineHasItsOwnHolder) {
   HeadlessRunner first;
   HeadlessRunner second;
   second.settings.SetInt("Marbleton_SFXKey", 0);
-  first.engine().MakeCurrent();
-  GameStatistics::Instance().LoadStats();
-  second.engine().MakeCurrent();
-  GameStatistics::Instance().LoadStats();
+  GameStatistics::Instance(first.engine()).LoadStats();
+  GameStatistics::Instance(second.engine()).LoadStats();
 
   EXPECT_NE(&GameStatistics::Instance(first.engine()), &GameStatistics::Instance(second.engine()));
   EXPECT_TRUE(GameStatistics::Instance(first.engine()).UseSFX);
   EXPECT_FALSE(GameStatistics::Instance(second.engine()).UseSFX);
-  EXPECT_EQ(&GameStatistics::Instance(), &GameStatistics::Instance(second.engine()));
 }
 
 TEST(GameStatistics, ResetGivesAFreshUnloadedHolder) {

@@ -51,6 +51,9 @@ struct Malformed {
   const char* mentions;  // the error must name this
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const Malformed& c, std::ostream* out) { *out << c.name; }
+
 std::string With(const std::string& field, const std::string& value) {
   std::string base = R"({"board":[1,1,2,3,4,5,2,2,6,4,3,6,6,5,1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],"preview":[1,4,5],"turns":[0,7]})";
   const std::string key = "\"" + field + "\":";

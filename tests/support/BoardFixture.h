@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,13 @@ inline std::string JoinPicture(const Picture& rows) {
   return PictureFromCodes(CodesFromPicture(rows));
 }
 
+// The plain match controller, remembering how the match was ended.
+class FixtureMatch : public MatchController {
+ public:
+  void EndMatch(int experience) override { EndedWithExperience = experience; }
+  std::optional<int> EndedWithExperience;
+};
+
 class BoardFixture {
  public:
   explicit BoardFixture(GameVariant variant = GameVariant::SinglePlayer, std::uint64_t seed = 1,
@@ -75,7 +83,7 @@ class BoardFixture {
     object.tag = GameHandlerTag(variant);
     board = variant == GameVariant::Online ? &object.AddComponent<GameHandler>()
                                            : &object.AddComponent<SP_GameHandler>();
-    match = &object.AddComponent<MatchController>();
+    match = &object.AddComponent<FixtureMatch>();
     events = variant == GameVariant::Online ? &object.AddComponent<GameEventHandler>()
                                             : &object.AddComponent<SP_GameEventHandler>();
     events->EventRemoveEffects.push_back(RemoveEffectPrefab());
@@ -125,7 +133,16 @@ class BoardFixture {
   Engine& engine() { return runner.engine(); }
   const FrameClock& Clock() { return runner.engine().Time(); }
 
-  void Place(const Picture& rows) { CreateBlocks(engine(), variant_, CodesFromPicture(rows)); }
+  // Blocks on the cells of the picture, standing on the board as a board build puts them.
+  void Place(const Picture& rows) {
+    const std::array<int, 25> codes = CodesFromPicture(rows);
+    for (int i = 0; i < 25; ++i) {
+      if (codes[static_cast<std::size_t>(i)] >= 0) {
+        FieldObject& block = CreateBlock(engine(), variant_, CellPosition(i % 5, i / 5), codes[static_cast<std::size_t>(i)]);
+        board->PlaceBlock({i % 5, i / 5}, block);
+      }
+    }
+  }
 
   FieldObject& SpawnAt(int slot, int type) {
     return CreateBlock(engine(), variant_, SlotPosition(slot), type);
@@ -158,7 +175,7 @@ class BoardFixture {
   HeadlessRunner runner;
   GameObject* handlerObject = nullptr;
   GameHandler* board = nullptr;
-  MatchController* match = nullptr;
+  FixtureMatch* match = nullptr;
   GameEventHandler* events = nullptr;
   SoundHandler* sound = nullptr;
   Camera* camera = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Adding the component of the right twin: the online class or its single-player subclass.
 
-#include "board/Variant.h"
+#include "common/Variant.h"
 #include "engine/GameObject.h"
 
 namespace mb {

@@ -13,7 +13,7 @@ bool LowCloud(int templateIndex) { return templateIndex < 2; }
 }  // namespace
 
 Cloud::Cloud(GameObject& cloud, Vector2 cloudScaleBounds, Vector2 cloudSpeedBounds, RandomSource& random)
-    : CloudObject(cloud.WeakRef()) {
+    : CloudObject(&cloud), Alive(cloud.WeakRef()) {
   const float s = random.Range(cloudScaleBounds.x, cloudScaleBounds.y);
   cloud.transform.localScale = Vector3{s, s, 1.0f};
   Speed = s * random.Range(cloudSpeedBounds.x, cloudSpeedBounds.y);
@@ -72,10 +72,10 @@ void EnviromentHandler::Update() {
 void EnviromentHandler::Drift() {
   const float interval = Time().smoothDeltaTime;
   std::erase_if(Clouds, [&](const Cloud& cloud) {
-    const std::shared_ptr<GameObject> object = cloud.CloudObject.lock();
-    if (!object || object->IsDestroyed()) {
+    if (cloud.Alive.expired() || cloud.CloudObject->IsDestroyed()) {
       return true;
     }
+    GameObject* object = cloud.CloudObject;
     object->transform.localPosition.x += cloud.Speed * interval;
     if (object->transform.localPosition.x >= kExitX) {
       engine().World().Destroy(*object);

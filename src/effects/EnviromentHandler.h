@@ -20,8 +20,10 @@ struct Cloud {
   // Sizes the cloud and picks its speed; larger clouds drift faster.
   Cloud(GameObject& cloud, Vector2 cloudScaleBounds, Vector2 cloudSpeedBounds, RandomSource& random);
 
-  std::weak_ptr<GameObject> CloudObject;
+  GameObject* CloudObject = nullptr;
   float Speed = 0.0f;
+  // Notices when the object has gone some other way (a scene change).
+  std::weak_ptr<GameObject> Alive;
 };
 
 class EnviromentHandler : public Component {

@@ -71,8 +71,8 @@ TEST(Sky, StartsFullWithCloudsSizedAndPacedByTheirBounds) {
   runner.Step();
   ASSERT_EQ(sky.Clouds.size(), 15u);
   for (const Cloud& cloud : sky.Clouds) {
-    const auto cloudObject = cloud.CloudObject.lock();
-    ASSERT_TRUE(cloudObject);
+    const GameObject* cloudObject = cloud.CloudObject;
+    ASSERT_FALSE(cloud.Alive.expired());
     const Vector3 at = cloudObject->transform.localPosition;
     const bool low = cloudObject->name == "Cloud0" || cloudObject->name == "Cloud1";
     EXPECT_NE(cloudObject->name, "Cloud3");
@@ -98,7 +98,7 @@ TEST(Sky, ACloudPastTheRightEdgeGoesThatFrameAndANewOneComesInFromTheLeft) {
   sky.NextSpawnTime = 1000.0f;
   runner.Step();
   ASSERT_EQ(sky.Clouds.size(), 1u);
-  std::weak_ptr<GameObject> first = sky.Clouds.front().CloudObject;
+  std::weak_ptr<GameObject> first = sky.Clouds.front().Alive;
   first.lock()->transform.localPosition.x = 15.0f - 0.5f * sky.Clouds.front().Speed * kStep;
   sky.NextSpawnTime = runner.engine().Time().time + 0.5f;
   runner.Step();
@@ -106,7 +106,7 @@ TEST(Sky, ACloudPastTheRightEdgeGoesThatFrameAndANewOneComesInFromTheLeft) {
   EXPECT_TRUE(first.expired() || first.lock()->IsDestroyed());
   runner.RunFor(0.5f);
   ASSERT_EQ(sky.Clouds.size(), 1u);
-  const Vector3 at = sky.Clouds.front().CloudObject.lock()->transform.localPosition;
+  const Vector3 at = sky.Clouds.front().CloudObject->transform.localPosition;
   EXPECT_LT(at.x, -14.9f);
   EXPECT_GE(at.y, 0.5f);
   EXPECT_LE(at.y, 6.0f);

@@ -3,10 +3,13 @@
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps configure build clean
+.PHONY: play play-headless test deps configure build clean
 
 play: build
 	./tools/play.sh build/$(PRESET)
+
+play-headless: build
+	./tools/play.sh --headless build/$(PRESET)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

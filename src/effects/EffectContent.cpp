@@ -9,17 +9,16 @@
 #include "effects/RemoveEffectHandler.h"
 #include "effects/RemoveEffectSpawner.h"
 #include "effects/SelectionSlotEffectHandler.h"
-#include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 
 namespace mb {
 
 namespace {
-// Slot 7, above the middle column, where every active block lands; just in front of it.
-constexpr Vector3 kMarkerPlace{2.0f, 5.0f, -0.05f};
-// The ring sits around a block, a little larger than it.
-constexpr float kMarkerSize = 1.3f;
+// Pixels on the 1080-wide overlay: a dot a little smaller than the token it follows, a burst
+// the token's size before it grows threefold.
+constexpr float kTrailDotSize = 44.0f;
+constexpr float kBurstSize = 64.0f;
 }  // namespace
 
 Prefab PointTokenPrefab(GameVariant variant) {
@@ -35,6 +34,7 @@ Prefab PointTokenPrefab(GameVariant variant) {
 
 Prefab TrailDotPrefab() {
   return Prefab{"PointTrail", [](GameObject& object) {
+                  object.AddComponent<UIRect>(kTrailDotSize, kTrailDotSize);
                   auto& image = object.AddComponent<UIImage>();
                   image.sprite = Sprite{"Effect/Trail"};
                   image.color.a = 0.8f;
@@ -44,6 +44,7 @@ Prefab TrailDotPrefab() {
 
 Prefab EndBurstPrefab() {
   return Prefab{"PointBurst", [](GameObject& object) {
+                  object.AddComponent<UIRect>(kBurstSize, kBurstSize);
                   object.AddComponent<UIImage>().sprite = Sprite{"Effect/Burst"};
                   object.AddComponent<PointEndEffectHandler>();
                 }};
@@ -67,14 +68,10 @@ void AddSmokePuff(GameObject& object) {
   object.AddComponent<RemoveEffectSpawner>().SmokeParticleTemplate = SmokeParticlePrefab();
 }
 
-GameObject& CreateSelectionMarker(Engine& engine, GameVariant variant, MatchController& match) {
-  GameObject& object = engine.World().Create("SelectionSlotEffect");
-  object.transform.localPosition = kMarkerPlace;
-  object.transform.localScale = Vector3{kMarkerSize, kMarkerSize, 1.0f};
-  object.AddComponent<SpriteRenderer>().sprite = Sprite{"Block/Selected"};
-  auto& marker = AddVariantComponent<SelectionSlotEffectHandler, SP_SelectionSlotEffectHandler>(object, variant);
-  marker.multiplayerHandler = &match;
-  return object;
+void AddSelectionPulse(GameObject& halo, GameVariant variant, MatchController& match) {
+  auto& pulse = AddVariantComponent<SelectionSlotEffectHandler, SP_SelectionSlotEffectHandler>(halo, variant);
+  pulse.multiplayerHandler = &match;
+  pulse.RestsWhenShown = true;
 }
 
 }  // namespace mb

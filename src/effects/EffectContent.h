@@ -1,13 +1,12 @@
 #pragma once
 // Effect templates of the game scenes: the point token with its trail dot and end burst, the
-// charge glow of a cleared block, the smoke puff, and the selection marker.
+// charge glow of a cleared block, the smoke puff, and the pulse of the selection halo.
 
 #include "common/Variant.h"
 #include "engine/Scene.h"
 
 namespace mb {
 
-class Engine;
 class MatchController;
 
 // A token on the screen overlay whose image stays hidden until its flight starts.
@@ -22,7 +21,8 @@ Prefab ChargeEffectPrefab();
 Prefab SmokeParticlePrefab();
 // Makes the object send off a puff of smoke when it first runs.
 void AddSmokePuff(GameObject& object);
-// The marker that grows in around the arriving block's slot while the local turn clock runs.
-GameObject& CreateSelectionMarker(Engine& engine, GameVariant variant, MatchController& match);
+// Makes a selection halo grow in and pulse while the local turn clock runs. The halo's owner
+// places it and hides it between turns.
+void AddSelectionPulse(GameObject& halo, GameVariant variant, MatchController& match);
 
 }  // namespace mb

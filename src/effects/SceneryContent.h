@@ -1,19 +1,20 @@
 #pragma once
-// The backdrop of a game scene, far behind the board: the island picture filling the camera's
-// view, the sky with its drifting clouds, glints bobbing on the lagoon and the spray at the
-// waterfall's foot.
+// The moving scenery of a game scene, on the screen overlay's backdrop layer (behind the board,
+// over the island picture): the sky with its drifting, gently swaying clouds, glints bobbing on
+// the lagoon and the spray bobbing at the waterfall's foot.
 
 namespace mb {
 
-class Camera;
 class Engine;
 class EnviromentHandler;
+class GameObject;
 
 struct Scenery {
   EnviromentHandler* sky = nullptr;
 };
 
-// Places the scenery for the portrait layout seen through camera.
-Scenery BuildScenery(Engine& engine, const Camera& camera);
+// Places the scenery on the overlay, in pixels of the 1080 x 1920 portrait screen. Call it after
+// the backdrop picture is placed, so that the scenery is drawn over it.
+Scenery BuildScenery(Engine& engine, GameObject& canvas);
 
 }  // namespace mb

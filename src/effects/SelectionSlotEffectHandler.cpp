@@ -47,7 +47,20 @@ void SelectionSlotEffectHandler::ScaleOut(float time) {
   IsScaleOut = InTransition = true;
 }
 
+void SelectionSlotEffectHandler::StartOverAtRest() {
+  RendererActive = IsActive = false;
+  IsScaleIn = IsScaleOut = InTransition = false;
+  transform().localScale = BaseScale;
+}
+
 void SelectionSlotEffectHandler::Update() {
+  const std::uint64_t frame = Time().frameCount;
+  const bool shownAgain = !stepped_ || frame != lastStepFrame_ + 1;
+  stepped_ = true;
+  lastStepFrame_ = frame;
+  if (shownAgain && RestsWhenShown) {
+    StartOverAtRest();
+  }
   if (!multiplayerHandler || !multiplayerHandler->GameReady) {
     return;
   }

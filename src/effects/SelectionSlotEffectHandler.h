@@ -2,6 +2,8 @@
 // The marker around the active block's slot: it grows in when the local player's turn clock
 // starts, pulses while the clock runs, and shrinks away once the clock is cleared.
 
+#include <cstdint>
+
 #include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -37,12 +39,20 @@ class SelectionSlotEffectHandler : public Component {
   bool InTransition = false;
   float ScaleLength = 0.0f;
   float ScaleTime = 0.0f;
+  // For a marker whose owner hides it between turns (a halo that also shows the opponent's
+  // aim): each time it shows again it starts over at full size, so the next local turn grows
+  // it in afresh and the opponent's turn shows it steady.
+  bool RestsWhenShown = false;
 
  private:
+  void StartOverAtRest();
   void FollowTurnClock();
   // False when the shrink has just ended and the frame is over.
   bool Animate();
   void Pulse();
+
+  bool stepped_ = false;
+  std::uint64_t lastStepFrame_ = 0;
 };
 
 class SP_SelectionSlotEffectHandler : public SelectionSlotEffectHandler {

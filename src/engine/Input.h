@@ -17,6 +17,8 @@ class IInput {
   virtual bool GetKey(Key key) const = 0;
   virtual bool GetKeyDown(Key key) const = 0;
   virtual Vector2 ScreenSize() const = 0;
+  // Where a mouse pointer rests, for hover cues; false on touch screens and headless.
+  virtual bool PointerPosition(Vector2& /*screen*/) const { return false; }
 };
 
 // A perspective camera looking along +z from its position, y up. Presses map onto the scene

@@ -6,15 +6,42 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Sprite.h"
 
 namespace mb {
+
+// Marks the root of the screen overlay: everything below it is placed in screen pixels (a
+// 1080 x 1920 portrait screen, origin bottom-left) instead of through the scene camera.
+class UICanvas : public Component {
+ public:
+  bool HasUpdate() const override { return false; }
+};
+
+// The box an overlay element fills, centred on its object's position, in pixels before the
+// object's scale. Elements with a negative layer are drawn behind the scene (backdrops).
+class UIRect : public Component {
+ public:
+  UIRect() = default;
+  UIRect(float width, float height, int drawLayer = 0) : size{width, height}, layer(drawLayer) {}
+  bool HasUpdate() const override { return false; }
+  Vector2 size{100.0f, 100.0f};
+  int layer = 0;
+  bool flipX = false;
+};
+
+enum class TextAlign { Left, Center, Right };
 
 class UIText : public Component {
  public:
   bool HasUpdate() const override { return false; }
   std::string text;
   Color color;
+  float fontSize = 48.0f;  // pixels
+  bool bold = false;
+  float outline = 0.0f;  // pixels of dark outline, for text over the scenery
+  Color outlineColor{0.114f, 0.239f, 0.420f, 1.0f};
+  TextAlign align = TextAlign::Center;
 };
 
 class UIImage : public Component {
@@ -31,6 +58,9 @@ class UIButton : public Component {
   std::string label;
   bool interactable = true;
   std::function<void()> onClick;
+  // Set by the front end each frame, for the button's look.
+  bool hovered = false;
+  bool pressed = false;
 
   void Click() {
     if (interactable && onClick) {

@@ -9,20 +9,79 @@
 #include "effects/UIElementShake.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Sprite.h"
 #include "engine/UI.h"
 #include "events/EventBanner.h"
 #include "events/GameEventHandler.h"
 #include "match/ConditionHandler.h"
 #include "scenes/BoardContent.h"
+#include "scenes/BoardLook.h"
+#include "scenes/MatchPanels.h"
+#include "scenes/ScreenMotion.h"
+#include "scenes/ScreenParts.h"
 
 namespace mb {
 
 namespace {
-// A text label on the overlay, in pixels of a 1080 x 1920 screen from the bottom-left.
-UIText& Label(SceneWorld& world, GameObject* parent, const std::string& name, Vector3 at) {
-  GameObject& object = world.Create(name, parent);
-  object.transform.localPosition = at;
-  return object.AddComponent<UIText>();
+// Banners slide across the middle of the screen, their line in large bold letters.
+Prefab BannerWithLook(Prefab banner, GameEventHandler& events, const char* fixedText) {
+  GameEventHandler* queue = &events;
+  return Prefab{banner.name, [build = banner.build, queue, fixedText](GameObject& object) {
+                  build(object);
+                  object.AddComponent<UIRect>(940.0f, 220.0f);
+                  object.AddComponent<BannerLook>().queue = queue;
+                  for (GameObject* child : object.transform.Children()) {
+                    if (auto* text = child->GetComponent<UIText>()) {
+                      StyleLabel(*text, 70.0f, palette::kWhite, true, 4.0f);
+                      if (fixedText) {
+                        text->text = fixedText;
+                      }
+                    }
+                  }
+                }};
+}
+
+Prefab TokenWithLook(Prefab token) {
+  return Prefab{token.name, [build = token.build](GameObject& object) {
+                  build(object);
+                  object.AddComponent<UIRect>(60.0f, 60.0f);
+                }};
+}
+
+// A name plate: the accent-coloured plate that shakes while its score counts, with the name,
+// the level on a badge and the score.
+GameObject& NamePlate(SceneWorld& world, GameObject& canvas, const char* name, const char* sprite, Vector3 at) {
+  GameObject& plate = ScreenImage(world, name, &canvas, sprite, at, {400.0f, 250.0f}).gameObject();
+  plate.AddComponent<UIElementShake>();
+  return plate;
+}
+
+void PlateLabels(SceneWorld& world, GameObject& plate, UIText*& score, UIText*& playerName, UIText*& level,
+                 const std::string& scoreName, const std::string& nameName, const std::string& levelName) {
+  score = &ScreenLabel(world, scoreName, &plate, {20.0f, -30.0f, 0.0f}, 88.0f, palette::kPanelText, true);
+  score->text = "0";
+  playerName = &ScreenLabel(world, nameName, &plate, {40.0f, 70.0f, 0.0f}, 32.0f, palette::kPanelText, true);
+  UIImage& badge = ScreenImage(world, levelName, &plate, "UI/LevelBadge", {-150.0f, 70.0f, 0.0f}, {76.0f, 76.0f});
+  level = &badge.gameObject().AddComponent<UIText>();
+  StyleLabel(*level, 34.0f, palette::kPanelText, true);
+}
+
+GameObject& TurnArrow(SceneWorld& world, GameObject& canvas, const char* name, Vector3 at, bool pointLeft) {
+  UIImage& arrow = ScreenImage(world, name, &canvas, "UI/TurnArrow", at, {64.0f, 64.0f});
+  arrow.gameObject().GetComponent<UIRect>()->flipX = pointLeft;
+  arrow.gameObject().SetActive(false);
+  return arrow.gameObject();
+}
+
+Animator& Character(SceneWorld& world, GameObject& canvas, const char* name, const char* side, Vector3 at) {
+  GameObject& object = ScreenObject(world, name, &canvas, at);
+  object.AddComponent<UIRect>(180.0f, 240.0f);
+  object.AddComponent<SpriteRenderer>();
+  Animator& animator = object.AddComponent<Animator>();
+  CharacterLook& look = object.AddComponent<CharacterLook>();
+  look.animator = &animator;
+  look.Side = side;
+  return animator;
 }
 }  // namespace
 
@@ -33,50 +92,64 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
   GameScreen screen;
 
   GameObject& canvas = world.Create("Canvas");
+  canvas.AddComponent<UICanvas>();
+  SlotCues& cues = BuildBoardLook(engine, canvas, board, match);
+  AddSelectionPulse(*cues.SelectionRing, variant, match);
+  BuildScenery(engine, canvas);
   events.RootUICanvas = &canvas;
   events.MainCamera = camera;
+
+  // The top band: both name plates with the turn timer between them.
+  match.LocalPlayerUI = &NamePlate(world, canvas, "LocalPlayerUI", "UI/Plate/Local", {225.0f, 1765.0f, 0.0f});
+  match.RemotePlayerUI = &NamePlate(world, canvas, online ? "RemotePlayerUI" : "AiPlayerUI", "UI/Plate/Remote",
+                                    {855.0f, 1765.0f, 0.0f});
+  PlateLabels(world, *match.LocalPlayerUI, match.LocalPlayerScore, screen.localName, board.LocalLevelText,
+              "LocalPlayerScore", "LocalPlayerName", "LocalLevelText");
+  PlateLabels(world, *match.RemotePlayerUI, match.RemotePlayerScore, screen.remoteName, board.RemoteLevelText,
+              online ? "RemotePlayerScore" : "AiPlayerScore", online ? "RemotePlayerName" : "AiPlayerName",
+              online ? "RemoteLevelText" : "AiLevelText");
+  board.LocalPointText = match.LocalPlayerScore;
+  UIImage& timerFace = ScreenImage(world, "TurnTimeText", &canvas, "UI/Timer", {540.0f, 1765.0f, 0.0f}, {150.0f, 150.0f});
+  screen.turnTime = &timerFace.gameObject().AddComponent<UIText>();
+  StyleLabel(*screen.turnTime, 64.0f, palette::kPanelText, true);
+  match.TurnTimeText = screen.turnTime;
+  auto& timerLook = timerFace.gameObject().AddComponent<TimerLook>();
+  timerLook.label = screen.turnTime;
+  timerLook.face = &timerFace;
+  events.LocalPointLabel = &match.LocalPlayerScore->gameObject();
+  events.RemotePointLabel = &match.RemotePlayerScore->gameObject();
+  events.UI_LeftPlayer_Arrow = &TurnArrow(world, canvas, online ? "UI_LeftPlayer_Arrow" : "UI_Lplayer",
+                                          {438.0f, 1765.0f, 0.0f}, true);
+  events.UI_RightPlayer_Arrow = &TurnArrow(world, canvas, online ? "UI_RightPlayer_Arrow" : "UI_Rplayer",
+                                           {642.0f, 1765.0f, 0.0f}, false);
+
+  // Under the plates: the lead indicator between the two characters. The track is scaled so
+  // that the indicator's travel of IndicatorHalfRange parent units spans most of its width.
+  GameObject& track = ScreenObject(world, "LeadTrack", &canvas, {540.0f, 1480.0f, 0.0f});
+  const float unit = 300.0f / condition.IndicatorHalfRange;
+  track.transform.localScale = {unit, unit, 1.0f};
+  track.AddComponent<UIRect>(660.0f / unit, 44.0f / unit);
+  track.AddComponent<UIImage>().sprite = Sprite{"UI/LeadTrack"};
+  condition.IndicatorTransform = &world.Create("Indicator", &track);
+  condition.IndicatorTransform->AddComponent<UIRect>(84.0f / unit, 84.0f / unit);
+  condition.IndicatorTransform->AddComponent<UIImage>().sprite = Sprite{"UI/LeadMarker"};
+  condition.localape = &Character(world, canvas, "localape", "Local", {100.0f, 1480.0f, 0.0f});
+  condition.remoteape = &Character(world, canvas, "remoteape", "Remote", {980.0f, 1480.0f, 0.0f});
+
+  board.PointTableObject = &world.Create("PointTable", &canvas).AddComponent<Animator>();
+  BuildPointTable(engine, canvas, variant, board, match);
+
+  // Banners and tokens come last, so they cross everything else.
   events.EventParent = &world.Create("Events", &canvas);
-  for (const char* name : {"Run", "YourTurn", "OpponentsTurn", "Nothing", "Combo", "Won", "Lost"}) {
-    events.EventSprites.push_back(EventBannerPrefab(name, variant));
+  static constexpr std::pair<const char*, const char*> kBanners[] = {
+      {"Run", nullptr}, {"YourTurn", nullptr}, {"OpponentsTurn", nullptr}, {"Nothing", nullptr},
+      {"Combo", nullptr}, {"Won", "You Win!"}, {"Lost", "You Lose"}};
+  for (const auto& [name, fixedText] : kBanners) {
+    events.EventSprites.push_back(BannerWithLook(EventBannerPrefab(name, variant), events, fixedText));
   }
   events.EventChargeEffects.push_back(ChargeEffectPrefab());
   events.EventRemoveEffects.push_back(RemoveEffectPrefab());
-  events.PointEffectTemplate = PointTokenPrefab(variant);
-  CreateSelectionMarker(engine, variant, match);
-  if (camera) {
-    BuildScenery(engine, *camera);
-  }
-
-  auto plate = [&](const char* name, Vector3 at) {
-    GameObject& object = world.Create(name, &canvas);
-    object.transform.localPosition = at;
-    object.AddComponent<UIElementShake>();
-    return &object;
-  };
-  match.LocalPlayerUI = plate("LocalPlayerUI", {200.0f, 1780.0f, 0.0f});
-  match.RemotePlayerUI = plate(online ? "RemotePlayerUI" : "AiPlayerUI", {880.0f, 1780.0f, 0.0f});
-  match.LocalPlayerScore = &Label(world, match.LocalPlayerUI, "LocalPlayerScore", {});
-  match.RemotePlayerScore = &Label(world, match.RemotePlayerUI, online ? "RemotePlayerScore" : "AiPlayerScore", {});
-  match.LocalPlayerScore->text = "0";
-  match.RemotePlayerScore->text = "0";
-  screen.localName = &Label(world, match.LocalPlayerUI, "LocalPlayerName", {0.0f, 60.0f, 0.0f});
-  screen.remoteName = &Label(world, match.RemotePlayerUI, online ? "RemotePlayerName" : "AiPlayerName", {0.0f, 60.0f, 0.0f});
-  board.LocalPointText = match.LocalPlayerScore;
-  board.LocalLevelText = &Label(world, match.LocalPlayerUI, "LocalLevelText", {0.0f, 120.0f, 0.0f});
-  board.RemoteLevelText = &Label(world, match.RemotePlayerUI, online ? "RemoteLevelText" : "AiLevelText", {0.0f, 120.0f, 0.0f});
-  screen.turnTime = &Label(world, &canvas, "TurnTimeText", {540.0f, 1650.0f, 0.0f});
-  match.TurnTimeText = screen.turnTime;
-  events.LocalPointLabel = &match.LocalPlayerScore->gameObject();
-  events.RemotePointLabel = &match.RemotePlayerScore->gameObject();
-  events.UI_LeftPlayer_Arrow = &world.Create(online ? "UI_LeftPlayer_Arrow" : "UI_Lplayer", &canvas);
-  events.UI_RightPlayer_Arrow = &world.Create(online ? "UI_RightPlayer_Arrow" : "UI_Rplayer", &canvas);
-  events.UI_LeftPlayer_Arrow->SetActive(false);
-  events.UI_RightPlayer_Arrow->SetActive(false);
-
-  condition.IndicatorTransform = &world.Create("Indicator", &canvas);
-  condition.localape = &world.Create("localape").AddComponent<Animator>();
-  condition.remoteape = &world.Create("remoteape").AddComponent<Animator>();
-  board.PointTableObject = &world.Create("PointTable", &canvas).AddComponent<Animator>();
+  events.PointEffectTemplate = TokenWithLook(PointTokenPrefab(variant));
   return screen;
 }
 

@@ -16,6 +16,10 @@ class GameHandler;
 class MatchController;
 class UIText;
 
+// Names of the buttons a driver (the autopilot, tests) may press.
+inline constexpr const char* kDifficultyNormalButton = "DifficultyButton/Normal";
+inline constexpr const char* kPlayAgainButton = "PlayAgainButton";
+
 struct GameScreen {
   UIText* localName = nullptr;
   UIText* remoteName = nullptr;

@@ -11,17 +11,18 @@
 #include "profile/UI_XpHandler.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameScreen.h"
+#include "scenes/MatchPanels.h"
 #include "ui/UI_InGame.h"
 
 namespace mb {
-
 
 SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   SceneWorld& world = engine.World();
   SinglePlayerScene scene;
 
   GameObject& cameraObject = world.Create("Main Camera");
-  cameraObject.transform.localPosition = {3.0f, 2.5f, -10.0f};
+  // Far enough back that the side slots and the preview column fit the portrait screen.
+  cameraObject.transform.localPosition = {3.1f, 2.9f, -11.6f};
   scene.camera = &cameraObject.AddComponent<Camera>();
   scene.camera->fieldOfView = 70.0f;
   CreateFloor(engine);
@@ -59,6 +60,8 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   match.RemotePlayerName = screen.remoteName;
   GameObject& canvas = *events.RootUICanvas;
   match.DifficultySelectionUI = &world.Create("DifficultySelectionUI", &canvas);
+  BuildDifficultyPanel(engine, *match.DifficultySelectionUI, match);
+  BuildEndOfMatch(engine, canvas, *scene.menu, match);
   return scene;
 }
 

@@ -122,15 +122,19 @@ class SelectionMarker : public ::testing::Test {
  protected:
   SelectionMarker() {
     GameObject& handler = runner.engine().World().Create("GameHandler");
+    handler.tag = "GameHandler";
     match = &handler.AddComponent<MatchController>();
-    marker = &CreateSelectionMarker(runner.engine(), GameVariant::Online, *match);
-    base = marker->GetComponent<SelectionSlotEffectHandler>()->BaseScale;
+    marker = &runner.engine().World().Create("Marker");
+    marker->transform.localScale = {1.25f, 1.25f, 1.0f};
+    pulse = &marker->AddComponent<SelectionSlotEffectHandler>();
+    base = pulse->BaseScale;
     runner.Step();
   }
   Vector3 Scale() const { return marker->transform.localScale; }
   HeadlessRunner runner{1, kStep};
   MatchController* match = nullptr;
   GameObject* marker = nullptr;
+  SelectionSlotEffectHandler* pulse = nullptr;
   Vector3 base;
 };
 
@@ -160,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, MarkerStaysHidden,
 
 TEST_F(SelectionMarker, GrowsForOneSecondPulsesInsideItsSizeAndShrinksAwayInOne) {
   EXPECT_EQ(Scale(), (Vector3{0, 0, 1})) << "hidden from the start";
+  EXPECT_EQ(pulse->multiplayerHandler, match) << "found on the board driver's object";
   match->GameReady = true;
   match->MyTurn = true;
   match->TurnOverTime = runner.engine().Time().time + 10.0f;
@@ -178,7 +183,32 @@ TEST_F(SelectionMarker, GrowsForOneSecondPulsesInsideItsSizeAndShrinksAwayInOne)
   match->TurnOverTime = kNever;
   runner.RunFor(1.0f + 2 * kStep);
   EXPECT_EQ(Scale(), (Vector3{0, 0, 1}));
-  EXPECT_FALSE(marker->GetComponent<SelectionSlotEffectHandler>()->IsActive);
+  EXPECT_FALSE(pulse->IsActive);
+}
+
+// The halo the board look hides between turns: it grows in afresh on each local turn and shows
+// steady at full size on the opponent's.
+TEST_F(SelectionMarker, AHaloHiddenBetweenTurnsGrowsInAgainOnTheNextLocalTurn) {
+  pulse->RestsWhenShown = true;
+  match->GameReady = true;
+  for (int turn = 0; turn < 2; ++turn) {
+    match->MyTurn = true;
+    match->TurnOverTime = runner.engine().Time().time + 10.0f;
+    runner.RunFor(0.5f);
+    EXPECT_NEAR(Scale().x, base.x * 0.5f, base.x * kStep * 1.5f) << "turn " << turn;
+    runner.RunFor(1.0f);
+    marker->SetActive(false);  // pushed: the board look hides its halo
+    match->TurnOverTime = kNever;
+    runner.RunFor(1.0f);
+    match->MyTurn = false;
+    match->TurnOverTime = runner.engine().Time().time + 10.0f;
+    marker->SetActive(true);
+    runner.RunFor(1.0f);
+    EXPECT_EQ(Scale(), base) << "the opponent's aim, steady";
+    marker->SetActive(false);
+    runner.Step();
+    marker->SetActive(true);
+  }
 }
 
 TEST(PingPong, RisesFromNothingToItsLengthAndBack) {

@@ -1,16 +1,19 @@
 // Scenery: which cloud template the sky picks, the full sky at the start, clouds leaving and
-// coming, the sway, the bob and the waterfall's scroll; and the game scene's backdrop.
+// coming, the sway, the bob and the waterfall's scroll; and what the game scene places.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include "EffectTestSupport.h"
 #include "effects/EnviromentHandler.h"
 #include "effects/SceneryMotion.h"
+#include "effects/SelectionSlotEffectHandler.h"
+#include "engine/UI.h"
 #include "engine/Sprite.h"
 #include "scenes/SinglePlayerScene.h"
 
@@ -189,30 +192,29 @@ TEST(WaterfallScroll, OffsetsItsPictureVerticallyWithTheClock) {
   EXPECT_FLOAT_EQ(fall.TextureOffset.y, runner.engine().Time().time * 0.4f);
 }
 
-TEST(GameSceneBackdrop, FillsTheViewBehindTheBoardWithAFullSkyAndMovingWater) {
+TEST(GameSceneBackdrop, HoldsAFullSkyAndMovingWaterBehindTheBoardAndAPulsingHalo) {
   HeadlessRunner runner(2, kStep);
   BuildSinglePlayerScene(runner.engine());
   runner.Step();
   Engine& engine = runner.engine();
-  GameObject* background = engine.World().Find("Background");
-  ASSERT_NE(background, nullptr);
-  EXPECT_EQ(background->GetComponent<SpriteRenderer>()->sprite, Sprite{"Scene/Background"});
-  EXPECT_GT(background->transform.Position().z, 10.0f) << "far behind the board";
   EXPECT_EQ(CountLive(engine, "Cloud"), 15);
-  for (const auto& object : engine.World().Objects()) {
-    if (object->name == "Cloud" || object->name == "LagoonGlint" || object->name == "FallSpray" ||
-        object->name == "SelectionSlotEffect") {
-      auto* picture = object->GetComponent<SpriteRenderer>();
-      ASSERT_NE(picture, nullptr) << object->name;
-      EXPECT_FALSE(picture->sprite.name.empty());
-      if (object->name == "Cloud") {
-        EXPECT_GT(object->transform.Position().z, 10.0f);
-        EXPECT_LT(object->transform.Position().z, background->transform.Position().z) << "in front of the backdrop";
-      }
-    }
-  }
   EXPECT_GT(CountLive(engine, "LagoonGlint"), 0);
-  EXPECT_EQ(CountLive(engine, "SelectionSlotEffect"), 1);
+  EXPECT_GT(CountLive(engine, "FallSpray"), 0);
+  const std::set<std::string> scenery{"Cloud", "LagoonGlint", "FallSpray"};
+  for (const auto& object : engine.World().Objects()) {
+    if (scenery.count(object->name) == 0) {
+      continue;
+    }
+    auto* image = object->GetComponent<UIImage>();
+    auto* rect = object->GetComponent<UIRect>();
+    ASSERT_NE(image, nullptr) << object->name;
+    ASSERT_NE(rect, nullptr) << object->name;
+    EXPECT_FALSE(image->sprite.name.empty());
+    EXPECT_LT(rect->layer, 0) << object->name << " is drawn behind the board";
+  }
+  GameObject* halo = engine.World().Find("SelectionRing");
+  ASSERT_NE(halo, nullptr);
+  EXPECT_NE(halo->GetComponent<SP_SelectionSlotEffectHandler>(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace mb {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0;
+  int h = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 90 || h < 160 || w > 16384 || h > 16384) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
+  CLI::App app{"Marbleton: push blocks into the board, line up three or more, and lead by 500 points to win."};
+  std::string windowed;
+  std::uint64_t seed = 0;
+  float autopilot = 0.5f;
+  app.add_option("--scene", options.scene, "scene to start: 4 a match against the computer, 5 the same against an "
+                                           "invented online opponent")
+      ->capture_default_str()->check(CLI::IsMember({4, 5}));
+  auto* seedOption = app.add_option("--seed", seed, "seed of every random draw (default: from the clock)");
+  app.add_option("--config-dir", options.configDir, "keep the settings file in this folder instead of the XDG one");
+  app.add_option("--windowed", windowed, "play in a window of this size, e.g. 450x800");
+  app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
+  app.add_flag("--mute", options.mute, "play without sound");
+  app.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::PositiveNumber);
+  app.add_flag("--fixed-step", options.fixedStep, "step 1/60 s per frame, so a scripted run repeats exactly");
+  app.add_option("--screenshot", options.screenshot, "write the last frame to this PNG file");
+  auto* pilot = app.add_option("--autopilot", autopilot, "let the autopilot of this strength (0 to 1) play your side")
+                    ->check(CLI::Range(0.0f, 1.0f));
+  app.add_flag("--software", options.software, "draw with SDL's software renderer");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!windowed.empty() && !ParseWindowSize(windowed, options.windowWidth, options.windowHeight)) {
+    std::fprintf(stderr, "marbleton: --windowed wants WIDTHxHEIGHT of at least 90x160, such as 450x800; got '%s'\n",
+                 windowed.c_str());
+    return 2;
+  }
+  if (options.fullscreen && !windowed.empty()) {
+    std::fprintf(stderr, "marbleton: choose --windowed or --fullscreen, not both\n");
+    return 2;
+  }
+  if (*seedOption) {
+    options.seed = seed;
+  }
+  if (*pilot) {
+    options.autopilot = autopilot;
+  }
+  return std::nullopt;
+}
+
+}  // namespace mb

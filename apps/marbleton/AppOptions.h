@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the marbleton program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mb {
+
+struct AppOptions {
+  int scene = 4;  // single-player game until the menus exist
+  std::optional<std::uint64_t> seed;
+  std::string configDir;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  bool fullscreen = false;
+  bool mute = false;
+  long frames = -1;  // quit after this many frames; -1 plays until the window closes
+  bool fixedStep = false;
+  std::string screenshot;
+  std::optional<float> autopilot;
+  bool software = false;
+};
+
+// Parses argv; returns the exit code to leave with when the program should not run (help shown
+// or an error reported), nothing otherwise.
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options);
+
+// "450x800" to 450 and 800; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+}  // namespace mb

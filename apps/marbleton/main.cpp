@@ -1,0 +1,92 @@
+// marbleton: the game in a desktop window. Starts the single-player match against the
+// computer (until the menus exist) or the scene given on the command line.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "AppOptions.h"
+#include "AssetFolder.h"
+#include "engine/Engine.h"
+#include "engine/FileSettingsStore.h"
+#include "platform/sdl/ForwardingAudio.h"
+#include "platform/sdl/SdlApp.h"
+#ifdef MARBLETON_HAS_AUDIO
+#include "platform/sdl/audio/OpenALAudio.h"
+#endif
+#include "profile/LocalGameServices.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mb::AppOptions options;
+  if (auto exitCode = mb::ParseAppOptions(argc, argv, options)) {
+    return *exitCode;
+  }
+  mb::SdlAppOptions windowOptions;
+  windowOptions.windowWidth = options.windowWidth;
+  windowOptions.windowHeight = options.windowHeight;
+  windowOptions.fullscreen = options.fullscreen;
+  windowOptions.fixedStep = options.fixedStep;
+  windowOptions.softwareRenderer = options.software;
+  // A scripted run of a fixed number of fixed steps goes as fast as it can.
+  windowOptions.vsync = !(options.fixedStep && options.frames > 0);
+  std::string error;
+  auto app = mb::SdlApp::Open(windowOptions, error);
+  if (!app) {
+    std::fprintf(stderr, "marbleton: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+
+  mb::FileSettingsStore settings(options.configDir.empty() ? mb::FileSettingsStore::DefaultFolder()
+                                                           : std::filesystem::path(options.configDir));
+  mb::LocalGameServices services(settings);
+  const std::filesystem::path assets = mb::FindAssetFolder();
+  mb::ForwardingAudio audio(assets);
+  mb::Engine engine(mb::EngineDevices{&audio, &app->Input(), &app->Platform(), &settings, &services},
+                    options.seed ? *options.seed : ClockSeed());
+  settings.AttachLog(engine.Log());
+  audio.Silent().SetClock(&engine.Time());
+  // With --mute, or without a sound device, clips are still loaded and timed, only silent.
+  std::unique_ptr<mb::IAudioDevice> speakers;
+#ifdef MARBLETON_HAS_AUDIO
+  if (!options.mute) {
+    speakers = mb::CreateOpenALAudio(assets.string(), engine.Log());
+    audio.SetTarget(speakers.get());
+  }
+#endif
+  app->Platform().SetKeepScreenAwake(true);
+
+  mb::GameSceneOptions scenes;
+  scenes.autopilot = options.autopilot;
+  scenes.press = [&app](mb::Vector2 at) { app->Input().InjectPress(at); };
+  mb::RegisterGameScenes(engine, scenes);
+  engine.Scenes().LoadScene(options.scene);
+  engine.Scenes().EndOfFrame();
+
+  for (long frame = 1;; ++frame) {
+    const bool last = options.frames > 0 && frame >= options.frames;
+    app->PollEvents();
+    app->StepAndDraw(engine);
+    if (last && !options.screenshot.empty() && !app->SaveScreenshot(options.screenshot, error)) {
+      std::fprintf(stderr, "marbleton: cannot write screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+      return 1;
+    }
+    app->Present();
+    if (last || app->Platform().QuitRequested() || app->Closed()) {
+      break;
+    }
+  }
+  settings.Save();
+  // Every player stops its voice while the sound device is still there.
+  engine.World().DestroyAllButPersistent();
+  audio.SetTarget(nullptr);
+  return 0;
+}

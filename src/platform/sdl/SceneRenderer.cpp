@@ -1,0 +1,299 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/UI.h"
+
+namespace mb {
+
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The turn about the screen axis; a rotation that tips the picture out of the screen plane (the
+// preview blocks stand turned like cubes) shows it upright, as a cube looks alike from any side.
+float ScreenAngleDegrees(const Quaternion& q) {
+  if (std::fabs(q.x) > 1e-4f || std::fabs(q.y) > 1e-4f) {
+    return 0.0f;
+  }
+  return 2.0f * std::atan2(q.z, q.w) * 180.0f / std::numbers::pi_v<float>;
+}
+
+float PixelsPerUnit(const Camera& camera, float depth) {
+  const float halfHeight = std::tan(camera.fieldOfView * std::numbers::pi_v<float> / 360.0f) * depth;
+  return Letterbox::kGameHeight * 0.5f / halfHeight;
+}
+
+const SpriteRenderer* ShownSprite(const GameObject& object) {
+  const auto* sprite = object.GetComponent<SpriteRenderer>();
+  return sprite && sprite->enabled && !sprite->sprite.name.empty() ? sprite : nullptr;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+
+const Camera* SceneRenderer::SceneCamera(const Engine& engine) {
+  return const_cast<Engine&>(engine).World().FindObjectOfType<Camera>();
+}
+
+std::optional<Vector2> SceneRenderer::Project(const Camera& camera, Vector3 world, const Letterbox& box) {
+  const Vector3 screen = camera.WorldToScreenPoint(world);
+  if (screen.z <= 1e-6f) {
+    return std::nullopt;
+  }
+  return box.ToDrawable({screen.x, screen.y});
+}
+
+bool SceneRenderer::OnOverlay(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->transform.Parent()) {
+    if (o->GetComponent<UICanvas>()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Vector3 SceneRenderer::LossyScale(const GameObject& object) {
+  Vector3 scale = Vector3::One();
+  for (const GameObject* o = &object; o; o = o->transform.Parent()) {
+    scale = Vector3::Scale(scale, o->transform.localScale);
+  }
+  return scale;
+}
+
+OverlayBox SceneRenderer::BoxOf(const GameObject& object) {
+  const Vector3 at = object.transform.Position();
+  const Vector3 scale = LossyScale(object);
+  const auto* rect = object.GetComponent<UIRect>();
+  const Vector2 size = rect ? rect->size : Vector2{100.0f, 100.0f};
+  return {{at.x, at.y}, {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)}};
+}
+
+void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angle, bool flip, const Color& tint,
+                                float fill) {
+  if (!texture || rect.w <= 0.5f || rect.h <= 0.5f || tint.a <= 0.0f) {
+    return;
+  }
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  // A texture within two pixels of the box is drawn at its own size: an unscaled copy is much
+  // cheaper for the software renderer and looks the same.
+  if (std::fabs(rect.w - static_cast<float>(tw)) <= 2.0f && std::fabs(rect.h - static_cast<float>(th)) <= 2.0f) {
+    rect.x += (rect.w - static_cast<float>(tw)) * 0.5f;
+    rect.y += (rect.h - static_cast<float>(th)) * 0.5f;
+    rect.w = static_cast<float>(tw);
+    rect.h = static_cast<float>(th);
+  }
+  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+  SDL_Rect source{0, 0, tw, th};
+  if (fill < 1.0f) {
+    const float f = std::clamp(fill, 0.0f, 1.0f);
+    source.w = static_cast<int>(static_cast<float>(tw) * f + 0.5f);
+    rect.w *= f;
+  }
+  const SDL_RendererFlip flipMode = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  if (std::fabs(angle) < 0.01f && !flip) {
+    SDL_RenderCopyF(renderer_, texture, &source, &rect);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, &source, &rect, static_cast<double>(angle), nullptr, flipMode);
+  }
+  ++itemsDrawn_;
+}
+
+SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string& name, int width, int height) {
+  const std::pair<int, int> size{width, height};
+  auto last = lastSizes_.find(&object);
+  const bool steady = last != lastSizes_.end() && last->second == size;
+  sizes_[&object] = size;
+  return sprites_.Get(name, width, height, steady);
+}
+
+void SceneRenderer::DrawMargins(const Letterbox& box) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0x2E, 0x7B, 0xD6, 0xFF);
+  SDL_RenderClear(renderer_);
+  if (box.offsetX >= 1.0f || box.offsetY >= 1.0f) {
+    const int w = static_cast<int>(box.drawableWidth);
+    const int h = static_cast<int>(box.drawableHeight);
+    DrawTexture(sprites_.Get("Scene/Margin", w, h, true), {0.0f, 0.0f, box.drawableWidth, box.drawableHeight}, 0.0f,
+                false, Color{});
+  }
+  const SDL_Rect game{static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
+                      static_cast<int>(std::ceil(Letterbox::kGameWidth * box.scale)),
+                      static_cast<int>(std::ceil(Letterbox::kGameHeight * box.scale))};
+  SDL_RenderSetClipRect(renderer_, &game);
+}
+
+void SceneRenderer::DrawWorld(const Engine& engine, const std::vector<WorldItem>& items, const Letterbox& box) {
+  const Camera* camera = SceneCamera(engine);
+  if (!camera) {
+    return;
+  }
+  for (const WorldItem& item : items) {
+    const GameObject& object = *item.object;
+    const SpriteRenderer* sprite = ShownSprite(object);
+    const auto at = Project(*camera, object.transform.Position(), box);
+    if (!sprite || !at) {
+      continue;
+    }
+    const Vector3 scale = LossyScale(object);
+    const float ppu = PixelsPerUnit(*camera, item.depth) * box.scale;
+    const float w = std::fabs(scale.x) * ppu;
+    const float h = std::fabs(scale.y) * ppu;
+    SDL_Texture* texture = Picture(object, sprite->sprite.name, static_cast<int>(w + 0.5f), static_cast<int>(h + 0.5f));
+    DrawTexture(texture, {at->x - w * 0.5f, at->y - h * 0.5f, w, h}, -ScreenAngleDegrees(object.transform.Rotation()),
+                scale.x < 0.0f, sprite->color);
+  }
+}
+
+void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
+  const auto* label = object.GetComponent<UIText>();
+  if (!label || !label->enabled || label->text.empty() || label->color.a <= 0.0f) {
+    return;
+  }
+  const Vector3 scale = LossyScale(object);
+  TextStyle style;
+  style.size = static_cast<int>(label->fontSize * std::fabs(scale.y) * box.scale + 0.5f);
+  style.bold = label->bold;
+  style.outline = label->outline > 0.0f ? std::max(1, static_cast<int>(label->outline * box.scale + 0.5f)) : 0;
+  style.color = Color{label->color.r, label->color.g, label->color.b, 1.0f};
+  style.outlineColor = label->outlineColor;
+  const Vector3 at3 = object.transform.Position();
+  const Vector2 at = box.ToDrawable({at3.x, at3.y});
+  const float angle = -ScreenAngleDegrees(object.transform.Rotation());
+  const Color tint{1.0f, 1.0f, 1.0f, label->color.a};
+  // Numbers change every frame while a score counts up: they are set from cached digits.
+  const bool number = label->text.find_first_not_of("0123456789+-: ") == std::string::npos && std::fabs(angle) < 0.01f;
+  std::vector<TextTexture>& glyphs = glyphs_;
+  glyphs.clear();
+  if (number) {
+    for (char c : label->text) {
+      glyphs.push_back(texts_.Get(std::string(1, c), style));
+    }
+  } else {
+    glyphs.push_back(texts_.Get(label->text, style));
+  }
+  // Outlined pictures overlap by their outline on both sides.
+  const auto overlap = static_cast<float>(2 * style.outline);
+  float w = 0.0f;
+  float h = 0.0f;
+  for (const TextTexture& g : glyphs) {
+    w += static_cast<float>(g.width) - overlap;
+    h = std::max(h, static_cast<float>(g.height));
+  }
+  w += overlap;
+  float left = at.x - w * 0.5f;
+  if (label->align == TextAlign::Left) {
+    left = at.x;
+  } else if (label->align == TextAlign::Right) {
+    left = at.x - w;
+  }
+  for (const TextTexture& g : glyphs) {
+    if (g.texture) {
+      DrawTexture(g.texture, {std::round(left), std::round(at.y - h * 0.5f), static_cast<float>(g.width),
+                              static_cast<float>(g.height)}, angle, false, tint);
+    }
+    left += static_cast<float>(g.width) - overlap;
+  }
+}
+
+void SceneRenderer::DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box) {
+  const OverlayBox area = BoxOf(object);
+  const char* look = "UI/Button";
+  float drop = 0.0f;
+  Color tint{};
+  if (!button.interactable) {
+    look = "UI/Button/Disabled";
+    tint.a = 0.5f;
+  } else if (button.pressed) {
+    look = "UI/Button/Pressed";
+    drop = 4.0f;
+  } else if (button.hovered) {
+    look = "UI/Button/Hover";
+  }
+  const auto* image = object.GetComponent<UIImage>();
+  if (image && !image->sprite.name.empty()) {
+    tint = Color{image->color.r, image->color.g, image->color.b, image->color.a * tint.a};
+    look = image->sprite.name.c_str();
+  }
+  const Vector2 topLeft = box.ToDrawable({area.centre.x - area.size.x * 0.5f, area.centre.y + area.size.y * 0.5f - drop});
+  DrawTexture(Picture(object, look, static_cast<int>(area.size.x * box.scale + 0.5f),
+                      static_cast<int>(area.size.y * box.scale + 0.5f)),
+              {topLeft.x, topLeft.y, area.size.x * box.scale, area.size.y * box.scale}, 0.0f, false, tint);
+  if (!button.label.empty()) {
+    TextStyle style;
+    style.size = static_cast<int>(std::min(48.0f, area.size.y * 0.42f) * box.scale + 0.5f);
+    style.bold = true;
+    style.color = Color{0.227f, 0.165f, 0.102f, 1.0f};
+    const TextTexture text = texts_.Get(button.label, style);
+    const Vector2 c = box.ToDrawable({area.centre.x, area.centre.y - drop});
+    const auto w = static_cast<float>(text.width);
+    const auto h = static_cast<float>(text.height);
+    DrawTexture(text.texture, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, 0.0f, false, Color{1.0f, 1.0f, 1.0f, tint.a});
+  }
+}
+
+void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox& box) {
+  const auto* rect = object.GetComponent<UIRect>();
+  if (const auto* button = object.GetComponent<UIButton>(); button && button->enabled) {
+    DrawButton(object, *button, box);
+    return;
+  }
+  const OverlayBox area = BoxOf(object);
+  const Vector2 topLeft = box.ToDrawable({area.centre.x - area.size.x * 0.5f, area.centre.y + area.size.y * 0.5f});
+  const SDL_FRect dest{topLeft.x, topLeft.y, area.size.x * box.scale, area.size.y * box.scale};
+  const int w = static_cast<int>(dest.w + 0.5f);
+  const int h = static_cast<int>(dest.h + 0.5f);
+  const bool flip = (rect && rect->flipX) || LossyScale(object).x < 0.0f;
+  const float angle = -ScreenAngleDegrees(object.transform.Rotation());
+  if (const auto* image = object.GetComponent<UIImage>(); image && image->enabled && !image->sprite.name.empty()) {
+    DrawTexture(Picture(object, image->sprite.name, w, h), dest, angle, flip, image->color, image->fillAmount);
+  }
+  if (const SpriteRenderer* sprite = ShownSprite(object)) {
+    DrawTexture(Picture(object, sprite->sprite.name, w, h), dest, angle, flip, sprite->color);
+  }
+  DrawText(object, box);
+}
+
+void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
+  itemsDrawn_ = 0;
+  DrawMargins(box);
+  const Camera* camera = SceneCamera(engine);
+  world_.clear();
+  overlay_.clear();
+  for (const auto& shared : engine.World().Objects()) {
+    const GameObject& object = *shared;
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) {
+      continue;
+    }
+    if (OnOverlay(object)) {
+      const auto* rect = object.GetComponent<UIRect>();
+      overlay_.emplace_back(rect ? rect->layer : 0, &object);
+    } else if (camera && ShownSprite(object)) {
+      const Vector3 local = camera->WorldToScreenPoint(object.transform.Position());
+      if (local.z > 1e-3f) {
+        world_.push_back({&object, local.z});
+      }
+    }
+  }
+  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+  std::stable_sort(overlay_.begin(), overlay_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto firstFront = std::find_if(overlay_.begin(), overlay_.end(), [](const auto& item) { return item.first >= 0; });
+  for (auto it = overlay_.begin(); it != firstFront; ++it) {
+    DrawOverlayObject(*it->second, box);
+  }
+  DrawWorld(engine, world_, box);
+  for (auto it = firstFront; it != overlay_.end(); ++it) {
+    DrawOverlayObject(*it->second, box);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  lastSizes_.swap(sizes_);
+  sizes_.clear();
+}
+
+}  // namespace mb

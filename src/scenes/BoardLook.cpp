@@ -1,0 +1,121 @@
+#include "scenes/BoardLook.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/BoardGeometry.h"
+#include "board/GameHandler.h"
+#include "board/MatchController.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Sprite.h"
+#include "scenes/ScreenParts.h"
+
+namespace mb {
+
+namespace {
+// Depths behind the blocks (which stand at z = 0), farthest first.
+constexpr float kFrameDepth = 0.6f;
+constexpr float kFloorDepth = 0.5f;
+constexpr float kNotchDepth = 0.3f;
+
+SpriteRenderer& ScenePicture(SceneWorld& world, const std::string& name, const std::string& sprite, Vector3 at,
+                             Vector3 scale) {
+  GameObject& object = world.Create(name);
+  object.transform.localPosition = at;
+  object.transform.localScale = scale;
+  SpriteRenderer& picture = object.AddComponent<SpriteRenderer>();
+  picture.sprite = Sprite{sprite};
+  return picture;
+}
+
+// The notch art points down, into the board from the top; the sides turn it to point inwards.
+float NotchTurn(int slot) {
+  switch (SlotDirection(slot)) {
+    case 0: return 90.0f;    // left side, pointing right
+    case 2: return -90.0f;   // right side, pointing left
+    default: return 0.0f;
+  }
+}
+}  // namespace
+
+SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board, MatchController& match) {
+  SceneWorld& world = engine.World();
+  ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
+  const float mid = (kBoardSize - 1) * 0.5f;
+  ScenePicture(world, "BoardFrame", "Board/Frame", {mid, mid, kFrameDepth}, {5.6f, 5.6f, 1.0f});
+  ScenePicture(world, "BoardFloor", "Board/Floor", {mid, -1.05f, kFloorDepth}, {6.6f, 1.1f, 1.0f});
+
+  // The preview column stands on a panel of its own beside the board.
+  ScenePicture(world, "PreviewPanel", "UI/Panel", {7.0f, 2.7f, kFrameDepth}, {1.3f, 4.2f, 1.0f});
+  if (board.SceneCamera) {
+    const Vector3 caption = board.SceneCamera->WorldToScreenPoint({7.0f, 5.0f, 0.0f});
+    ScreenLabel(world, "PreviewCaption", &canvas, {caption.x, caption.y, 0.0f}, 30.0f, palette::kPanelText, true).text =
+        "Next";
+  }
+
+  GameObject& cuesObject = world.Create("SlotCues");
+  SlotCues& cues = cuesObject.AddComponent<SlotCues>();
+  cues.board = &board;
+  cues.match = &match;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    Vector3 at = SlotPosition(slot);
+    at.z = kNotchDepth;
+    SpriteRenderer& notch =
+        ScenePicture(world, "SlotNotch" + std::to_string(slot), "Slot/Notch", at, {0.62f, 0.62f, 1.0f});
+    notch.gameObject().transform.localRotation = Quaternion::AngleAxis(NotchTurn(slot), Vector3::Forward());
+    cues.Notches[static_cast<std::size_t>(slot)] = &notch;
+  }
+  SpriteRenderer& ring = ScenePicture(world, "SelectionRing", "Block/Selected", {}, {1.25f, 1.25f, 1.0f});
+  cues.SelectionRing = &ring.gameObject();
+  cues.SelectionRing->SetActive(false);
+  cues.Hint = &ScreenLabel(world, "PlayHint", &canvas, {650.0f, 90.0f, 0.0f}, 32.0f, palette::kWhite, true);
+  cues.Hint->outline = 3.0f;
+  return cues;
+}
+
+bool SlotCues::Choosing() const {
+  return board && match && board->CurrentObject && std::isfinite(match->TurnOverTime) && !match->TurnOver;
+}
+
+int SlotCues::SlotUnder(Vector2 screen) const {
+  if (!board || !board->SceneCamera) {
+    return -1;
+  }
+  // The same mapping and zones the board applies to a press.
+  const float depth = std::fabs(board->SceneCamera->transform().Position().z);
+  const Vector3 p = board->SceneCamera->ScreenToWorldPoint({screen.x, screen.y, depth});
+  if (!(p.y > -0.5f && p.x > -1.5f && p.x < 6.0f)) {
+    return -1;
+  }
+  return GameHandler::SlotForPress(p.x, p.y);
+}
+
+void SlotCues::Update() {
+  const bool choosing = Choosing();
+  int hovered = -1;
+  Vector2 pointer;
+  if (choosing && match->MyTurn && engine().Input().PointerPosition(pointer)) {
+    hovered = SlotUnder(pointer);
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (SpriteRenderer* notch = Notches[static_cast<std::size_t>(slot)]) {
+      notch->sprite.name = slot == hovered ? "Slot/NotchGlow" : "Slot/Notch";
+    }
+  }
+  if (Hint) {
+    Hint->text = choosing && match->MyTurn ? "Tap a slot to aim, tap it again to push" : "";
+  }
+  const int selected = board ? board->ActiveSelection : -1;
+  const bool ring = choosing && IsSlot(selected);
+  if (SelectionRing) {
+    SelectionRing->SetActive(ring);
+    if (ring) {
+      Vector3 at = SlotPosition(selected);
+      at.z = 0.05f;  // a halo just behind the block
+      SelectionRing->transform.localPosition = at;
+    }
+  }
+}
+
+}  // namespace mb

@@ -1,0 +1,41 @@
+#pragma once
+// The board as the player sees it: the island backdrop behind everything, the wooden frame
+// with its cells behind the blocks, the ledge under the board, and the fifteen slot notches
+// around three sides with the cues that follow the pointer and the selection.
+
+#include <array>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace mb {
+
+class Engine;
+class GameHandler;
+class GameObject;
+class MatchController;
+class SpriteRenderer;
+class UIText;
+
+// Lights the notch a press would push from (under the mouse) and rings the selected slot.
+class SlotCues : public Component {
+ public:
+  void Update() override;
+
+  GameHandler* board = nullptr;
+  MatchController* match = nullptr;
+  std::array<SpriteRenderer*, 15> Notches{};
+  GameObject* SelectionRing = nullptr;
+  UIText* Hint = nullptr;  // how to play, while the player chooses
+
+  // The slot a press at this screen point would select, or -1 (ignored or a corner).
+  int SlotUnder(Vector2 screen) const;
+
+ private:
+  bool Choosing() const;
+};
+
+// Builds the backdrop on the overlay (behind the scene) and the board's pictures in the scene.
+SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board, MatchController& match);
+
+}  // namespace mb

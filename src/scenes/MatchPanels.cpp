@@ -1,0 +1,121 @@
+#include "scenes/MatchPanels.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/FieldObjectTypes.h"
+#include "common/VariantComponents.h"
+#include "board/GameHandler.h"
+#include "engine/Engine.h"
+#include "match/SP_SingleplayerHandler.h"
+#include "scenes/GameScreen.h"
+#include "scenes/ScreenParts.h"
+#include "ui/UI_InGame.h"
+#include "ui/UI_PointtableHandler.h"
+
+namespace mb {
+
+void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, GameHandler& board,
+                     MatchController& match) {
+  SceneWorld& world = engine.World();
+  GameObject& panel = ScreenImage(world, "PointTablePanel", &canvas, "UI/Panel", {540.0f, -200.0f, 0.0f},
+                                  {1000.0f, 260.0f}).gameObject();
+  ScreenLabel(world, "PointTableTitle", &panel, {0.0f, 92.0f, 0.0f}, 34.0f, palette::kPanelText, true).text =
+      "Three in a row";
+  auto& table = AddVariantComponent<UI_PointtableHandler, SP_UI_PointtableHandler>(panel, variant);
+  table.multiplayerHandler = &match;
+  for (int code = 0; code < kBlockTypeCount; ++code) {
+    const float x = -420.0f + 140.0f * static_cast<float>(code);
+    ScreenImage(world, "PointTableIcon" + std::to_string(code), &panel, "Block/" + std::to_string(code),
+                {x, 15.0f, 0.0f}, {96.0f, 96.0f});
+    UIText& price = ScreenLabel(world, "PointTableText" + std::to_string(code), &panel, {x, -80.0f, 0.0f}, 40.0f,
+                                palette::kPanelText, true);
+    price.text = std::to_string(static_cast<int>(*BasePoints(code)));
+    table.TablePointTexts[static_cast<std::size_t>(code)] = &price;
+  }
+  auto& look = world.Create("PointTableLook").AddComponent<PointTableLook>();
+  look.board = &board;
+  look.Panel = &panel;
+  // The board's panel is an animator that receives "Open" and "Close"; the picture follows the flag.
+  ScreenButton(world, "PointTableButton", &canvas, "Points", {170.0f, 100.0f, 0.0f}, {280.0f, 120.0f},
+               [&board] { board.TogglePointTable(); });
+}
+
+void PointTableLook::Start() {
+  if (Panel) {
+    Panel->transform.localPosition.y = ClosedY;
+    Panel->SetActive(false);
+  }
+}
+
+void PointTableLook::Update() {
+  if (!board || !Panel) {
+    return;
+  }
+  const float target = board->PointTableActive ? OpenY : ClosedY;
+  float& y = Panel->transform.localPosition.y;
+  const float step = std::min(1.0f, Speed * Time().smoothDeltaTime);
+  y += (target - y) * step;
+  if (std::fabs(target - y) < 0.5f) {
+    y = target;
+  }
+  Panel->SetActive(board->PointTableActive || y > ClosedY);
+}
+
+void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHandler& match) {
+  SceneWorld& world = engine.World();
+  panel.transform.localPosition = {540.0f, 980.0f, 0.0f};
+  panel.AddComponent<UIRect>(820.0f, 860.0f);
+  panel.AddComponent<UIImage>().sprite = Sprite{"UI/Panel"};
+  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 56.0f, palette::kPanelText, true).text =
+      "Choose your opponent";
+  struct Choice {
+    const char* name;
+    const char* label;
+    float factor;
+  };
+  static constexpr Choice kChoices[] = {{"DifficultyButton/Easy", "Easy", 0.25f},
+                                        {kDifficultyNormalButton, "Normal", 0.5f},
+                                        {"DifficultyButton/Hard", "Hard", 0.8f},
+                                        {"DifficultyButton/Expert", "Expert", 1.0f}};
+  float y = 170.0f;
+  for (const Choice& choice : kChoices) {
+    const float factor = choice.factor;
+    ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, {560.0f, 130.0f},
+                 [&match, factor] { match.SetDiffuculty(factor); });
+    y -= 160.0f;
+  }
+}
+
+void BuildEndOfMatch(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchController& match) {
+  SceneWorld& world = engine.World();
+  GameObject& panel = ScreenImage(world, "EndOfMatchPanel", &canvas, "UI/Panel", {540.0f, 980.0f, 0.0f},
+                                  {820.0f, 640.0f}).gameObject();
+  auto& look = world.Create("EndOfMatchLook").AddComponent<EndOfMatchLook>();
+  look.menu = &menu;
+  look.match = &match;
+  look.Panel = &panel;
+  look.Title = &ScreenLabel(world, "EndOfMatchTitle", &panel, {0.0f, 190.0f, 0.0f}, 88.0f, palette::kPanelText, true);
+  look.Score = &ScreenLabel(world, "EndOfMatchScore", &panel, {0.0f, 40.0f, 0.0f}, 60.0f, palette::kPanelText, true);
+  Engine* owner = &engine;
+  ScreenButton(world, kPlayAgainButton, &panel, "Play again", {0.0f, -170.0f, 0.0f}, {520.0f, 140.0f}, [owner] {
+    owner->Scenes().LoadScene(owner->Scenes().ActiveSceneIndex());
+  });
+  panel.SetActive(false);
+}
+
+void EndOfMatchLook::Update() {
+  if (!menu || !match || !Panel) {
+    return;
+  }
+  const bool show = menu->RematchPanelShown;
+  if (show && !Panel->ActiveSelf()) {
+    const bool won = match->LocalPlayerPoints > match->RemotePlayerPoints;
+    Title->text = won ? "You win!" : "You lose";
+    Title->color = won ? Color{0.243f, 0.6f, 0.243f, 1.0f} : palette::kBad;
+    Score->text = std::to_string(match->LocalPlayerPoints) + " : " + std::to_string(match->RemotePlayerPoints);
+  }
+  Panel->SetActive(show);
+}
+
+}  // namespace mb

@@ -4,27 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "CascadeStage.h"
 #include "EffectTestSupport.h"
 #include "effects/UIElementShake.h"
-#include "match/SP_SingleplayerHandler.h"
-#include "scenes/SinglePlayerScene.h"
 
 namespace mb {
 namespace {
 
 using test::CountLive;
 
-// A board on which the first block, a star left at slot 7 until the clock runs out, clears
-// four cherries, then three bananas, then three stars.
-constexpr std::array<int, 25> kCascadeBoard{1, 0, 3, 5, 6, 4, 4, 2, 0, 4, 4, 4, 3, 4, 3, 3, 2, 4, 3, 5, 2, 6, 3, 2, 4};
-
-struct CascadeStage {
-  CascadeStage() : scene(BuildSinglePlayerScene(runner.engine())) {
-    scene.match->StartingBoard = std::vector<int>(kCascadeBoard.begin(), kCascadeBoard.end());
-    scene.match->StartingPreview = std::array<int, 3>{2, 4, 6};
-    scene.match->OpponentStarts = false;
+struct CascadeMatch {
+  CascadeMatch() : scene(test::StageCascade(runner.engine())) {
     runner.Step();
-    scene.match->SetDiffuculty(0.5f);
+    test::StartCascade(scene);
   }
   HeadlessRunner runner{46};
   SinglePlayerScene scene;
@@ -32,7 +24,7 @@ struct CascadeStage {
 
 // Tokens set off when their blocks' glow gives way to smoke, so the two are seen together.
 TEST(Cascade, FliesTokensWithTrailsOverTheSmokeEndsThemInBurstsAndJigglesThePanel) {
-  CascadeStage stage;
+  CascadeMatch stage;
   Engine& engine = stage.runner.engine();
   bool flightsOverSmoke = false;
   bool bursts = false;
@@ -44,10 +36,10 @@ TEST(Cascade, FliesTokensWithTrailsOverTheSmokeEndsThemInBurstsAndJigglesThePane
         flightsOverSmoke = flightsOverSmoke || (CountLive(engine, "PointToken") > 0 &&
                                                 CountLive(engine, "PointTrail") > 0 && CountLive(engine, "Smoke") > 0);
         bursts = bursts || CountLive(engine, "PointBurst") > 0;
-        return stage.scene.match->LocalPlayerPoints >= 170 && flightsOverSmoke && bursts;
+        return stage.scene.match->LocalPlayerPoints >= test::kCascadePoints && flightsOverSmoke && bursts;
       },
       60 * 60));
-  EXPECT_EQ(stage.scene.match->LocalPlayerPoints, 170) << "four cherries, three bananas, three stars";
+  EXPECT_EQ(stage.scene.match->LocalPlayerPoints, test::kCascadePoints);
   EXPECT_TRUE(jiggled);
 }
 

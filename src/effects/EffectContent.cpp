@@ -17,7 +17,7 @@ namespace mb {
 namespace {
 // Pixels on the 1080-wide overlay: a dot a little smaller than the token it follows, a burst
 // the token's size before it grows threefold.
-constexpr float kTrailDotSize = 44.0f;
+constexpr float kTrailDotSize = 36.0f;
 constexpr float kBurstSize = 64.0f;
 }  // namespace
 
@@ -46,7 +46,9 @@ Prefab EndBurstPrefab() {
   return Prefab{"PointBurst", [](GameObject& object) {
                   object.AddComponent<UIRect>(kBurstSize, kBurstSize);
                   object.AddComponent<UIImage>().sprite = Sprite{"Effect/Burst"};
-                  object.AddComponent<PointEndEffectHandler>();
+                  // Its turn of two degrees would not show, but would cost a turned redraw
+                  // of a growing picture every frame.
+                  object.AddComponent<PointEndEffectHandler>().RotationSpeed = 0.0f;
                 }};
 }
 

@@ -101,8 +101,10 @@ void PointEffectHandler::SpawnTrailDot() {
   if (!TrailEffectTemplate) {
     return;
   }
+  // Dots are round, so they are left unturned: a turned picture is redrawn for every dot in
+  // every frame, which the software renderer pays for by the pixel.
   GameObject& dot = engine().World().Instantiate(TrailEffectTemplate, transform().Position(),
-                                                 transform().Rotation(), gameCanvas);
+                                                 Quaternion::Identity(), gameCanvas);
   if (auto* trail = dot.GetComponent<PointEffectTrailHandler>()) {
     trail->gameCanvas = gameCanvas;
   }

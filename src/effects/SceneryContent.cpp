@@ -31,25 +31,19 @@ GameObject& BackdropPicture(SceneWorld& world, const std::string& name, GameObje
   return object;
 }
 
-// Four cloud looks, each swaying at its own pace. The sky never picks its last template, so
-// only the first three ever show; the fourth, the faintest, is kept as the rare look it was
-// drawn to be in case the choice is ever widened.
+// Four cloud looks, from bright to hazy. The sky never picks its last template, so only the
+// first three ever show; the fourth, the faintest, is kept as the rare look it was drawn to be
+// in case the choice is ever widened. Clouds drift without turning: a turned picture is
+// redrawn every frame, which the software renderer pays for by the pixel.
 std::vector<Prefab> CloudTemplates() {
-  struct Look {
-    float alpha, swaySpeed, swayOffset;
-  };
-  constexpr std::array<Look, 4> kLooks{{{0.98f, 0.5f, 0.0f}, {0.9f, 0.4f, 2.0f}, {0.8f, 0.45f, 4.0f}, {0.7f, 0.35f, 1.0f}}};
+  constexpr std::array<float, 4> kAlphas{0.98f, 0.9f, 0.8f, 0.7f};
   std::vector<Prefab> templates;
-  for (const Look& look : kLooks) {
-    templates.push_back(Prefab{"Cloud", [look](GameObject& object) {
+  for (const float alpha : kAlphas) {
+    templates.push_back(Prefab{"Cloud", [alpha](GameObject& object) {
                                  object.AddComponent<UIRect>(1.0f, 0.5f, kBackdropLayer);  // sky units
                                  auto& image = object.AddComponent<UIImage>();
                                  image.sprite = Sprite{"Scene/Cloud"};
-                                 image.color.a = look.alpha;
-                                 auto& sway = object.AddComponent<EnviromentRotator>();
-                                 sway.Strengh = 1.5f;
-                                 sway.Speed = look.swaySpeed;
-                                 sway.Offset = look.swayOffset;
+                                 image.color.a = alpha;
                                }});
   }
   return templates;
@@ -62,7 +56,7 @@ EnviromentHandler& BuildSky(SceneWorld& world, GameObject& canvas) {
   auto& clouds = sky.AddComponent<EnviromentHandler>();
   clouds.CloudTemplates = CloudTemplates();
   clouds.SpawnIntervalBounds = {4.0f, 9.0f};
-  clouds.CloudScaleBounds = {3.5f, 6.5f};
+  clouds.CloudScaleBounds = {2.5f, 4.5f};
   clouds.CloudSpeedBounds = {0.1f, 0.25f};
   return clouds;
 }
@@ -90,7 +84,7 @@ void BuildLagoon(SceneWorld& world, GameObject& canvas) {
   }
 }
 
-// Spray where the waterfall meets the lagoon, bobbing quickly.
+// Spray where the waterfall meets the lagoon, bobbing quickly and rocking as it churns.
 void BuildFallSpray(SceneWorld& world, GameObject& canvas) {
   for (int i = 0; i < 3; ++i) {
     const auto step = static_cast<float>(i);
@@ -100,6 +94,10 @@ void BuildFallSpray(SceneWorld& world, GameObject& canvas) {
     bob.Strengh = 5.0f;
     bob.Speed = 2.5f + 0.4f * step;
     bob.Offset = 0.9f * step;
+    auto& sway = spray.AddComponent<EnviromentRotator>();
+    sway.Strengh = 6.0f;
+    sway.Speed = 1.7f + 0.3f * step;
+    sway.Offset = 1.3f * step;
   }
 }
 

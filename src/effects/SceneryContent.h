@@ -1,7 +1,7 @@
 #pragma once
 // The moving scenery of a game scene, on the screen overlay's backdrop layer (behind the board,
-// over the island picture): the sky with its drifting, gently swaying clouds, glints bobbing on
-// the lagoon and the spray bobbing at the waterfall's foot.
+// over the island picture): the sky with its drifting clouds, glints bobbing on the lagoon and
+// the spray bobbing and rocking at the waterfall's foot.
 
 namespace mb {
 

@@ -9,16 +9,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "CascadeStage.h"
+#include "support/ClientCascade.h"
 #include "EffectTestSupport.h"
-#include "engine/Engine.h"
 #include "engine/Input.h"
-#include "platform/headless/Headless.h"
-#include "platform/sdl/SdlApp.h"
 #include "support/XvfbServer.h"
 
 namespace mb {
@@ -26,31 +22,15 @@ namespace {
 
 using test::CountLive;
 
-// The client on fixed 1/60 s steps, drawing the cascade scene into a hidden window.
+// The cascade in the client, on a private display, in a 540 x 960 window.
 class CascadeOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(display.Start(error)) << error;
-    SdlAppOptions options;
-    options.windowWidth = 540;
-    options.windowHeight = 960;
-    options.fixedStep = true;
-    options.softwareRenderer = true;
-    options.vsync = false;
-    options.hidden = true;
-    app = SdlApp::Open(options, error);
-    ASSERT_TRUE(app) << error;
-    engine = std::make_unique<Engine>(EngineDevices{&audio, &app->Input(), &app->Platform(), &settings}, 46);
-    engine->Log().SetStandardErrorSink(false);
-    audio.SetClock(&engine->Time());
-    scene = test::StageCascade(*engine);
-    app->Frame(*engine);
-    test::StartCascade(scene);
-  }
-  void TearDown() override {
-    engine.reset();
-    app.reset();
+    ASSERT_TRUE(client.Open(540, 960, error)) << error;
+    app = client.app.get();
+    engine = client.engine.get();
   }
 
   std::vector<std::uint32_t> Pixels() {
@@ -88,11 +68,9 @@ class CascadeOnScreen : public ::testing::Test {
   }
 
   test::XvfbServer display;
-  HeadlessAudio audio;
-  MemorySettingsStore settings;
-  std::unique_ptr<SdlApp> app;
-  std::unique_ptr<Engine> engine;
-  SinglePlayerScene scene;
+  test::ClientCascade client;
+  SdlApp* app = nullptr;
+  Engine* engine = nullptr;
 };
 
 TEST_F(CascadeOnScreen, ShowsTheTokensTheirTrailsAndTheSmokeMidCombo) {
@@ -100,8 +78,8 @@ TEST_F(CascadeOnScreen, ShowsTheTokensTheirTrailsAndTheSmokeMidCombo) {
   // drawn out to the score.
   bool midCombo = false;
   for (int frame = 0; frame < 60 * 60 && !midCombo; ++frame) {
-    app->Frame(*engine);
-    midCombo = scene.match->LocalPlayerPoints >= 100 && CountLive(*engine, "PointToken") > 0 &&
+    client.Frame();
+    midCombo = client.scene.match->LocalPlayerPoints >= 100 && CountLive(*engine, "PointToken") > 0 &&
                CountLive(*engine, "PointTrail") >= 200 && CountLive(*engine, "Smoke") > 0;
   }
   ASSERT_TRUE(midCombo);

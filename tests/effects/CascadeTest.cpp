@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CascadeStage.h"
+#include "support/CascadeStage.h"
 #include "EffectTestSupport.h"
 #include "effects/UIElementShake.h"
 

@@ -7,16 +7,9 @@
 #include "effects/PointEffectHandler.h"
 #include "engine/Engine.h"
 #include "platform/headless/Headless.h"
+#include "support/LiveObjects.h"
 
 namespace mb::test {
-
-inline int CountLive(Engine& engine, const std::string& name) {
-  int count = 0;
-  for (const auto& object : engine.World().Objects()) {
-    count += object->name == name && !object->IsDestroyed() ? 1 : 0;
-  }
-  return count;
-}
 
 // A token on a fresh overlay, waiting `delay` seconds and then flying for `length` seconds
 // from (100, 200) sideways to (900, 200) and up into (900, 1800), as the event queue sends it.

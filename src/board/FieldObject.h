@@ -3,7 +3,6 @@
 // by which a block pushed off the board disappears.
 
 #include <array>
-#include <limits>
 
 #include "board/FieldObjectTypes.h"
 #include "common/Variant.h"

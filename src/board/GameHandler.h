@@ -5,15 +5,14 @@
 // from what the rules return.
 
 #include <array>
-#include <limits>
 #include <vector>
 
 #include "board/BoardState.h"
 #include "board/FieldObject.h"
 #include "common/Variant.h"
 #include "engine/Component.h"
-#include "engine/Time.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "events/GameEvent.h"
 
 namespace mb {
@@ -45,8 +44,8 @@ class GameHandler : public Component {
   bool FieldRefillCheck();
   // Draws the new blocks for the counted cells and hands the refill event to the queue.
   void RefillField();
-  // Puts a refill's codes on the board's empty cells, and its new blocks, which the event
-  // slides in, in the view.
+  // Puts a refill's codes on the board's empty cells and its new blocks, which the event
+  // slides in, in the view; a refill received from the other device goes through here too.
   void FillBoard(GameEvent& refill);
   // 1 - (1 - t)^n: the ease-out of a push.
   static float SmoothStop(float t, int n);

@@ -5,7 +5,6 @@
 // derive from it and override those steps; the defaults are the single-player behaviour.
 
 #include <array>
-#include <limits>
 #include <vector>
 
 #include "engine/Component.h"

@@ -22,26 +22,21 @@ void ConditionHandler::Start() {
   }
 }
 
-void ConditionHandler::ShowVerdict(bool localWon) {
-  Animator* winner = localWon ? localape : remoteape;
-  Animator* loser = localWon ? remoteape : localape;
-  if (winner) {
-    winner->SetTrigger("win");
+void ConditionHandler::Cue(bool local, const char* itsTrigger, const char* otherTrigger) {
+  Animator* its = local ? localape : remoteape;
+  Animator* other = local ? remoteape : localape;
+  if (its) {
+    its->SetTrigger(itsTrigger);
   }
-  if (loser) {
-    loser->SetTrigger("loose");
+  if (other) {
+    other->SetTrigger(otherTrigger);
   }
 }
 
+void ConditionHandler::ShowVerdict(bool localWon) { Cue(localWon, "win", "loose"); }
+
 void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
-  Animator* receiver = local ? localape : remoteape;
-  Animator* other = local ? remoteape : localape;
-  if (receiver) {
-    receiver->SetTrigger("kurbeln");
-  }
-  if (other) {
-    other->SetTrigger("leerlauf");
-  }
+  Cue(local, "kurbeln", "leerlauf");
   if (multiplayerHandler && PointWinDelta > 0.0f) {
     const int lead = multiplayerHandler->RemotePlayerPoints - multiplayerHandler->LocalPlayerPoints;
     PointDelta = std::clamp(static_cast<float>(lead) / PointWinDelta, -1.0f, 1.0f);

@@ -47,6 +47,10 @@ class ConditionHandler : public WinCondition {
   Vector3 StartPosition;
   Animator* localape = nullptr;
   Animator* remoteape = nullptr;
+
+ private:
+  // The side's character gets one trigger, the other side's the other.
+  void Cue(bool local, const char* itsTrigger, const char* otherTrigger);
 };
 
 class SP_ConditionHandler : public ConditionHandler {

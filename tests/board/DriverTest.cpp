@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "board/MatchListener.h"
+
 #include "engine/Animator.h"
 #include "engine/UI.h"
 #include "events/PointHandler.h"
 #include "match/ConditionHandler.h"
-#include "profile/UI_XpHandler.h"
-#include "ui/UI_InGame.h"
 #include "support/BoardFixture.h"
 
 namespace mb {
@@ -145,6 +145,30 @@ TEST_F(Driver, TimeOutPushesAtTheUnconfirmedSelection) {
   ASSERT_EQ(f.board->ActiveSelection, 12);
   ASSERT_TRUE(f.runner.RunUntil([&] { return f.board->BlockPushDone; }, 1200));
   EXPECT_EQ(f.board->InsertslotID, 12);
+}
+
+// A selection relayed from the opponent is shown by the same step as a press: the block moves
+// there, the match's listeners hear of it, and a time-out pushes at it.
+TEST_F(Driver, RelayedSelectionIsShownLikeAPress) {
+  struct Selections : MatchListener {
+    std::vector<int> slots;
+    void OnSlotSelected(int slot) override { slots.push_back(slot); }
+  } heard;
+  MatchListeners::Of(f.engine()).Add(heard);
+  FieldObject& block = f.BeginTurn(false, 3);
+  f.runner.Step();
+  f.board->SelectSlot(11);
+  EXPECT_EQ(block.transform().Position(), SlotPosition(11));
+  EXPECT_EQ(f.board->ActiveSelection, 11);
+  f.match->RemoteTurn = false;  // the local turn's press path reports the same way
+  f.match->MyTurn = true;
+  Press(-1.0f, 1.0f);
+  EXPECT_EQ(heard.slots, (std::vector<int>{11, 1}));
+  f.board->SelectSlot(15);
+  EXPECT_EQ(f.board->ActiveSelection, 1) << "no such slot: the selection stays";
+  ASSERT_TRUE(f.runner.RunUntil([&] { return f.board->BlockPushDone; }, 1200));
+  EXPECT_EQ(f.board->InsertslotID, 1);
+  MatchListeners::Of(f.engine()).Remove(heard);
 }
 
 TEST_F(Driver, TimerLabelCountsDownInWholeSeconds) {

@@ -43,7 +43,7 @@ UdpProxy::~UdpProxy() {
 
 void UdpProxy::Schedule(bool toServer, const std::uint8_t* data, std::size_t size) {
   std::uniform_real_distribution<double> chance(0.0, 1.0);
-  std::uniform_int_distribution<int> delay(0, impairment_.MaxDelayMs);
+  std::uniform_int_distribution<int> delay(impairment_.MinDelayMs, impairment_.MaxDelayMs);
   if (chance(random_) < impairment_.Loss) {
     ++Dropped;
     return;

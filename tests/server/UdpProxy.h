@@ -15,7 +15,8 @@ namespace testing {
 struct Impairment {
   double Loss = 0.1;
   double Duplication = 0.05;
-  int MaxDelayMs = 15;  // each datagram waits 0..MaxDelayMs, so later ones overtake
+  int MaxDelayMs = 15;  // each datagram waits MinDelayMs..MaxDelayMs, so later ones overtake
+  int MinDelayMs = 0;
 };
 
 class UdpProxy {

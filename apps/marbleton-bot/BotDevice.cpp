@@ -1,0 +1,151 @@
+#include "BotDevice.h"
+
+#include "HandshakeMatch.h"
+#include "engine/UI.h"
+#include "net/EnetMultiplayerClient.h"
+#include "online/MultiplayerTandemUI.h"
+#include "online/NetworkManager.h"
+
+namespace mb {
+namespace {
+
+constexpr int kStartUpScene = 0;
+
+// The player at the main menu: opens the friends-game menu, hosts or joins once the lobby is
+// there, and says how things ended when the device comes back to the menu after a match.
+class BotPilot : public Component {
+ public:
+  BotPilot(BotDevice& device, MultiplayerTandemUI& menu) : device_(device), menu_(menu) {}
+
+  void Update() override {
+    // Only the first visit to the menu asks for a room; a later one ends the series.
+    if (device_.Finished() || device_.EverPaired()) return;
+    IMultiplayerClient& client = device_.Client();
+    if (!requested_ && client.InLobby()) Request();
+    if (device_.Settings().hostRoom && client.InRoom() && !device_.Code()) device_.OnRoomCreated(client.RoomName());
+  }
+
+ private:
+  void Request() {
+    if (device_.Settings().hostRoom) {
+      menu_.UI_Button_Multiplayer_Create();
+      menu_.UI_Button_CreateRoom();
+      requested_ = true;
+    } else if (!device_.Settings().joinCode.empty()) {
+      menu_.UI_Button_Multiplayer_Join();
+      menu_.UI_MM_FriendCode->text = device_.Settings().joinCode;
+      menu_.UI_Button_JoinRoom();
+      requested_ = true;
+    }
+  }
+
+  BotDevice& device_;
+  MultiplayerTandemUI& menu_;
+  bool requested_ = false;
+};
+
+template <class T>
+T& Element(GameObject& parent, const char* name) {
+  GameObject& object = parent.engine().World().Create(name, &parent);
+  return object.AddComponent<T>();
+}
+
+void BuildMainMenu(Engine& engine, BotDevice& device) {
+  GameObject& root = engine.World().Create("MultiplayerTandemUI");
+  auto& menu = root.AddComponent<MultiplayerTandemUI>();
+  menu.UI_MM_FriendCode = &Element<UIText>(root, "UI_MM_FriendCode");
+  menu.UI_MM_LabelFriendCode = &Element<UIText>(root, "UI_MM_LabelFriendCode");
+  menu.UI_Label_Serverstatus = &Element<UIText>(root, "UI_Label_Serverstatus");
+  menu.UI_Button_Host = &Element<UIButton>(root, "UI_Button_Host");
+  menu.UI_Button_Join = &Element<UIButton>(root, "UI_Button_Join");
+  menu.UI_Button_Back = &Element<UIButton>(root, "UI_Button_Back");
+  menu.UI_CreateRoom = &engine.World().Create("UI_CreateRoom", &root);
+  menu.UI_JoinRoom = &engine.World().Create("UI_JoinRoom", &root);
+  menu.UI_WaitingForPlayers = &engine.World().Create("UI_WaitingForPlayers", menu.UI_CreateRoom);
+  for (GameObject* page : {menu.UI_CreateRoom, menu.UI_JoinRoom, menu.UI_WaitingForPlayers}) page->SetActive(false);
+  engine.World().Create("BotPilot").AddComponent<BotPilot>(device, menu);
+}
+
+}  // namespace
+
+BotDevice::BotDevice(BotSettings settings, BotEmit emit) : settings_(std::move(settings)), emit_(std::move(emit)) {
+  client_ = std::shared_ptr<IMultiplayerClient>(CreateEnetMultiplayerClient(settings_.host, settings_.port));
+  runner_ = std::make_unique<HeadlessRunner>(settings_.seed);
+  LendMultiplayerClient(engine(), client_);
+  RegisterScenes();
+  engine().Scenes().LoadScene(kStartUpScene);
+}
+
+BotDevice::~BotDevice() = default;
+
+void BotDevice::RegisterScenes() {
+  SceneManager& scenes = engine().Scenes();
+  scenes.RegisterScene(kStartUpScene, "StartUp", [this](Engine& e) {
+    auto& network = e.World().Create("NetworkManager").AddComponent<NetworkManager>();
+    network.localPlayerName = settings_.name;
+    network.noticeAlert = this;
+    e.Scenes().LoadScene(kMainMenuScene);
+  });
+  scenes.RegisterScene(kMainMenuScene, "MainMenu", [this](Engine& e) { BuildMainMenu(e, *this); });
+  scenes.RegisterScene(kOnlineGameScene, "OnlineGame", [this](Engine& e) {
+    e.World().Create("GameHandler").AddComponent<HandshakeMatch>(*this);
+  });
+}
+
+NetworkManager* BotDevice::Network() { return NetworkManager::Instance(engine()); }
+
+void BotDevice::Step() {
+  if (Finished()) return;
+  runner_->Step();
+  const bool backAtMenu = engine().Scenes().ActiveSceneIndex() == kMainMenuScene && everPaired_;
+  if (Finished() || !backAtMenu) return;
+  if (matchesPlayed_ >= settings_.matches) {
+    Finish(BotOutcome::Completed, "");
+  } else if (opponentLeft_) {
+    Finish(BotOutcome::OpponentLeft, "the opponent left after " + std::to_string(matchesPlayed_) + " of " +
+                                         std::to_string(settings_.matches) + " matches");
+  }
+}
+
+void BotDevice::OnRoomCreated(const std::string& code) {
+  code_ = code;
+  Emit({{"event", "code"}, {"code", code}});
+}
+
+void BotDevice::OnMatchFinished(bool master, const std::string& opponent) {
+  ++matchesPlayed_;
+  Emit({{"event", "handshake"}, {"match", matchesPlayed_}, {"master", master}, {"opponent", opponent}});
+}
+
+void BotDevice::OnOpponentLeft() { opponentLeft_ = true; }
+
+void BotDevice::Emit(nlohmann::json line) {
+  if (emit_) emit_(line);
+}
+
+void BotDevice::ShowNotice(const std::string& message) {
+  if (message == "Wrong Code? No Room found!") {
+    Finish(BotOutcome::NoSuchRoom, "no room has the code " + settings_.joinCode);
+  } else if (message == "Sorry the Server is currently full...") {
+    Finish(BotOutcome::ServerFull, "the server at " + settings_.host + ":" + std::to_string(settings_.port) +
+                                       " is full");
+  }
+}
+
+void BotDevice::ShowConnectionWarning() {
+  const std::string where = settings_.host + ":" + std::to_string(settings_.port);
+  if (client_->LastDisconnectCause() == DisconnectCause::ConnectFailed) {
+    Finish(BotOutcome::Unreachable, "cannot reach the server at " + where);
+  } else {
+    Finish(BotOutcome::ConnectionLost, std::string("lost the connection to the server at ") + where + " (" +
+                                           DisconnectCauseName(client_->LastDisconnectCause()) + ")");
+  }
+}
+
+void BotDevice::Finish(BotOutcome outcome, std::string message) {
+  if (Finished()) return;
+  outcome_ = outcome;
+  message_ = std::move(message);
+}
+
+}  // namespace mb

@@ -1,0 +1,97 @@
+#pragma once
+// One headless online device: its own engine and service client, a start-up scene with the
+// network manager, a main menu whose friends-game menu the bot works like a player, and the
+// online game scene. Several devices step side by side in one process.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "online/OnlineMatchHooks.h"
+#include "platform/headless/Headless.h"
+
+namespace mb {
+
+class IMultiplayerClient;
+class NetworkManager;
+
+struct BotSettings {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 7777;
+  bool hostRoom = false;  // create a friend room; otherwise join joinCode
+  std::string joinCode;   // may be set later, once a host has printed its code
+  int matches = 1;
+  float autopilot = 0.5f;
+  std::string name = "Bot";
+  std::uint64_t seed = 0;
+};
+
+// How a device ended; the values are the program's exit statuses.
+enum class BotOutcome {
+  Running = -1,
+  Completed = 0,
+  Unreachable = 2,
+  NoSuchRoom = 3,
+  OpponentLeft = 4,
+  ConnectionLost = 5,
+  ServerFull = 6,
+};
+
+using BotEmit = std::function<void(const nlohmann::json&)>;
+
+class BotDevice : private OnlineNoticeHooks {
+ public:
+  BotDevice(BotSettings settings, BotEmit emit);
+  ~BotDevice() override;
+  BotDevice(const BotDevice&) = delete;
+  BotDevice& operator=(const BotDevice&) = delete;
+
+  // One frame of this device's engine.
+  void Step();
+
+  BotOutcome Outcome() const { return outcome_; }
+  bool Finished() const { return outcome_ != BotOutcome::Running; }
+  // One line for a person: why the device stopped.
+  const std::string& Message() const { return message_; }
+  // The friend code, once this device's room exists.
+  const std::optional<std::string>& Code() const { return code_; }
+  void SetJoinCode(const std::string& code) { settings_.joinCode = code; }
+  const BotSettings& Settings() const { return settings_; }
+  int MatchesPlayed() const { return matchesPlayed_; }
+
+  HeadlessRunner& Runner() { return *runner_; }
+  Engine& engine() { return runner_->engine(); }
+  NetworkManager* Network();
+  IMultiplayerClient& Client() { return *client_; }
+
+  // Reports from the scenes.
+  void OnRoomCreated(const std::string& code);
+  void OnMatchSceneStarted() { everPaired_ = true; }
+  bool EverPaired() const { return everPaired_; }
+  void OnMatchFinished(bool master, const std::string& opponent);
+  void OnOpponentLeft();
+  void Emit(nlohmann::json line);
+
+ private:
+  void ShowNotice(const std::string& message) override;
+  void ShowConnectionWarning() override;
+  void Finish(BotOutcome outcome, std::string message);
+  void RegisterScenes();
+
+  BotSettings settings_;
+  BotEmit emit_;
+  std::shared_ptr<IMultiplayerClient> client_;
+  std::unique_ptr<HeadlessRunner> runner_;
+  BotOutcome outcome_ = BotOutcome::Running;
+  std::string message_;
+  std::optional<std::string> code_;
+  int matchesPlayed_ = 0;
+  bool opponentLeft_ = false;
+  bool everPaired_ = false;
+};
+
+}  // namespace mb

@@ -1,0 +1,143 @@
+// marbleton-bot: a headless online player. It hosts a friend room (printing its code) or joins
+// one by code through the real room server, and reports as JSON Lines on standard output.
+// --pairs runs many host/join pairs in one process, each device with its own engine.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "BotDevice.h"
+
+namespace {
+
+struct Device {
+  std::unique_ptr<mb::BotDevice> bot;
+  std::string label;  // names the device in messages when several run
+};
+
+bool ParseServer(const std::string& text, mb::BotSettings& settings) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  try {
+    std::size_t used = 0;
+    const int port = std::stoi(text.substr(colon + 1), &used);
+    if (used != text.size() - colon - 1 || port < 1 || port > 65535) return false;
+    settings.host = text.substr(0, colon);
+    settings.port = static_cast<std::uint16_t>(port);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Steps every device that is still running until all have ended; joiners of a pair learn the
+// code their host printed.
+void RunAll(std::vector<Device>& devices) {
+  for (;;) {
+    bool running = false;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+      mb::BotDevice& bot = *devices[i].bot;
+      if (bot.Finished()) continue;
+      if (!bot.Settings().hostRoom && bot.Settings().joinCode.empty() && i > 0) {
+        const mb::BotDevice& host = *devices[i - 1].bot;
+        if (host.Code()) bot.SetJoinCode(*host.Code());
+        if (host.Finished() && !host.Code()) continue;  // never hosted: reported with its host
+      }
+      running = true;
+      bot.Step();
+    }
+    if (!running) return;
+    // The devices wait on each other over the network; a short rest keeps a core free.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"A headless Marbleton online player: hosts a friend room or joins one through the room server, "
+               "and reports as JSON Lines."};
+  mb::BotSettings settings;
+  std::string server = "127.0.0.1:7777";
+  std::string join;
+  int pairs = 0;
+  bool verbose = false;
+  app.add_option("--server", server, "the room server as HOST:PORT")->capture_default_str();
+  auto* hostFlag = app.add_flag("--host", settings.hostRoom, "create a friend room and print its code");
+  app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
+  app.add_option("--matches", settings.matches, "matches to play, with a rematch after each but the last")
+      ->capture_default_str()->check(CLI::Range(1, 100000));
+  app.add_option("--autopilot", settings.autopilot, "this player's strength (0 to 1)")->capture_default_str()
+      ->check(CLI::Range(0.0f, 10.0f));
+  app.add_option("--name", settings.name, "the player's name in the room")->capture_default_str();
+  app.add_option("--seed", settings.seed, "seed of this device's random draws")->capture_default_str();
+  app.add_option("--pairs", pairs, "run this many host/join pairs in one process")->check(CLI::Range(1, 10000))
+      ->excludes(hostFlag);
+  app.add_flag("--verbose", verbose, "also write the game's log to standard error");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!ParseServer(server, settings)) {
+    std::fprintf(stderr, "marbleton-bot: --server wants HOST:PORT, not \"%s\"\n", server.c_str());
+    return 1;
+  }
+  if (pairs == 0 && !settings.hostRoom && join.empty()) {
+    std::fprintf(stderr, "marbleton-bot: say --host, --join CODE or --pairs N (see --help)\n");
+    return 1;
+  }
+  if (pairs > 0 && !join.empty()) {
+    std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join\n");
+    return 1;
+  }
+
+  std::vector<Device> devices;
+  auto add = [&](mb::BotSettings s, std::string label, int pair) {
+    auto emit = [label, pair](const nlohmann::json& line) {
+      nlohmann::json out = line;
+      if (pair >= 0) {
+        out["pair"] = pair;
+        out["device"] = label;
+      }
+      std::cout << out.dump() << std::endl;  // a code is read by another process at once
+    };
+    devices.push_back({std::make_unique<mb::BotDevice>(std::move(s), emit), std::move(label)});
+    devices.back().bot->engine().Log().SetStandardErrorSink(verbose);
+  };
+  if (pairs == 0) {
+    settings.joinCode = join;
+    add(settings, settings.hostRoom ? "host" : "join", -1);
+  }
+  for (int p = 0; p < pairs; ++p) {
+    mb::BotSettings host = settings;
+    host.hostRoom = true;
+    host.seed = settings.seed + 2 * static_cast<std::uint64_t>(p);
+    mb::BotSettings joiner = settings;
+    joiner.hostRoom = false;
+    joiner.seed = host.seed + 1;
+    add(host, "host", p);
+    add(joiner, "join", p);
+  }
+
+  RunAll(devices);
+
+  int status = 0;
+  int completed = 0;
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    const mb::BotDevice& bot = *devices[i].bot;
+    if (bot.Outcome() == mb::BotOutcome::Completed) {
+      ++completed;
+      continue;
+    }
+    const mb::BotDevice& failed = bot.Finished() ? bot : *devices[i - 1].bot;  // a joiner whose host never hosted
+    const std::string who = pairs > 0 ? "pair " + std::to_string(i / 2) + " " + devices[i].label + ": " : "";
+    std::fprintf(stderr, "marbleton-bot: %s%s\n", who.c_str(), failed.Message().c_str());
+    if (status == 0) status = static_cast<int>(failed.Outcome());
+  }
+  nlohmann::json summary = {{"event", "summary"}, {"devices", devices.size()}, {"completed", completed}};
+  if (pairs == 0) summary["matches"] = devices.front().bot->MatchesPlayed();
+  std::cout << summary.dump() << '\n';
+  std::cout.flush();
+  return status;
+}

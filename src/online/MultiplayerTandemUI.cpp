@@ -1,0 +1,93 @@
+#include "online/MultiplayerTandemUI.h"
+
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "online/NetworkManager.h"
+
+namespace mb {
+namespace {
+
+void Show(GameObject* panel, bool shown) {
+  if (panel) panel->SetActive(shown);
+}
+
+void Show(UIButton* button, bool shown) {
+  if (button) button->gameObject().SetActive(shown);
+}
+
+void SetText(UIText* label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+}  // namespace
+
+void MultiplayerTandemUI::Start() {
+  networkManager_ = NetworkManager::Instance(engine());
+  if (networkManager_) networkManager_->multiplayerTandemUI = this;
+}
+
+void MultiplayerTandemUI::OnDestroy() {
+  if (networkManager_ && networkManager_->multiplayerTandemUI == this) networkManager_->multiplayerTandemUI = nullptr;
+}
+
+void MultiplayerTandemUI::Update() {
+  // Only a shown menu is stepped, so a gap in the frames means it was hidden in between.
+  const std::uint64_t frame = Time().frameCount;
+  if (!everStepped_ || frame > lastSteppedFrame_ + 1) OnBecameVisible();
+  everStepped_ = true;
+  lastSteppedFrame_ = frame;
+  if (networkManager_ && networkManager_->Client()) {
+    SetText(UI_Label_Serverstatus, networkManager_->Client()->StateName());
+  }
+}
+
+void MultiplayerTandemUI::OnBecameVisible() {
+  if (networkManager_) networkManager_->Connect();
+  SetText(UI_MM_LabelFriendCode, "");
+}
+
+void MultiplayerTandemUI::ShowFirstPage(bool shown) {
+  Show(UI_Button_Host, shown);
+  Show(UI_Button_Join, shown);
+  Show(UI_Button_Back, shown);
+}
+
+void MultiplayerTandemUI::UI_Button_Multiplayer_Create() {
+  ShowFirstPage(false);
+  Show(UI_CreateRoom, true);
+  SetText(UI_MM_LabelFriendCode, "");
+}
+
+void MultiplayerTandemUI::UI_Button_Multiplayer_Join() {
+  ShowFirstPage(false);
+  Show(UI_JoinRoom, true);
+}
+
+void MultiplayerTandemUI::UI_Button_CreateRoom() {
+  const std::string code = NetworkManager::DrawFriendCode(Random());
+  UI_FriendCode_Set(code);
+  if (networkManager_) networkManager_->CreateFriendsGame(code);
+  Show(UI_WaitingForPlayers, true);
+}
+
+void MultiplayerTandemUI::UI_Button_JoinRoom() {
+  // The code is used exactly as typed: " 42" names another room than "42".
+  if (!UI_MM_FriendCode || UI_MM_FriendCode->text.empty() || !networkManager_) return;
+  networkManager_->JoinRoom(UI_MM_FriendCode->text);
+}
+
+void MultiplayerTandemUI::UI_Button_Back_Multiplayer_Menu() {
+  ShowFirstPage(true);
+  Show(UI_CreateRoom, false);
+  Show(UI_JoinRoom, false);
+  if (networkManager_ && networkManager_->IsRoomConnected()) networkManager_->LeaveRoom();
+}
+
+void MultiplayerTandemUI::UI_FriendCode_Set(const std::string& args) { SetText(UI_MM_LabelFriendCode, args); }
+
+void MultiplayerTandemUI::UI_Close_and_Disconnect() {
+  if (networkManager_) networkManager_->Disconnect();
+  gameObject().SetActive(false);
+}
+
+}  // namespace mb

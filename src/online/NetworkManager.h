@@ -1,0 +1,144 @@
+#pragma once
+// The one long-lived online component: the connection to the room service, the current room,
+// the local player and the opponent, pairing into the online game scene, the endpoint of every
+// match call (sent and received), and the win counters of the room. It lives on a start-up
+// scene object that survives scene loads, one per engine.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "net/MultiplayerClient.h"
+#include "online/MatchProtocol.h"
+#include "online/OnlineMatchHooks.h"
+
+namespace mb {
+
+class Engine;
+class MultiplayerTandemUI;
+class RandomSource;
+struct NetworkManagerSlot;
+
+// Only clients presenting the same version meet; the suffix names our match protocol's revision.
+inline constexpr const char* kGameVersion = "MBT-1";
+inline constexpr const char* kFriendsLobby = "FriendsGame";
+
+// Scenes by build index.
+inline constexpr int kMainMenuScene = 1;
+inline constexpr int kOnlineGameScene = 2;
+
+// The platform lends the game its service client through the engine, before the start-up scene.
+void LendMultiplayerClient(Engine& engine, std::shared_ptr<IMultiplayerClient> client);
+
+class NetworkManager : public Component, private IMultiplayerListener {
+ public:
+  // The network manager of this engine (the `instance` of the game's design), or none.
+  static NetworkManager* Instance(Engine& engine);
+  // A friend code: the decimal text of a whole number from 0 below 999999, no leading zeros.
+  static std::string DrawFriendCode(RandomSource& random);
+
+  void Awake() override;
+  // Reads the network first (this component is the first of every frame), then pairs.
+  void Update() override;
+  void OnDestroy() override;
+
+  OnlineMatchHooks* multiplayerHandler = nullptr;  // registered by the running online match
+  OnlineNoticeHooks* noticeAlert = nullptr;        // registered by the menu's notice panel
+  MultiplayerTandemUI* multiplayerTandemUI = nullptr;
+
+  bool PlayerSetupDone = false;
+  std::string localPlayerName;
+  PlayerHandle Player;
+  PlayerHandle OpponentPlayer;
+  bool RoomSetupStarted = false;
+  bool OpponentSceneLoadDone = false;
+  int LocalWins = 0;
+  int RemoteWins = 0;
+  bool PlayWelcomeMessage = true;
+  bool IsBusy = false;
+  bool IsDummyClient = false;
+  std::string GameVersion = kGameVersion;
+  // Received calls refused as malformed, and calls from someone other than the opponent.
+  int DroppedCalls = 0;
+
+  void Connect();
+  void Disconnect();
+  void ResetInstance();
+  void CreateFriendsGame(const std::string& friendsgamename);
+  void CreateRoom();
+  void JoinRoom(const std::string& roomname);
+  void LeaveRoom();
+  std::vector<PlayerHandle> GetPlayers() const;
+  bool IsRoomConnected() const;
+  bool IsMasterClient() const;
+  void StartRematch();
+  void checkIn();
+  void OnLoadLevel();
+  void DebugPlayerList();
+  void DebugServerList();
+
+  // Sends one match call to its catalogue target; false when it could not go out.
+  bool Send(const MatchCall& call);
+  // Every received remote call comes through here: a malformed one is logged and dropped.
+  void ReceiveCall(const RemoteCall& call);
+
+  // The receiving operations, one per match call.
+  void BuildField(const std::vector<int>& blocks);
+  void SetPreviewBlocks(const std::array<int, 3>& blocks);
+  void AddPreviewBlock(int type, bool removeLast);
+  void SpawnBlock(int type);
+  void SetTurn(int userID, float pm);
+  void UpdateSlotSelection(int slotID);
+  void UpdateTurn(int slotID);
+  void UpdateTurnDone(int userID);
+  void OpponentSceneLoadIsDone(bool isDone);
+  void HandleRematchRequest(bool rematch);
+  void StartRematch(bool rematch);
+  void RefillField(const std::array<int, 5>& rows, const std::vector<int>& types);
+  void ChatMessageRecieved(int messageType);
+  void SetRemoteLevel(int level);
+
+  IMultiplayerClient* Client() const { return client_.get(); }
+
+ private:
+  void OnConnectedToMaster() override;
+  void OnDisconnected(DisconnectCause cause) override;
+  void OnJoinedLobby() override;
+  void OnCreateRoomFailed(NetError code, const std::string& message) override;
+  void OnJoinedRoom() override;
+  void OnJoinRoomFailed(NetError code, const std::string& message) override;
+  void OnLeftRoom() override;
+  void OnPlayerEnteredRoom(const PlayerHandle& player) override;
+  void OnPlayerLeftRoom(const PlayerHandle& player) override;
+  void OnPlayerNicknameChanged(const PlayerHandle& player) override;
+  void OnRemoteCall(const RemoteCall& call) override { ReceiveCall(call); }
+
+  // A room request waits for the lobby when the connection is not ready yet.
+  struct RoomRequest {
+    bool create = false;
+    std::string name;
+  };
+  void Request(RoomRequest request);
+  void Issue(const RoomRequest& request);
+  void PairWhenReady();
+  void ResetRoomState();
+  void LeftRoomState();
+  void Notice(const std::string& message);
+  void Dispatch(const MatchCall& call);
+
+  // Shared with the engine, so that tearing either down first leaves the other sound.
+  std::shared_ptr<IMultiplayerClient> client_;
+  std::shared_ptr<NetworkManagerSlot> slot_;
+  std::optional<RoomRequest> pending_;
+  bool creatingFriendsGame_ = false;
+  int redrawnCodes_ = 0;
+  // The service reports no left-room after our own disconnect; this notices it instead.
+  bool inRoom_ = false;
+};
+
+// name, or name with " 2", " 3" ... when a player of the room already carries it.
+std::string DistinctNickname(const std::string& name, const std::vector<std::string>& taken);
+
+}  // namespace mb

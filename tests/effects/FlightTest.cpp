@@ -145,6 +145,23 @@ TEST_F(EndBursts, AWaitingBurstIsUnseenAndUnfadedThenGrowsToThreeTimesAndFadesOu
   EXPECT_TRUE(alive.expired() || alive.lock()->IsDestroyed()) << "a burst lasts one second of growth";
 }
 
+TEST(TokenDeathEffect, ComesOnceWhereTheFlightEndsAndGoesAfterItsDelay) {
+  HeadlessRunner runner(1);
+  runner.Step();
+  PointEffectHandler& flight = LaunchToken(runner.engine(), 0.5f, 0.5f);
+  flight.SetDeathEffectTemplate(Prefab{"Sparkle", [](GameObject&) {}}, 2.0f);
+  EXPECT_FLOAT_EQ(flight.DeathEffectLifeTime, runner.engine().Time().time + 2.0f);
+  ASSERT_TRUE(runner.RunUntil([&] { return CountLive(runner.engine(), "Sparkle") > 0; }, 200));
+  EXPECT_EQ(CountLive(runner.engine(), "Sparkle"), 1);
+  const Vector3 at = runner.engine().World().Find("Sparkle")->transform.Position();
+  EXPECT_NEAR(at.x, 900.0f, 1.0f);
+  EXPECT_NEAR(at.y, 1800.0f, 60.0f);
+  runner.RunFor(flight.DeathEffectDestroyDelay);
+  EXPECT_EQ(CountLive(runner.engine(), "Sparkle"), 1) << "still there until its delay and the last 0.1 s";
+  runner.RunFor(0.15f);
+  EXPECT_EQ(CountLive(runner.engine(), "Sparkle"), 0);
+}
+
 // Frame intervals that do and do not divide the one-second arrival.
 class ArrivalAtFrameRate : public ::testing::TestWithParam<float> {};
 

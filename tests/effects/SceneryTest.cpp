@@ -192,6 +192,23 @@ TEST(WaterfallScroll, OffsetsItsPictureVerticallyWithTheClock) {
   EXPECT_FLOAT_EQ(fall.TextureOffset.y, runner.engine().Time().time * 0.4f);
 }
 
+// Clouds and smoke draw from a stream of their own: the game's draws come out the same with
+// them as without, so recorded matches replay exactly.
+TEST(VisualDraws, LeaveTheGamesRandomSourceWhereItWas) {
+  HeadlessRunner plain(77, kStep);
+  HeadlessRunner busy(77, kStep);
+  auto& sky = busy.engine().World().Create("Sky").AddComponent<EnviromentHandler>();
+  sky.CloudTemplates = NamedTemplates(4);
+  GameObject& puff = busy.engine().World().Create("Puff");
+  AddSmokePuff(puff);
+  plain.RunFor(3.0f);
+  busy.RunFor(3.0f);
+  ASSERT_EQ(sky.Clouds.size(), 15u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(plain.engine().Random().Range(0.0f, 1.0f), busy.engine().Random().Range(0.0f, 1.0f));
+  }
+}
+
 TEST(GameSceneBackdrop, HoldsAFullSkyAndMovingWaterBehindTheBoardAndAPulsingHalo) {
   HeadlessRunner runner(2, kStep);
   BuildSinglePlayerScene(runner.engine());

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -85,9 +86,19 @@ class ImGuiDiagnostics : public IDiagnosticsGui {
       ImGui::SameLine();
       clicks.ToLog = ImGui::Button("To Log");
     }
-    if (window.trafficStatsOn) Section("Traffic Stats", {&texts.Incoming, &texts.Outgoing});
-    if (window.healthStatsVisible) Section("Health Stats", {&texts.Health});
-    const ImVec2 at = ImGui::GetWindowPos();
+    // The client's summaries are long single lines; they wrap rather than widen the window.
+    const float wrap = std::max(rect.width, 240.0f);
+    if (window.trafficStatsOn) Section("Traffic Stats", {&texts.Incoming, &texts.Outgoing}, wrap);
+    if (window.healthStatsVisible) Section("Health Stats", {&texts.Health}, wrap);
+    ImVec2 at = ImGui::GetWindowPos();
+    // Placed at the right edge by its nominal width, it must not hang off the screen once its
+    // content made it wider.
+    const float right = ImGui::GetIO().DisplaySize.x;
+    const float width = ImGui::GetWindowSize().x;
+    if (at.x + width > right && width < right) {
+      at.x = right - width;
+      ImGui::SetWindowPos(at);
+    }
     rect.x = at.x;
     rect.y = at.y;
     rect.height = ImGui::GetWindowSize().y;
@@ -98,10 +109,12 @@ class ImGuiDiagnostics : public IDiagnosticsGui {
   }
 
  private:
-  static void Section(const char* title, std::initializer_list<const std::string*> labels) {
+  static void Section(const char* title, std::initializer_list<const std::string*> labels, float wrap) {
     ImGui::Separator();
     ImGui::TextDisabled("%s", title);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
     for (const std::string* label : labels) ImGui::TextUnformatted(label->c_str());
+    ImGui::PopTextWrapPos();
   }
 
   static void DrawBox(CorvaneDebugConsole& console) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "diagnostics/ConsoleText.h"
 
 namespace mb {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Characters, not bytes: "ä" is one, and a cut never splits it.
         CutCase{"UmlautsCountAsOneCharacter", "Räume gefunden", 14, "Räume gefunden"},
         CutCase{"UmlautsAreNeverSplit", "äääää", 3, "äää..."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct OutputCase {
   const char* name;
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"ZeroBoundUnchanged", "ab\ncd", 0, 3, "ab\ncd"},
                       OutputCase{"NoLineBreakLeftKeepsTheRest", "abcdef", 3, 2, "cdef"},
                       OutputCase{"MoreThanAllRemovesAll", "ab\ncd", 2, 99, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct PrefixCase {
   const char* name;
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Console, PrefixTable,
                                            PrefixCase{"Exception", LogType::Exception,
                                                       "<color=red>Exception: </color>"},
                                            PrefixCase{"AnyOtherKind", static_cast<LogType>(9), nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(RichText, APrefixedLineIsAColouredPieceThenThePlainMessage) {
   const auto lines = RichTextLines(std::string("<color=#58FA58>Output: </color>OnJoinedLobby\n"));

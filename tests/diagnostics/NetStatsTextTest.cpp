@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "diagnostics/NetStatsText.h"
 
 namespace mb {
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Out   12 | In   25 | Sum   37"},
         LinesCase{"WideCountsPushTheColumns", 123456, 7, 10000, "Out 123456 | In    7 | Sum 123463", "10sec average:",
                   "Out 12345 | In    0 | Sum 12346"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TrafficStats Health() {
   TrafficStats s;

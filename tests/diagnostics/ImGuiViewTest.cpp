@@ -78,6 +78,19 @@ TEST_F(ImGuiView, TheConsolesButtonsDoWhatTheySay) {
   EXPECT_FALSE(console.visible);
 }
 
+TEST_F(ImGuiView, AFullConsoleOfTheLongestMessagesDrawsOnlyWhatIsInTheBox) {
+  CorvaneDebugConsole& console = CorvaneDebugConsole::instance(runner.engine());
+  std::string words;
+  while (words.size() < 12100) words += "Durschlauf ";
+  for (int i = 0; i < 30; ++i) runner.engine().Log().Warning(words);
+  Frame();
+  Frame();
+  ASSERT_EQ(console.Output.size(), CorvaneDebugConsole::kMaxLines);
+  // Close to 290 000 characters are kept, but only the lines inside the box become vertices.
+  EXPECT_LT(ImGui::GetDrawData()->TotalVtxCount, 60000);
+  EXPECT_GT(console.scrollPosition.y, 1000.0f) << "the box follows the newest line";
+}
+
 TEST_F(ImGuiView, TheTrafficWindowKeepsWhereItIsDraggedAndItsTogglesAreBound) {
   auto& window = runner.engine().World().Create("NetStats").AddComponent<NetStatsWindow>();
   Frame();

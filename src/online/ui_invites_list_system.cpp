@@ -85,10 +85,11 @@ void button_for_invite_system::ShowState(ListedRoomState state) {
   if (button) button->interactable = state == ListedRoomState::Open;
 }
 
-void ui_invites_list_system::Start() { networkManager_ = NetworkManager::Instance(engine()); }
-
+// Looked up each time: the list may be asked for before its first frame, and the network
+// manager may go before it.
 IMultiplayerClient* ui_invites_list_system::Client() const {
-  return networkManager_ ? networkManager_->Client() : nullptr;
+  NetworkManager* network = NetworkManager::Instance(engine());
+  return network ? network->Client() : nullptr;
 }
 
 void ui_invites_list_system::Update() {

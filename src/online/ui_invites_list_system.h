@@ -14,7 +14,6 @@
 namespace mb {
 
 class IMultiplayerClient;
-class NetworkManager;
 class UIButton;
 class UIText;
 struct RoomInfo;
@@ -41,7 +40,6 @@ class button_for_invite_system : public Component {
 
 class ui_invites_list_system : public Component {
  public:
-  void Start() override;
   // The unseen-invitation mark, the refresh lock's countdown, the entries' room states and
   // the outcome of a join started from the list.
   void Update() override;
@@ -73,7 +71,6 @@ class ui_invites_list_system : public Component {
   void FollowJoin();
   IMultiplayerClient* Client() const;
 
-  NetworkManager* networkManager_ = nullptr;
   int cycleTimeRefresh_ = 2;
   int ticksLeft_ = 0;
   float nextTickAt_ = 0.0f;

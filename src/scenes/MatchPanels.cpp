@@ -19,7 +19,8 @@ void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, Ga
                      MatchController& match) {
   SceneWorld& world = engine.World();
   GameObject& panel = ScreenImage(world, "PointTablePanel", &canvas, "UI/Panel", {540.0f, -200.0f, 0.0f},
-                                  {1000.0f, 260.0f}).gameObject();
+                                  layout::kPointTable).gameObject();
+  panel.SetActive(false);
   ScreenLabel(world, "PointTableTitle", &panel, {0.0f, 92.0f, 0.0f}, 34.0f, palette::kPanelText, true).text =
       "Three in a row";
   auto& table = AddVariantComponent<UI_PointtableHandler, SP_UI_PointtableHandler>(panel, variant);
@@ -37,7 +38,7 @@ void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, Ga
   look.board = &board;
   look.Panel = &panel;
   // The board's panel is an animator that receives "Open" and "Close"; the picture follows the flag.
-  ScreenButton(world, "PointTableButton", &canvas, "Points", {170.0f, 100.0f, 0.0f}, {280.0f, 120.0f},
+  ScreenButton(world, "PointTableButton", &canvas, "Points", {170.0f, 100.0f, 0.0f}, layout::kPointsButton,
                [&board] { board.TogglePointTable(); });
 }
 
@@ -67,7 +68,7 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
   panel.transform.localPosition = {540.0f, 980.0f, 0.0f};
   panel.AddComponent<UIRect>(820.0f, 860.0f);
   panel.AddComponent<UIImage>().sprite = Sprite{"UI/Panel"};
-  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 56.0f, palette::kPanelText, true).text =
+  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 50.0f, palette::kPanelText, true).text =
       "Choose your opponent";
   struct Choice {
     const char* name;
@@ -81,7 +82,7 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
   float y = 170.0f;
   for (const Choice& choice : kChoices) {
     const float factor = choice.factor;
-    ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, {560.0f, 130.0f},
+    ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, layout::kChoiceButton,
                  [&match, factor] { match.SetDiffuculty(factor); });
     y -= 160.0f;
   }
@@ -90,15 +91,17 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
 void BuildEndOfMatch(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchController& match) {
   SceneWorld& world = engine.World();
   GameObject& panel = ScreenImage(world, "EndOfMatchPanel", &canvas, "UI/Panel", {540.0f, 980.0f, 0.0f},
-                                  {820.0f, 640.0f}).gameObject();
+                                  layout::kEndPanel).gameObject();
   auto& look = world.Create("EndOfMatchLook").AddComponent<EndOfMatchLook>();
   look.menu = &menu;
   look.match = &match;
   look.Panel = &panel;
-  look.Title = &ScreenLabel(world, "EndOfMatchTitle", &panel, {0.0f, 190.0f, 0.0f}, 88.0f, palette::kPanelText, true);
-  look.Score = &ScreenLabel(world, "EndOfMatchScore", &panel, {0.0f, 40.0f, 0.0f}, 60.0f, palette::kPanelText, true);
+  look.Title = &ScreenLabel(world, "EndOfMatchTitle", &panel, {0.0f, 190.0f, 0.0f}, layout::kEndTitleFont,
+                            palette::kPanelText, true);
+  look.Score = &ScreenLabel(world, "EndOfMatchScore", &panel, {0.0f, 40.0f, 0.0f}, layout::kEndScoreFont,
+                            palette::kPanelText, true);
   Engine* owner = &engine;
-  ScreenButton(world, kPlayAgainButton, &panel, "Play again", {0.0f, -170.0f, 0.0f}, {520.0f, 140.0f}, [owner] {
+  ScreenButton(world, kPlayAgainButton, &panel, "Play again", {0.0f, -170.0f, 0.0f}, layout::kPlayAgainButton, [owner] {
     owner->Scenes().LoadScene(owner->Scenes().ActiveSceneIndex());
   });
   panel.SetActive(false);
@@ -111,8 +114,8 @@ void EndOfMatchLook::Update() {
   const bool show = menu->RematchPanelShown;
   if (show && !Panel->ActiveSelf()) {
     const bool won = match->LocalPlayerPoints > match->RemotePlayerPoints;
-    Title->text = won ? "You win!" : "You lose";
-    Title->color = won ? Color{0.243f, 0.6f, 0.243f, 1.0f} : palette::kBad;
+    Title->text = won ? kYouWin : kYouLose;
+    Title->color = won ? palette::kWon : palette::kBad;
     Score->text = std::to_string(match->LocalPlayerPoints) + " : " + std::to_string(match->RemotePlayerPoints);
   }
   Panel->SetActive(show);

@@ -139,6 +139,7 @@ void ui_invites_list_system::EndRefreshCycle() {
 
 void ui_invites_list_system::ListInvites() {
   GPInvitationHandler::Instance(engine()).HasUnseenInvitations = false;
+  refused_.clear();
   for (auto& entry : listinvites) {
     if (entry) engine().World().Destroy(entry->gameObject());
   }
@@ -183,14 +184,17 @@ void ui_invites_list_system::OnEntryJoin(const std::string& room) {
   // Without a lobby yet the request waits in the network manager and goes out later.
   IMultiplayerClient* client = Client();
   joinSent_ = client && client->State() == ClientState::Joining;
+  refused_.clear();
   if (ui_join_notice) ui_join_notice->text.clear();
 }
 
 // A join from the list either ends in the room or back in the lobby; the latter is explained
-// by what the lobby now says of the room.
+// by what the lobby says of the room.
 void ui_invites_list_system::FollowJoin() {
   IMultiplayerClient* client = Client();
-  if (joining_.empty() || !client) return;
+  if (!client) return;
+  if (!refused_.empty()) ExplainRefusal(*client);
+  if (joining_.empty()) return;
   if (client->State() == ClientState::Joining) {
     joinSent_ = true;
     return;
@@ -200,10 +204,21 @@ void ui_invites_list_system::FollowJoin() {
     return;
   }
   if (!joinSent_ || !client->InLobby()) return;
-  const std::string text = RefusalText(joining_, StateOfListedRoom(client->RoomList(), joining_));
-  Log().Info(text);
-  if (ui_join_notice) ui_join_notice->text = text;
+  refused_ = joining_;
   joining_.clear();
+  ExplainRefusal(*client);
+}
+
+// The refusal may come before the lobby's news of the room that filled, closed or went: until
+// that news is in, the notice says only that the join failed.
+void ui_invites_list_system::ExplainRefusal(IMultiplayerClient& client) {
+  const ListedRoomState state = StateOfListedRoom(client.RoomList(), refused_);
+  const std::string text = RefusalText(refused_, state);
+  if (ui_join_notice && ui_join_notice->text != text) {
+    ui_join_notice->text = text;
+    Log().Info(text);
+  }
+  if (state != ListedRoomState::Open) refused_.clear();
 }
 
 }  // namespace mb

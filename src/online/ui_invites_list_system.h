@@ -69,13 +69,15 @@ class ui_invites_list_system : public Component {
   void EndRefreshCycle();
   void FollowRoomStates();
   void FollowJoin();
+  void ExplainRefusal(IMultiplayerClient& client);
   IMultiplayerClient* Client() const;
 
   int cycleTimeRefresh_ = 2;
   int ticksLeft_ = 0;
   float nextTickAt_ = 0.0f;
-  std::string joining_;
+  std::string joining_;  // a join from the list on its way
   bool joinSent_ = false;
+  std::string refused_;  // a refused join whose reason the lobby has yet to tell
 };
 
 // The list's entry: a button of the overlay with its label, joining the entry's room when

@@ -11,7 +11,7 @@
 #include "ScriptedGui.h"
 #include "ServerProcess.h"
 #include "diagnostics/NetStatsWindow.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/NetworkManager.h"
 #include "platform/headless/Headless.h"
 

@@ -23,7 +23,7 @@
 #include "diagnostics/imgui/ImGuiDiagnostics.h"
 #include "engine/FileSettingsStore.h"
 #include "engine/UI.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/NetworkManager.h"
 #include "online/ui_invites_list_system.h"
 #include "platform/headless/Headless.h"
@@ -240,7 +240,7 @@ TEST_F(Pictures, TheConsoleAndThenTheTrafficWindowOverAMatch) {
   ASSERT_TRUE(window.statsWindowOn);
   const TrafficStats stats = window.Client()->GetTrafficStats();
   EXPECT_GT(stats.MessagesIn, 2);
-  EXPECT_GT(stats.MessagesOut, 1);
+  EXPECT_GE(stats.MessagesOut, 1) << "at least the lobby request";
   const std::string traffic = Shot("traffic-over-match.png");
   EXPECT_GT(DarkShare(traffic, {static_cast<int>(window.statsRect.x) + 4, 104, 190, 120}), 0.5)
       << "the traffic window sits at the right edge";

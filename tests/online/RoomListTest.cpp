@@ -12,7 +12,7 @@
 
 #include "ServerProcess.h"
 #include "engine/UI.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/GPInvitationHandler.h"
 #include "online/NetworkManager.h"
 #include "online/ui_invites_list_system.h"
@@ -271,8 +271,8 @@ TEST_F(RoomList, FullAndClosedRoomsAreShownAsSuchAndAJoinIntoARoomThatJustFilled
   button_for_invite_system& entry = *d.Entry("900");
   ASSERT_TRUE(entry.button->interactable);
   entry.button->Click();
-  ASSERT_TRUE(Until([&] { return !d.List().ui_join_notice->text.empty(); }));
-  EXPECT_EQ(d.List().ui_join_notice->text, "Room 900 has just filled up.");
+  ASSERT_TRUE(Until([&] { return d.List().ui_join_notice->text == "Room 900 has just filled up."; }))
+      << d.List().ui_join_notice->text;
   EXPECT_EQ(d.notices, (std::vector<std::string>{"Wrong Code? No Room found!"}));
   EXPECT_EQ(entry.buttontext->text, "900 2/2 full");
   EXPECT_EQ(d.Scene(), kMainMenuScene);

@@ -30,6 +30,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "scenes/GameScenes.h"
 #include "support/TempFolder.h"
+#include "support/TestWindow.h"
 #include "support/XvfbServer.h"
 
 namespace mb {
@@ -70,13 +71,7 @@ class Pictures : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(display.Start(error)) << error;
     ASSERT_TRUE(server.Running()) << server.Log();
-    SdlAppOptions options;
-    options.windowWidth = 540;
-    options.windowHeight = 960;
-    options.fixedStep = true;
-    options.vsync = false;
-    options.softwareRenderer = true;
-    app = SdlApp::Open(options, error);
+    app = SdlApp::Open(test::TestWindowOptions(540, 960), error);
     ASSERT_TRUE(app) << error;
     settings = std::make_unique<FileSettingsStore>(folder.Path() / "config");
     engine = std::make_unique<Engine>(EngineDevices{&audio, &app->Input(), &app->Platform(), settings.get()}, 5);

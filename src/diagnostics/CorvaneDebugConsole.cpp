@@ -29,7 +29,13 @@ CorvaneDebugConsole& CorvaneDebugConsole::instance(Engine& engine) {
 }
 
 void CorvaneDebugConsole::Awake() {
-  Slot(engine()).s_Instance = this;
+  ConsoleSlot& slot = Slot(engine());
+  // One console per program: a scene that brings its own while one lives keeps it silent.
+  if (slot.s_Instance && slot.s_Instance != this) {
+    enabled = false;
+    return;
+  }
+  slot.s_Instance = this;
   engine().World().DontDestroyOnLoad(gameObject());
   subscription_ = engine().Log().Subscribe([this](LogType type, const std::string& line) {
     if (enabled) CaptureLog(line, "", type);
@@ -37,7 +43,7 @@ void CorvaneDebugConsole::Awake() {
 }
 
 void CorvaneDebugConsole::OnDestroy() {
-  engine().Log().Unsubscribe(subscription_);
+  if (subscription_ != 0) engine().Log().Unsubscribe(subscription_);
   if (auto* slot = engine().FindService<ConsoleSlot>(); slot && slot->s_Instance == this) slot->s_Instance = nullptr;
 }
 

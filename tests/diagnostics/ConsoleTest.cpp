@@ -65,6 +65,16 @@ TEST_F(ConsoleTest, TheTwentyFifthMessagePushesOutTheFirst) {
   EXPECT_EQ(console.Output.back(), std::string(12000, 'x') + "...");
 }
 
+TEST_F(ConsoleTest, ASecondConsoleStaysSilentSoEveryLineArrivesOnce) {
+  CorvaneDebugConsole& first = Console();
+  auto& second = runner.engine().World().Create("SceneConsole").AddComponent<CorvaneDebugConsole>();
+  runner.engine().Log().Info("once");
+  EXPECT_EQ(&Console(), &first);
+  EXPECT_EQ(first.Output.size(), 1u);
+  EXPECT_TRUE(second.Output.empty());
+  EXPECT_FALSE(second.enabled);
+}
+
 TEST_F(ConsoleTest, ADisabledConsoleHearsNothing) {
   CorvaneDebugConsole& console = Console();
   console.enabled = false;

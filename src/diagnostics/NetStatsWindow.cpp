@@ -16,7 +16,8 @@ IMultiplayerClient* NetStatsWindow::Client() const {
 void NetStatsWindow::Start() {
   if (statsRect.x > 0.0f) return;
   IDiagnosticsGui* gui = DiagnosticsGui(engine());
-  const float screenWidth = gui ? gui->ScreenSize().x : engine().Input().ScreenSize().x;
+  float screenWidth = gui ? gui->ScreenSize().x : 0.0f;
+  if (screenWidth <= 0.0f) screenWidth = engine().Input().ScreenSize().x;  // no GUI frame yet
   statsRect.x = screenWidth - statsRect.width;
 }
 

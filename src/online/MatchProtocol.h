@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "board/FieldObjectTypes.h"  // kBlockTypeCount
 #include "net/CallArgs.h"
 
 namespace mb {
@@ -17,7 +18,6 @@ inline constexpr int kBoardCells = 25;
 inline constexpr int kBoardColumns = 5;
 inline constexpr int kPreviewLength = 3;
 inline constexpr int kSlotCount = 15;
-inline constexpr int kBlockTypeCount = 7;
 inline constexpr int kChatMessageCount = 12;
 
 // Who a call goes to: the opponent's handle, or every other player of the room (with at most

@@ -11,6 +11,7 @@
 #include "profile/UI_XpHandler.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameScreen.h"
+#include "scenes/InGameScreen.h"
 #include "scenes/MatchPanels.h"
 #include "ui/UI_InGame.h"
 
@@ -61,7 +62,8 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   GameObject& canvas = *events.RootUICanvas;
   match.DifficultySelectionUI = &world.Create("DifficultySelectionUI", &canvas);
   BuildDifficultyPanel(engine, *match.DifficultySelectionUI, match);
-  BuildEndOfMatch(engine, canvas, *scene.menu, match);
+  scene.xp->sp_SoundHandler = scene.sound;
+  BuildInGameMenu(engine, canvas, *scene.menu, match, events, *scene.xp, board);
   return scene;
 }
 

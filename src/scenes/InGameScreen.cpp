@@ -70,6 +70,8 @@ void BuildExperienceBar(SceneWorld& world, GameObject& panel, UI_XpHandler& xp, 
   ScreenImage(world, "XpBadgeNext", &panel, "UI/LevelBadge", {360.0f, 60.0f, 0.0f}, {110.0f, 110.0f});
   xp.ActualLevelText = &ScreenLabel(world, "ActualLevelText", &panel, {-360.0f, 60.0f, 0.0f}, 46.0f, palette::kWhite, true);
   xp.NextLevelText = &ScreenLabel(world, "NextLevelText", &panel, {360.0f, 60.0f, 0.0f}, 46.0f, palette::kWhite, true);
+  xp.ActualLevelText->outline = 3.0f;
+  xp.NextLevelText->outline = 3.0f;
   UIImage& track = ScreenImage(world, "XpTrack", &panel, "UI/LeadTrack", {0.0f, 60.0f, 0.0f}, {560.0f, 60.0f});
   track.color = Color{1.0f, 1.0f, 1.0f, 0.6f};
   UIImage& bar = ScreenImage(world, "XpProgressBar", &panel, "UI/Button/Hover", {0.0f, 60.0f, 0.0f}, {540.0f, 44.0f});

@@ -1,0 +1,86 @@
+#include "ui/StartScript.h"
+
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "online/NetworkManager.h"
+#include "profile/GameStatistics.h"
+#include "profile/GameStatsLevelXP.h"
+
+namespace mb {
+
+void StartScript::Start() {
+  engine().Platform().SetKeepScreenAwake(true);
+  ISettingsStore& store = engine().Settings();
+  if (!store.HasKey(kPlayerNameKey)) {
+    if (ui_questionforLogin) {
+      ui_questionforLogin->SetActive(true);
+    }
+    if (inputname) {
+      inputname->focused = true;
+    }
+    return;
+  }
+  PlayerName = store.GetString(kPlayerNameKey);
+  GiveNameToNetwork();
+  Activate();
+}
+
+void StartScript::GiveNameToNetwork() {
+  if (NetworkManager* network = NetworkManager::Instance(engine())) {
+    network->localPlayerName = PlayerName;
+  }
+}
+
+void StartScript::button_SavePlayerName() {
+  if (loading_) {
+    return;  // a second press while the menu already loads
+  }
+  PlayerName = inputname ? inputname->text : std::string();
+  engine().Settings().SetString(kPlayerNameKey, PlayerName);
+  engine().Settings().Save();
+  if (ui_questionforLogin) {
+    ui_questionforLogin->SetActive(false);
+  }
+  GiveNameToNetwork();
+  Activate();
+}
+
+void StartScript::Activate() {
+  changeLevel();
+  GameStatsLevelXP::Instance(engine()).letsGo(engine().Settings(), Log());
+}
+
+void StartScript::changeLevel() {
+  if (ui_loading_bar) {
+    ui_loading_bar->SetActive(true);
+  }
+  if (ui_loadingfx) {
+    ui_loadingfx->SetActive(false);
+  }
+  loading_ = true;
+  loadAt_ = Time().time + kLoadDelay;
+}
+
+void StartScript::Update() {
+  if (!loading_) {
+    return;
+  }
+  const float now = Time().time;
+  if (!load_) {
+    if (now >= loadAt_) {
+      load_ = engine().Scenes().LoadSceneAsync(kMainMenuScene);
+      nextBarAt_ = now;
+    }
+    return;
+  }
+  if (now >= nextBarAt_ && !load_->isDone) {
+    nextBarAt_ = now + kBarInterval;
+    if (uiprocent) {
+      uiprocent->fillAmount = load_->progress > 0.85f ? 1.0f : load_->progress;
+    }
+  }
+}
+
+void StartScript::AppClose() { engine().Platform().Quit(); }
+
+}  // namespace mb

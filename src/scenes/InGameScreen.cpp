@@ -9,6 +9,7 @@
 #include "profile/UI_XpHandler.h"
 #include "scenes/GameScreen.h"
 #include "scenes/ScreenParts.h"
+#include "ui/UI_ChatBubbleSystem.h"
 #include "ui/UI_InGame.h"
 
 namespace mb {
@@ -17,8 +18,27 @@ namespace {
 
 constexpr Color kYes{0.243f, 0.6f, 0.243f, 1.0f};
 
+// Shows its own picture exactly while the target object is shown.
+class FollowShown : public Component {
+ public:
+  void Update() override {
+    if (auto* image = gameObject().GetComponent<UIImage>()) {
+      image->enabled = target && target->ActiveSelf();
+    }
+  }
+  GameObject* target = nullptr;
+};
+
+// A panel over a dimmed screen; the returned object is the panel, the dimming its parent, and
+// both show and hide together.
 GameObject& Panel(SceneWorld& world, const char* name, GameObject& canvas, Vector3 at, Vector2 size) {
-  GameObject& panel = ScreenImage(world, name, &canvas, "UI/Panel", at, size).gameObject();
+  UIImage& dim = ScreenImage(world, std::string(name) + "/Dim", &canvas, "Scene/Margin", {540.0f, 960.0f, 0.0f},
+                             {1080.0f, 1920.0f});
+  dim.color = Color{0.0f, 0.0f, 0.0f, 0.5f};
+  dim.enabled = false;
+  GameObject& panel =
+      ScreenImage(world, name, &dim.gameObject(), "UI/Panel", {at.x - 540.0f, at.y - 960.0f, 0.0f}, size).gameObject();
+  dim.gameObject().AddComponent<FollowShown>().target = &panel;
   panel.SetActive(false);
   return panel;
 }
@@ -26,25 +46,25 @@ GameObject& Panel(SceneWorld& world, const char* name, GameObject& canvas, Vecto
 // A switch row of the options panel: the button, and a red mark beside it while it is off.
 GameObject& SwitchRow(SceneWorld& world, GameObject& panel, const std::string& name, const std::string& label,
                       float y, std::function<void()> onClick, const char* markText) {
-  ScreenButton(world, name, &panel, label, {-60.0f, y, 0.0f}, {420.0f, 120.0f}, std::move(onClick));
-  UIText& mark = ScreenLabel(world, name + "/Off", &panel, {230.0f, y, 0.0f}, 40.0f, palette::kBad, true);
+  ScreenButton(world, name, &panel, label, {0.0f, y, 0.0f}, {440.0f, 120.0f}, std::move(onClick));
+  UIText& mark = ScreenLabel(world, name + "/Off", &panel, {300.0f, y, 0.0f}, 40.0f, palette::kBad, true);
   mark.text = markText;
   return mark.gameObject();
 }
 
 void BuildOptions(SceneWorld& world, GameObject& canvas, UI_InGame& menu) {
-  GameObject& panel = Panel(world, "InGameOptions", canvas, {540.0f, 900.0f, 0.0f}, {760.0f, 900.0f});
+  GameObject& panel = Panel(world, "InGameOptions", canvas, {540.0f, 960.0f, 0.0f}, {760.0f, 1040.0f});
   menu.submenue = &panel;
-  ScreenLabel(world, "InGameOptionsTitle", &panel, {0.0f, 350.0f, 0.0f}, 60.0f, palette::kPanelText, true).text =
+  ScreenLabel(world, "InGameOptionsTitle", &panel, {0.0f, 410.0f, 0.0f}, 60.0f, palette::kPanelText, true).text =
       "Options";
-  menu.ui_sound = &SwitchRow(world, panel, "SoundSwitch", "Sound", 200.0f, [&menu] { menu.button_toggle_sound(); }, "off");
-  menu.ui_music = &SwitchRow(world, panel, "MusicSwitch", "Music", 50.0f, [&menu] { menu.button_toggle_music(); }, "off");
+  menu.ui_sound = &SwitchRow(world, panel, "SoundSwitch", "Sound", 250.0f, [&menu] { menu.button_toggle_sound(); }, "off");
+  menu.ui_music = &SwitchRow(world, panel, "MusicSwitch", "Music", 100.0f, [&menu] { menu.button_toggle_music(); }, "off");
   menu.UI_Button_OnOff =
-      &SwitchRow(world, panel, "TextSwitch", "Event texts", -100.0f, [&menu] { menu.button_ToggleText(); }, "off");
+      &SwitchRow(world, panel, "TextSwitch", "Event texts", -50.0f, [&menu] { menu.button_ToggleText(); }, "off");
   menu.UI_Button_OnOff->SetActive(false);
-  ScreenButton(world, kLeaveMatchButton, &panel, "Leave match", {0.0f, -250.0f, 0.0f}, {520.0f, 120.0f},
+  ScreenButton(world, kLeaveMatchButton, &panel, "Leave match", {0.0f, -220.0f, 0.0f}, {440.0f, 120.0f},
                [&menu] { menu.button_show_exit_question_toggle(); });
-  ScreenButton(world, "CloseOptionsButton", &panel, "Back to the game", {0.0f, -380.0f, 0.0f}, {520.0f, 110.0f},
+  ScreenButton(world, "CloseOptionsButton", &panel, "Back to the game", {0.0f, -380.0f, 0.0f}, {520.0f, 120.0f},
                [&menu] { menu.button_toggle_smartmenue(); });
 
   GameObject& question = Panel(world, "ExitQuestion", canvas, {540.0f, 960.0f, 0.0f}, {760.0f, 460.0f});
@@ -110,7 +130,34 @@ void BuildRematchPanel(Engine& engine, GameObject& canvas, UI_InGame& menu, Matc
                [&menu] { menu.button_Decline_Rematch(); });
 }
 
+GameObject& Bubble(SceneWorld& world, GameObject& canvas, const char* name, Vector3 at, bool flip, UIText*& text) {
+  UIImage& bubble = ScreenImage(world, name, &canvas, "UI/Bubble", at, {400.0f, 150.0f});
+  bubble.gameObject().GetComponent<UIRect>()->flipX = flip;
+  text = &ScreenLabel(world, std::string(name) + "/Text", &bubble.gameObject(), {0.0f, 10.0f, 0.0f}, 40.0f,
+                      palette::kPanelText, true);
+  return bubble.gameObject();
+}
+
 }  // namespace
+
+void BuildChat(Engine& engine, GameObject& canvas, UI_ChatBubbleSystem& chat) {
+  SceneWorld& world = engine.World();
+  chat.button_chat = &ScreenButton(world, kChatButton, &canvas, "Chat", {540.0f, 100.0f, 0.0f}, {280.0f, 120.0f},
+                                   [&chat] { chat.button_ChatButtons(); });
+  GameObject& panel = ScreenImage(world, "ChatPanel", &canvas, "UI/Panel", {540.0f, 470.0f, 0.0f}, {1020.0f, 560.0f})
+                          .gameObject();
+  for (int x = 0; x < kChatCount; ++x) {
+    const float left = -335.0f + 335.0f * static_cast<float>(x % 3);
+    const float y = 195.0f - 130.0f * static_cast<float>(x / 3);
+    ScreenButton(world, kChatMessageButton + std::to_string(x), &panel, UI_ChatBubbleSystem::Texts()[static_cast<std::size_t>(x)],
+                 {left, y, 0.0f}, {315.0f, 110.0f}, [&chat, x] { chat.button_chat_send(x); });
+  }
+  chat.ui_chatbubbleButtons = &panel;
+  chat.ui_chat_bubble_local = &Bubble(world, canvas, "ChatBubbleLocal", {260.0f, 1570.0f, 0.0f}, false,
+                                      chat.ui_chat_bubble_local_text);
+  chat.ui_chat_bubble_remote = &Bubble(world, canvas, "ChatBubbleRemote", {820.0f, 1570.0f, 0.0f}, true,
+                                       chat.ui_chat_bubble_remote_text);
+}
 
 void RematchPanelLook::Update() {
   const bool shown = menu && menu->RematchPanelShown();

@@ -13,6 +13,7 @@ class GameHandler;
 class GameObject;
 class MatchFlow;
 class UIText;
+class UI_ChatBubbleSystem;
 class UI_InGame;
 class UI_XpHandler;
 
@@ -21,6 +22,9 @@ inline constexpr const char* kMenuButton = "InGameMenuButton";
 inline constexpr const char* kDeclineRematchButton = "DeclineRematchButton";
 inline constexpr const char* kLeaveMatchButton = "LeaveMatchButton";
 inline constexpr const char* kLeaveYesButton = "LeaveYesButton";
+inline constexpr const char* kChatButton = "ChatButton";
+// The button of chat message n is named kChatMessageButton + n.
+inline constexpr const char* kChatMessageButton = "ChatMessage/";
 
 // Writes the result into the rematch panel's title when the panel comes up.
 class RematchPanelLook : public Component {
@@ -35,6 +39,9 @@ class RematchPanelLook : public Component {
  private:
   bool shown_ = false;
 };
+
+// The chat button, its panel of twelve messages and both players' bubbles.
+void BuildChat(Engine& engine, GameObject& canvas, UI_ChatBubbleSystem& chat);
 
 void BuildInGameMenu(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchFlow& match, GameEventHandler& events,
                      UI_XpHandler& xp, GameHandler& board);

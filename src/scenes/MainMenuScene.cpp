@@ -63,7 +63,7 @@ class FieldToLabel : public Component {
 constexpr Vector2 kWide{640.0f, 140.0f};
 
 GameObject& Page(SceneWorld& world, const char* name, GameObject* parent) {
-  return ScreenObject(world, name, parent, {540.0f, 820.0f, 0.0f});
+  return ScreenObject(world, name, parent, {540.0f, 780.0f, 0.0f});
 }
 
 GameObject& Dialog(SceneWorld& world, const char* name, GameObject& canvas, Vector2 size, const char* text) {
@@ -198,7 +198,7 @@ void BuildQuestions(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) {
 }
 
 void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& canvas) {
-  GameObject& plate = ScreenImage(world, "PlayerPlate", &canvas, "UI/Plate/Local", {540.0f, 1290.0f, 0.0f},
+  GameObject& plate = ScreenImage(world, "PlayerPlate", &canvas, "UI/Plate/Local", {540.0f, 1380.0f, 0.0f},
                                   {560.0f, 150.0f}).gameObject();
   ScreenImage(world, "PlayerLevelBadge", &plate, "UI/LevelBadge", {-200.0f, 0.0f, 0.0f}, {96.0f, 96.0f});
   UIText& level = ScreenLabel(world, "PlayerLevel", &plate, {-200.0f, 0.0f, 0.0f}, 44.0f, palette::kWhite, true);
@@ -216,7 +216,7 @@ void BuildMainMenuScene(Engine& engine) {
   GameObject& canvas = world.Create("Canvas");
   canvas.AddComponent<UICanvas>();
   ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
-  UIText& title = ScreenLabel(world, "Title", &canvas, {540.0f, 1560.0f, 0.0f}, 150.0f, palette::kWhite, true);
+  UIText& title = ScreenLabel(world, "Title", &canvas, {540.0f, 1620.0f, 0.0f}, 150.0f, palette::kWhite, true);
   title.text = "Marbleton";
   title.outline = 6.0f;
   BuildPlayerBadge(engine, world, canvas);

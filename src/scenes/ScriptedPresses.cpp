@@ -31,7 +31,7 @@ void ScriptedPresses::Update() {
     return;
   }
   if (auto* button = object->GetComponent<UIButton>()) {
-    Log().Info("Scripted press: " + Presses[next_].button);
+    Log().Info("Scripted press: " + Presses[next_].button + " at frame " + std::to_string(Time().frameCount));
     button->Click();
   }
   ++next_;

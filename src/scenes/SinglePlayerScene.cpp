@@ -13,6 +13,7 @@
 #include "scenes/GameScreen.h"
 #include "scenes/InGameScreen.h"
 #include "scenes/MatchPanels.h"
+#include "ui/UI_ChatBubbleSystem.h"
 #include "ui/UI_InGame.h"
 
 namespace mb {
@@ -64,6 +65,9 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   BuildDifficultyPanel(engine, *match.DifficultySelectionUI, match);
   scene.xp->sp_SoundHandler = scene.sound;
   BuildInGameMenu(engine, canvas, *scene.menu, match, events, *scene.xp, board);
+  scene.chat = &handler.AddComponent<SP_UI_ChatBubbleSystem>();
+  scene.chat->sp_SoundHandler = scene.sound;
+  BuildChat(engine, canvas, *scene.chat);
   return scene;
 }
 

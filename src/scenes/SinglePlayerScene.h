@@ -16,6 +16,7 @@ class SP_GameHandler;
 class SP_PointHandler;
 class SP_SingleplayerHandler;
 class SP_SoundHandler;
+class SP_UI_ChatBubbleSystem;
 class SP_UI_InGame;
 class SP_UI_XpHandler;
 class UIText;
@@ -32,6 +33,7 @@ struct SinglePlayerScene {
   SP_DummyClients* dummyClients = nullptr;
   SP_UI_InGame* menu = nullptr;
   SP_UI_XpHandler* xp = nullptr;
+  SP_UI_ChatBubbleSystem* chat = nullptr;
   Camera* camera = nullptr;
   UIText* localName = nullptr;
   UIText* aiName = nullptr;

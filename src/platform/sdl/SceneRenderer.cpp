@@ -97,10 +97,20 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
     rect.w *= f;
   }
   const SDL_RendererFlip flipMode = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  // An opaque picture drawn see-through (a fade, a dimmed screen) blends for this copy only.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &mode);
+  const bool blendOnce = mode == SDL_BLENDMODE_NONE && tint.a < 1.0f;
+  if (blendOnce) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
   if (std::fabs(angle) < 0.01f && !flip) {
     SDL_RenderCopyF(renderer_, texture, &source, &rect);
   } else {
     SDL_RenderCopyExF(renderer_, texture, &source, &rect, static_cast<double>(angle), nullptr, flipMode);
+  }
+  if (blendOnce) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   }
   ++itemsDrawn_;
 }

@@ -170,7 +170,8 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
 
 void BuildNotice(SceneWorld& world, GameObject& canvas, GameObject& menuRoot) {
   GameObject& panel = Dialog(world, "UI_Notice", canvas, {860.0f, 520.0f}, "");
-  UI_NoticeAlert& notice = panel.AddComponent<UI_NoticeAlert>();
+  // On the canvas: a hidden panel's components do not start.
+  UI_NoticeAlert& notice = canvas.AddComponent<UI_NoticeAlert>();
   notice.UI_Notice = &panel;
   notice.UI_Menue = &menuRoot;
   GameObject* message = world.Find("UI_Notice/Text");

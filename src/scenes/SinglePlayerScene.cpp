@@ -64,10 +64,10 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   match.DifficultySelectionUI = &world.Create("DifficultySelectionUI", &canvas);
   BuildDifficultyPanel(engine, *match.DifficultySelectionUI, match);
   scene.xp->sp_SoundHandler = scene.sound;
-  BuildInGameMenu(engine, canvas, *scene.menu, match, events, *scene.xp, board);
   scene.chat = &handler.AddComponent<SP_UI_ChatBubbleSystem>();
   scene.chat->sp_SoundHandler = scene.sound;
   BuildChat(engine, canvas, *scene.chat);
+  BuildInGameMenu(engine, canvas, *scene.menu, match, events, *scene.xp, board);  // over the chat
   return scene;
 }
 

@@ -198,8 +198,8 @@ void BuildQuestions(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) {
   menu.ui_credits = &credits;
 }
 
-void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& canvas) {
-  GameObject& plate = ScreenImage(world, "PlayerPlate", &canvas, "UI/Plate/Local", {540.0f, 1380.0f, 0.0f},
+void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root) {
+  GameObject& plate = ScreenImage(world, "PlayerPlate", &root, "UI/Plate/Local", {540.0f, 1380.0f, 0.0f},
                                   {560.0f, 150.0f}).gameObject();
   ScreenImage(world, "PlayerLevelBadge", &plate, "UI/LevelBadge", {-200.0f, 0.0f, 0.0f}, {96.0f, 96.0f});
   UIText& level = ScreenLabel(world, "PlayerLevel", &plate, {-200.0f, 0.0f, 0.0f}, 44.0f, palette::kWhite, true);
@@ -220,7 +220,6 @@ void BuildMainMenuScene(Engine& engine) {
   UIText& title = ScreenLabel(world, "Title", &canvas, {540.0f, 1620.0f, 0.0f}, 150.0f, palette::kWhite, true);
   title.text = "Marbleton";
   title.outline = 6.0f;
-  BuildPlayerBadge(engine, world, canvas);
 
   GameObject& sceneObjects = world.Create("SceneObjects");
   sceneObjects.tag = "SceneObjects";
@@ -233,6 +232,7 @@ void BuildMainMenuScene(Engine& engine) {
 
   GameObject& root = ScreenObject(world, "ui_ui", &canvas, {});
   menu.ui_ui = &root;
+  BuildPlayerBadge(engine, world, root);
   auto& pages = sceneObjects.AddComponent<MainMenuPages>();
   pages.animator = &animator;
   pages.startPage = &Page(world, "StartPage", &root);

@@ -27,7 +27,11 @@ class UI_NoticeAlert : public Component, public OnlineNoticeHooks {
   void UI_Notice_Close();
 
   void ShowNotice(const std::string& message) override { UI_Notice_MessageSet(message); }
-  void ShowConnectionWarning() override {}
+  // The connection failed or dropped for a reason other than our own leaving.
+  void ShowConnectionWarning() override { UI_Notice_MessageSet(kConnectionNotice); }
+
+  static constexpr const char* kConnectionNotice =
+      "The game server cannot be reached. Check your connection and try again.";
 
   UIText* UI_Notice_Message = nullptr;
   GameObject* UI_Menue = nullptr;

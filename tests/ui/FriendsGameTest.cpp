@@ -12,6 +12,7 @@
 #include "net/RoomClient.h"
 #include "online/NetworkManager.h"
 #include "ui/MenuFlowSupport.h"
+#include "ui/UI_NoticeAlert.h"
 
 namespace mb {
 namespace {
@@ -94,6 +95,25 @@ TEST_F(FriendsGame, AWrongCodeSaysSoOnScreen) {
   guest.Press(n::kNoticeClose);
   EXPECT_FALSE(guest.Shown("UI_Notice"));
   EXPECT_TRUE(guest.Shown(n::kJoinRoom)) << "the menu stays where it was";
+}
+
+TEST(FriendsGameOffline, AServerThatCannotBeReachedSaysSo) {
+  test::TempFolder folder;
+  MenuProgram p(5, folder.Path());
+  LendMultiplayerClient(p.engine(), CreateEnetMultiplayerClient("127.0.0.1", 9));  // nothing listens there
+  p.Start();
+  p.Press(n::kSaveName);
+  ASSERT_TRUE(p.RunUntilScene(kMainMenuScene, 10.0f));
+  p.runner.Step();
+  p.Press(n::kPlay);
+  p.Press(n::kWithFriend);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!p.Shown("UI_Notice") && std::chrono::steady_clock::now() < deadline) {
+    p.runner.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(p.Shown("UI_Notice"));
+  EXPECT_EQ(p.Shown("UI_Notice/Text")->GetComponent<UIText>()->text, UI_NoticeAlert::kConnectionNotice);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class IConnection {
   virtual void Close(wire::DisconnectReason reason) = 0;
   // The peer's address, for logs.
   virtual std::string Describe() const = 0;
+  // Which of the server's hosts (threads) carries it, for logs.
+  virtual int Host() const { return 0; }
 };
 
 }  // namespace mb

@@ -1,11 +1,14 @@
 #include "EnetListener.h"
 
 #include <enet/enet.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
+#include "ConnectRefusal.h"
 #include "net/EnetLibrary.h"
 
 namespace mb {
@@ -14,6 +17,23 @@ namespace {
 // Idle peers cost the server one wakeup per ping; every two seconds keeps 4000 idle clients
 // cheap while a vanished one is still noticed within ping interval + peer timeout.
 constexpr enet_uint32 kPingIntervalMs = 2000;
+// Events handled in one pass; bounded so the deadlines and the hand-over keep up.
+constexpr std::size_t kEventsPerPass = 512;
+// The wait bounds how late ENet's resends, the hello deadline and batched room lists can be.
+constexpr int kWaitMs = 10;
+constexpr std::int64_t kTickMs = 10;
+constexpr std::size_t kHandOverItems = std::size_t{1} << 16;
+
+thread_local EnetListener* currentListener = nullptr;
+
+// ENet walks every slot of its host on each service call, so a host holds its share of the
+// users and a margin for the kernel's uneven spread, not the whole cap; a connect that finds
+// its host full is refused like one over the cap.
+int SlotsPerHost(const ServerConfig& config) {
+  const int threads = std::max(1, config.Threads);
+  const int share = (config.MaxCcu * 5 / 4 + threads - 1) / threads;
+  return std::min(kMaxEnetPeers, std::min(config.MaxCcu, share + 64) + kSparePeers);
+}
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -34,122 +54,224 @@ int SetSocketBuffer(ENetSocket socket, int option, int forceOption, int bytes) {
 
 }  // namespace
 
+// One peer slot. Room-side fields (Session, Generation, Closed) are read and written under the
+// room lock; the ENet peer is touched only by its host's thread.
 class EnetListener::Peer : public IConnection {
  public:
-  Peer(ENetPeer* peer, std::size_t maxPending) : peer_(peer), maxPending_(maxPending) {}
+  Peer(EnetListener& owner, std::uint32_t slot, ENetPeer* peer)
+      : owner_(owner), slot_(slot), peer_(peer), maxPending_(owner.shared_.Config.MaxPendingBytes) {}
 
   bool Send(const std::uint8_t* data, std::size_t size) override {
-    // A peer that is already going away gets its disconnect event soon; nothing to queue.
-    if (peer_->state != ENET_PEER_STATE_CONNECTED) return true;
+    if (Closed) return true;  // going away; nothing more to queue
     ENetPacket* packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
     if (!packet) return false;
     packet->userData = this;
     packet->freeCallback = &Peer::Released;
-    pending_ += size;
-    if (enet_peer_send(peer_, 0, packet) != 0) {
+    pending_.fetch_add(size, std::memory_order_relaxed);
+    if (owner_.OnOwnThread() && owner_.handOver_.Empty()) {
+      owner_.Deliver(Command{slot_, Generation, packet, 0});
+    } else if (!owner_.handOver_.Push(Command{slot_, Generation, packet, 0})) {
       enet_packet_destroy(packet);
       return false;
     }
-    return pending_ <= maxPending_;
+    return pending_.load(std::memory_order_relaxed) <= maxPending_;
   }
 
   void Close(wire::DisconnectReason reason) override {
     Session = 0;
-    enet_peer_disconnect(peer_, static_cast<enet_uint32>(reason));
+    Closed = true;
+    const Command close{slot_, Generation, nullptr, static_cast<std::uint32_t>(reason)};
+    if (owner_.OnOwnThread() && owner_.handOver_.Empty()) {
+      owner_.Deliver(close);
+    } else if (!owner_.handOver_.Push(close)) {
+      std::lock_guard<std::mutex> lock(owner_.overflowLock_);
+      owner_.overflow_.push_back(Command{slot_, Generation, nullptr, static_cast<std::uint32_t>(wire::DisconnectReason::Backlog)});
+    }
   }
 
-  std::string Describe() const override {
+  std::string Describe() const override { return describe_; }
+  int Host() const override { return owner_.index_; }
+
+  // On the host's thread, under the room lock: a new connection takes the slot.
+  void Reset() {
+    ++Generation;
+    Session = 0;
+    Closed = false;
+    pending_.store(0);
     char ip[64] = "?";
     enet_address_get_host_ip(&peer_->address, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(peer_->address.port);
+    describe_ = std::string(ip) + ":" + std::to_string(peer_->address.port);
   }
 
-  void Reset() {
-    Session = 0;
-    pending_ = 0;
-  }
+  ENetPeer* Enet() const { return peer_; }
 
   SessionId Session = 0;
+  std::uint32_t Generation = 0;
+  bool Closed = true;
 
  private:
   // ENet frees a reliable packet once the peer acknowledged it (or the peer was reset).
   static void Released(ENetPacket* packet) {
     auto* self = static_cast<Peer*>(packet->userData);
-    self->pending_ = packet->dataLength > self->pending_ ? 0 : self->pending_ - packet->dataLength;
+    std::size_t now = self->pending_.load(std::memory_order_relaxed);
+    while (!self->pending_.compare_exchange_weak(now, packet->dataLength > now ? 0 : now - packet->dataLength,
+                                                 std::memory_order_relaxed)) {
+    }
   }
 
+  EnetListener& owner_;
+  std::uint32_t slot_;
   ENetPeer* peer_;
   std::size_t maxPending_;
-  std::size_t pending_ = 0;
+  std::atomic<std::size_t> pending_{0};
+  std::string describe_;
 };
 
-EnetListener::EnetListener(const ServerConfig& config, RoomServer& rooms, ServerLog& log)
-    : config_(config), rooms_(rooms), log_(log) {}
+EnetListener::EnetListener(SharedRooms& shared, int index)
+    : shared_(shared), index_(index), handOver_(kHandOverItems) {}
 
 EnetListener::~EnetListener() {
+  Command command;
+  while (handOver_.Pop(command)) {
+    if (command.Packet) enet_packet_destroy(command.Packet);
+  }
   // Destroying the host frees queued packets, whose callbacks still reach peers_.
   if (host_) enet_host_destroy(host_);
 }
 
-bool EnetListener::Start() {
+bool EnetListener::Start(std::uint16_t port) {
+  const ServerConfig& config = shared_.Config;
   if (!EnsureEnetInitialized()) {
-    log_.Error("enet_init_failed");
+    shared_.Log.Error("enet_init_failed");
     return false;
   }
   ENetAddress address{};
-  if (enet_address_set_host_ip(&address, config_.Bind.c_str()) != 0) {
-    log_.Error("bad_bind_address").Field("bind", config_.Bind);
+  if (enet_address_set_host_ip(&address, config.Bind.c_str()) != 0) {
+    shared_.Log.Error("bad_bind_address").Field("bind", config.Bind);
     return false;
   }
-  address.port = config_.Port;
-  const int slots = std::min(kMaxEnetPeers, config_.MaxCcu + kSparePeers);
-  host_ = enet_host_create(&address, static_cast<std::size_t>(slots), 1, 0, 0);
-  if (!host_) {
-    log_.Error("bind_failed").Field("bind", config_.Bind).Field("port", config_.Port);
+  address.port = port != 0 ? port : config.Port;
+  const int slots = SlotsPerHost(config);
+  // Created unbound, so the socket can share its port before it binds.
+  host_ = enet_host_create(nullptr, static_cast<std::size_t>(slots), 1, 0, 0);
+  const int yes = 1;
+  if (!host_ || setsockopt(host_->socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes) != 0 ||
+      enet_socket_bind(host_->socket, &address) != 0) {
+    shared_.Log.Error("bind_failed").Field("bind", config.Bind).Field("port", address.port);
     return false;
   }
+  enet_socket_get_address(host_->socket, &host_->address);
   // ENet's 32 MB defaults would let one peer make the server hold that much for it.
-  host_->maximumPacketSize = std::max<std::size_t>(16 * 1024, config_.Limits.MaxMessageBytes * 4);
+  host_->maximumPacketSize = config.ServerMessageBytes();
   host_->maximumWaitingData = 256 * 1024;
-  const int rcv = SetSocketBuffer(host_->socket, SO_RCVBUF, SO_RCVBUFFORCE, config_.SocketBufferBytes);
-  const int snd = SetSocketBuffer(host_->socket, SO_SNDBUF, SO_SNDBUFFORCE, config_.SocketBufferBytes);
-  ENetAddress bound{};
-  enet_socket_get_address(host_->socket, &bound);
-  port_ = bound.port;
+  host_->intercept = &EnetListener::Intercept;
+  const int rcv = SetSocketBuffer(host_->socket, SO_RCVBUF, SO_RCVBUFFORCE, config.SocketBufferBytes);
+  const int snd = SetSocketBuffer(host_->socket, SO_SNDBUF, SO_SNDBUFFORCE, config.SocketBufferBytes);
+  port_ = host_->address.port;
   peers_.reserve(host_->peerCount);
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
-    peers_.push_back(std::make_unique<Peer>(&host_->peers[i], config_.MaxPendingBytes));
+    peers_.push_back(std::make_unique<Peer>(*this, static_cast<std::uint32_t>(i), &host_->peers[i]));
   }
-  log_.Info("listening")
-      .Field("bind", config_.Bind)
+  shared_.Log.Info("listening")
+      .Field("bind", config.Bind)
       .Field("port", port_)
-      .Field("max_ccu", config_.MaxCcu)
+      .Field("host", index_)
+      .Field("max_ccu", config.MaxCcu)
       .Field("peer_slots", slots)
       .Field("rcvbuf", rcv)
       .Field("sndbuf", snd);
   return true;
 }
 
-void EnetListener::Handle(const ENetEvent& event, std::int64_t nowMs) {
+bool EnetListener::OnOwnThread() const { return currentListener == this; }
+
+bool EnetListener::HasFreeSlot() const {
+  for (std::size_t i = 0; i < host_->peerCount; ++i) {
+    if (host_->peers[i].state == ENET_PEER_STATE_DISCONNECTED) return true;
+  }
+  return false;
+}
+
+// Every datagram passes here first. A connect the server cannot take is answered at once
+// from the datagram itself, so no burst of them can wait on a peer slot or a resend.
+int EnetListener::Intercept(ENetHost* host, ENetEvent*) {
+  EnetListener* self = currentListener;
+  if (!self || self->host_ != host) return 0;
+  const bool stopping = self->shared_.Stopping.load(std::memory_order_relaxed);
+  const bool full = self->shared_.Sessions.load(std::memory_order_relaxed) >= self->shared_.Config.MaxCcu;
+  if (!stopping && !full && host->connectedPeers + kSparePeers < host->peerCount) return 0;
+  const auto reason = stopping ? wire::DisconnectReason::ServerShutdown : wire::DisconnectReason::ServerFull;
+  RefusalDatagram reply;
+  if (!BuildConnectRefusal(host->receivedData, host->receivedDataLength, static_cast<std::uint32_t>(reason), reply)) {
+    return 0;
+  }
+  if (!stopping && !full && self->HasFreeSlot()) return 0;
+  ENetBuffer buffer;
+  buffer.data = reply.data();
+  buffer.dataLength = reply.size();
+  enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+  char ip[64] = "?";
+  enet_address_get_host_ip(&host->receivedAddress, ip, sizeof ip);
+  self->shared_.Log.Info("refused")
+      .Field("reason", stopping ? "shutting_down" : "server_full")
+      .Field("peer", std::string(ip) + ":" + std::to_string(host->receivedAddress.port))
+      .Field("host", self->index_);
+  return 1;
+}
+
+void EnetListener::Deliver(const Command& command) {
+  unflushed_ = true;
+  Peer& peer = *peers_[command.Slot];
+  ENetPeer* enet = peer.Enet();
+  const bool current = command.Generation == peer.Generation && enet->state == ENET_PEER_STATE_CONNECTED;
+  if (command.Packet) {
+    // A peer that is already going away gets its disconnect event soon; nothing to send.
+    if (!current || enet_peer_send(enet, 0, command.Packet) != 0) enet_packet_destroy(command.Packet);
+    return;
+  }
+  if (!current) return;
+  // The replies that explain a close go out before it; a peer too far behind to read them is
+  // cut off at once.
+  if (command.Reason == static_cast<std::uint32_t>(wire::DisconnectReason::Backlog)) {
+    enet_peer_disconnect(enet, command.Reason);
+  } else {
+    enet_peer_disconnect_later(enet, command.Reason);
+  }
+}
+
+void EnetListener::DrainHandOver() {
+  Command command;
+  while (handOver_.Pop(command)) Deliver(command);
+  std::vector<Command> cut;
+  {
+    std::lock_guard<std::mutex> lock(overflowLock_);
+    cut.swap(overflow_);
+  }
+  for (const Command& c : cut) Deliver(c);
+}
+
+void EnetListener::HandleLocked(const ENetEvent& event, std::int64_t nowMs) {
   Peer& peer = *peers_[static_cast<std::size_t>(event.peer - host_->peers)];
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
       peer.Reset();
-      enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, config_.PeerTimeoutMs, config_.PeerTimeoutMs);
+      enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, shared_.Config.PeerTimeoutMs, shared_.Config.PeerTimeoutMs);
       enet_peer_ping_interval(event.peer, kPingIntervalMs);
-      peer.Session = rooms_.Open(peer, event.data, nowMs);
+      if (shared_.Stopping.load()) {
+        peer.Close(wire::DisconnectReason::ServerShutdown);
+      } else {
+        peer.Session = shared_.Rooms.Open(peer, event.data, nowMs);
+      }
       break;
     case ENET_EVENT_TYPE_RECEIVE:
-      if (peer.Session != 0) {
-        rooms_.Receive(peer.Session, event.packet->data, event.packet->dataLength, nowMs);
-      }
-      enet_packet_destroy(event.packet);
+      if (peer.Session != 0) shared_.Rooms.Receive(peer.Session, event.packet->data, event.packet->dataLength, nowMs);
       break;
     case ENET_EVENT_TYPE_DISCONNECT:
       if (peer.Session != 0) {
         const SessionId id = peer.Session;
         peer.Session = 0;
-        rooms_.Lost(id);
+        peer.Closed = true;
+        shared_.Rooms.Lost(id);
       }
       break;
     case ENET_EVENT_TYPE_NONE:
@@ -157,42 +279,75 @@ void EnetListener::Handle(const ENetEvent& event, std::int64_t nowMs) {
   }
 }
 
-void EnetListener::Run(const std::atomic<bool>& stop) {
-  ENetEvent event;
-  while (!stop.load(std::memory_order_relaxed)) {
-    // The wait bounds how late the hello deadline and batched room lists can be.
-    int result = enet_host_service(host_, &event, 10);
-    const std::int64_t now = NowMs();
-    while (result > 0) {
-      Handle(event, now);
-      result = enet_host_service(host_, &event, 0);
-    }
-    if (result < 0) {
-      log_.Warn("service_failed");
-    }
-    rooms_.Tick(NowMs());
-    enet_host_flush(host_);
-  }
-  Shutdown();
+void EnetListener::Wait(int timeoutMs) {
+  if (!handOver_.PrepareToSleep()) return;
+  pollfd fds[2] = {{host_->socket, POLLIN, 0}, {handOver_.WakeDescriptor(), POLLIN, 0}};
+  poll(fds, 2, timeoutMs);
+  handOver_.Woken(fds[1].revents != 0);
 }
 
-void EnetListener::Shutdown() {
-  log_.Info("shutting_down").Field("sessions", rooms_.SessionCount());
-  rooms_.CloseAll(wire::DisconnectReason::ServerShutdown);
-  // Give the goodbyes a moment to be acknowledged; stragglers are dropped with the host.
-  const std::int64_t deadline = NowMs() + 500;
+// Each event is handled as ENet hands it over, as a bare ENet host would: what it sends goes
+// out with the next round of I/O, packed with whatever else that round carries.
+void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
   ENetEvent event;
-  auto anyLeft = [&] {
-    for (std::size_t i = 0; i < host_->peerCount; ++i) {
-      if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) return true;
+  std::size_t handled = 0;
+  int result = 0;
+  // Each service call walks every slot and sends what is queued; a flush, another walk, is
+  // only needed for what was queued after the last one.
+  while (handled < kEventsPerPass && (unflushed_ = false, result = enet_host_service(host_, &event, 0)) > 0) {
+    {
+      std::lock_guard<std::mutex> lock(shared_.Lock);
+      HandleLocked(event, NowMs());
+      shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
     }
-    return false;
-  };
-  while (anyLeft() && NowMs() < deadline) {
-    if (enet_host_service(host_, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
-      enet_packet_destroy(event.packet);
-    }
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    // What other hosts handed over joins the same rounds.
+    if (++handled % 64 == 0) DrainHandOver();
   }
+  if (result < 0) shared_.Log.Warn("service_failed").Field("host", index_);
+  const std::int64_t now = NowMs();
+  if (ticks && now >= nextTickMs) {
+    std::lock_guard<std::mutex> lock(shared_.Lock);
+    shared_.Rooms.Tick(now);
+    shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
+    nextTickMs = now + kTickMs;
+  }
+  DrainHandOver();
+  if (unflushed_) enet_host_flush(host_);
+  if (handled == 0) {
+    Wait(ticks ? static_cast<int>(std::clamp<std::int64_t>(nextTickMs - NowMs(), 0, kWaitMs)) : kWaitMs);
+  }
+}
+
+bool EnetListener::AnyPeerLeft() const {
+  for (std::size_t i = 0; i < host_->peerCount; ++i) {
+    if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) return true;
+  }
+  return false;
+}
+
+void EnetListener::Run(const std::atomic<bool>& stop, bool ticks) {
+  currentListener = this;
+  std::int64_t nextTickMs = 0;
+  while (!stop.load(std::memory_order_relaxed)) Pass(ticks, nextTickMs);
+  // Goodbye: the ticking host closes every session; each host sends its closes and gives them
+  // a moment to be acknowledged; stragglers are dropped with the host.
+  shared_.Stopping.store(true);
+  if (ticks) {
+    std::lock_guard<std::mutex> lock(shared_.Lock);
+    shared_.Log.Info("shutting_down").Field("sessions", shared_.Rooms.SessionCount());
+    shared_.Rooms.CloseAll(wire::DisconnectReason::ServerShutdown);
+    shared_.ClosedAll.store(true);
+  }
+  std::int64_t deadline = NowMs() + 1000;
+  while (!shared_.ClosedAll.load() && NowMs() < deadline) Pass(false, nextTickMs);
+  deadline = NowMs() + 500;
+  while (AnyPeerLeft() && NowMs() < deadline) Pass(false, nextTickMs);
+  shared_.Log.Info("host_stopped")
+      .Field("host", index_)
+      .Field("datagrams_sent", host_->totalSentPackets)
+      .Field("datagrams_received", host_->totalReceivedPackets);
+  currentListener = nullptr;
 }
 
 }  // namespace mb

@@ -13,6 +13,8 @@ struct RoomServer::Room {
   bool Visible = true;
   bool Open = true;
   LobbyKey Lobby;
+  // Shown in its lobby's list; a lobby lists a bounded number of rooms, the oldest first.
+  bool Listed = false;
   int NextActor = 1;
   // In joining order: the front is the longest-present player and holds the master role.
   std::vector<std::pair<int, Session*>> Members;
@@ -21,6 +23,8 @@ struct RoomServer::Room {
 struct RoomServer::Lobby {
   std::unordered_set<Session*> Members;
   std::vector<Room*> Rooms;  // in creation order
+  std::size_t Listed = 0;
+  std::size_t Unlisted = 0;  // visible rooms waiting for a place on the list
   std::vector<std::string> Dirty;
   std::unordered_set<std::string> DirtySet;
 };
@@ -58,6 +62,12 @@ struct RoomServer::Session {
 namespace {
 
 constexpr std::size_t kRoomsPerListMessage = 128;
+// Kind, replace-all flag and count; then per room its name's length, the name and four bytes.
+constexpr std::size_t kRoomListHeadBytes = 4;
+constexpr std::size_t kRoomListEntryBytes = 6;
+// RoomJoined without its players, beyond the room's name; and per player beyond the nickname.
+constexpr std::size_t kRoomJoinedHeadBytes = 17;
+constexpr std::size_t kPlayerEntryBytes = 6;
 
 std::uint8_t KindByte(MessageKind kind) { return static_cast<std::uint8_t>(kind); }
 
@@ -93,7 +103,7 @@ SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, s
   const SessionId id = session->Id;
   sessions_.emplace(id, std::move(session));
   awaitingHello_.emplace_back(id, nowMs + config_.HelloTimeoutMs);
-  log_.Debug("connected").Field("session", id).Field("peer", connection.Describe());
+  log_.Debug("connected").Field("session", id).Field("peer", connection.Describe()).Field("host", connection.Host());
   return id;
 }
 
@@ -160,6 +170,11 @@ void RoomServer::Strike(Session& s, std::uint8_t kind, const wire::DecodeError& 
 }
 
 void RoomServer::SendTo(Session& s, const wire::Bytes& message) {
+  if (message.size() > config_.ServerMessageBytes()) {
+    // Every message is built to fit; one that does not would be dropped by the transport.
+    log_.Error("oversized_message").Field("session", s.Id).Field("kind", wire::MessageKindName(message[0]));
+    return;
+  }
   if (!s.Connection->Send(message.data(), message.size()) && !s.Overflowed) {
     s.Overflowed = true;
     overflowed_.push_back(s.Id);
@@ -206,10 +221,19 @@ void RoomServer::Forget(Session& s) {
 }
 
 void RoomServer::CloseAll(wire::DisconnectReason reason) {
+  // Every connection hears the close first, so nobody is told of the others leaving: the
+  // server going away is the one thing that happened.
   std::vector<SessionId> ids;
-  for (const auto& [id, session] : sessions_) ids.push_back(id);
+  for (const auto& [id, session] : sessions_) {
+    ids.push_back(id);
+    log_.Info("closed")
+        .Field("session", id)
+        .Field("reason", wire::DisconnectReasonName(reason))
+        .Field("peer", session->Connection->Describe());
+    session->Connection->Close(reason);
+  }
   for (SessionId id : ids) {
-    if (Session* s = Find(id)) Close(*s, reason);
+    if (Session* s = Find(id)) Forget(*s);
   }
 }
 
@@ -237,7 +261,9 @@ void RoomServer::Tick(std::int64_t nowMs) {
 void RoomServer::Dispatch(Session& s, std::uint8_t kind, wire::ByteReader& in, const std::uint8_t* data,
                           std::size_t size) {
   if (!s.Welcomed && kind != KindByte(MessageKind::Hello)) {
-    Strike(s, kind, {ErrorCode::NotReady, "hello"});
+    // A request that comes too early is refused, not held against the client; the hello
+    // deadline and the rate limit bound how many there can be.
+    Refuse(s, kind, ErrorCode::NotReady, "say hello first");
     return;
   }
   switch (static_cast<MessageKind>(kind)) {
@@ -364,7 +390,12 @@ void RoomServer::OnCreateRoom(Session& s, wire::ByteReader& in) {
   room->Lobby = LobbyKey{m.LobbyName, m.LobbyType};
   Room& ref = *room;
   realm.Rooms.emplace(m.Name, std::move(room));
-  LobbyOf(realm, ref.Lobby).Rooms.push_back(&ref);
+  Lobby& lobby = LobbyOf(realm, ref.Lobby);
+  lobby.Rooms.push_back(&ref);
+  if (ref.Visible) {
+    ref.Listed = lobby.Listed < config_.ListedRoomsPerLobby();
+    ++(ref.Listed ? lobby.Listed : lobby.Unlisted);
+  }
   log_.Info("room_created")
       .Field("room", ref.Name)
       .Field("version", realm.Version)
@@ -501,7 +532,7 @@ void RoomServer::EnterLobby(Session& s, const LobbyKey& key) {
   Reply(s, wire::LobbyJoined{key.first, key.second});
   std::vector<std::string> names;
   for (const Room* room : lobby.Rooms) {
-    if (room->Visible) names.push_back(room->Name);
+    if (room->Listed) names.push_back(room->Name);
   }
   SendRoomList(realm, key, {&s}, true, names);
   log_.Debug("lobby_joined").Field("session", s.Id).Field("lobby", key.first).Field("type", key.second);
@@ -535,8 +566,22 @@ void RoomServer::EnterRoom(Session& s, Room& room, bool created) {
   joined.Open = room.Open;
   joined.LocalActor = s.Actor;
   joined.MasterActor = room.Members.front().first;
-  for (const auto& [actor, member] : room.Members) joined.Players.push_back({actor, member->Nickname});
+  // The players that fit in one message, the joiner always among them; the others follow as
+  // PlayerEntered.
+  std::size_t bytes = kRoomJoinedHeadBytes + room.Name.size() + kPlayerEntryBytes + s.Nickname.size();
+  std::vector<const std::pair<int, Session*>*> later;
+  for (const auto& member : room.Members) {
+    if (member.second == &s) continue;
+    bytes += kPlayerEntryBytes + member.second->Nickname.size();
+    if (bytes > config_.ServerMessageBytes()) {
+      later.push_back(&member);
+    } else {
+      joined.Players.push_back({member.first, member.second->Nickname});
+    }
+  }
+  joined.Players.push_back({s.Actor, s.Nickname});
   Reply(s, joined);
+  for (const auto* member : later) Reply(s, wire::PlayerEntered{wire::PlayerEntry{member->first, member->second->Nickname}});
 
   out_.clear();
   wire::Encode(out_, wire::PlayerEntered{wire::PlayerEntry{s.Actor, s.Nickname}});
@@ -562,10 +607,7 @@ void RoomServer::ExitRoom(Session& s) {
     MarkDirty(realm, room);
     const LobbyKey key = room.Lobby;
     auto lobby = realm.Lobbies.find(key);
-    if (lobby != realm.Lobbies.end()) {
-      auto& rooms = lobby->second.Rooms;
-      rooms.erase(std::remove(rooms.begin(), rooms.end(), &room), rooms.end());
-    }
+    if (lobby != realm.Lobbies.end()) Unlist(realm, lobby->second, room);
     log_.Info("room_removed").Field("room", room.Name).Field("version", realm.Version);
     realm.Rooms.erase(room.Name);
     DropIfUnused(realm, key);
@@ -582,8 +624,31 @@ void RoomServer::ExitRoom(Session& s) {
   MarkDirty(realm, room);
 }
 
-void RoomServer::MarkDirty(Realm& realm, Room& room) {
+void RoomServer::Unlist(Realm& realm, Lobby& lobby, Room& room) {
+  auto& rooms = lobby.Rooms;
+  rooms.erase(std::remove(rooms.begin(), rooms.end(), &room), rooms.end());
   if (!room.Visible) return;
+  if (!room.Listed) {
+    --lobby.Unlisted;
+    return;
+  }
+  --lobby.Listed;
+  room.Listed = false;
+  if (lobby.Unlisted == 0) return;
+  // The oldest waiting room takes the free place.
+  for (Room* next : rooms) {
+    if (next->Visible && !next->Listed) {
+      next->Listed = true;
+      --lobby.Unlisted;
+      ++lobby.Listed;
+      MarkDirty(realm, *next);
+      return;
+    }
+  }
+}
+
+void RoomServer::MarkDirty(Realm& realm, Room& room) {
+  if (!room.Listed) return;
   auto lobby = realm.Lobbies.find(room.Lobby);
   if (lobby == realm.Lobbies.end() || lobby->second.Members.empty()) return;
   if (lobby->second.DirtySet.insert(room.Name).second) {
@@ -614,11 +679,14 @@ void RoomServer::SendRoomList(Realm& realm, const LobbyKey& key, const std::vect
   do {
     wire::RoomListUpdate update;
     update.ReplaceAll = replaceAll && next == 0;
+    std::size_t bytes = kRoomListHeadBytes;
     for (; next < names.size() && update.Rooms.size() < kRoomsPerListMessage; ++next) {
+      bytes += kRoomListEntryBytes + names[next].size();
+      if (bytes > config_.ServerMessageBytes() && !update.Rooms.empty()) break;
       wire::RoomListEntry entry;
       entry.Name = names[next];
       auto it = realm.Rooms.find(entry.Name);
-      if (it != realm.Rooms.end() && it->second->Lobby == key && it->second->Visible) {
+      if (it != realm.Rooms.end() && it->second->Lobby == key && it->second->Listed) {
         entry.PlayerCount = static_cast<std::uint8_t>(it->second->Members.size());
         entry.MaxPlayers = it->second->MaxPlayers;
         entry.Open = it->second->Open;

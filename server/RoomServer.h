@@ -84,6 +84,7 @@ class RoomServer {
   void EnterRoom(Session& s, Room& room, bool created);
   void ExitRoom(Session& s);
   void MarkDirty(Realm& realm, Room& room);
+  void Unlist(Realm& realm, Lobby& lobby, Room& room);
   void SendRoomList(Realm& realm, const LobbyKey& key, const std::vector<Session*>& to, bool replaceAll,
                     const std::vector<std::string>& names);
   void FlushLobbies();

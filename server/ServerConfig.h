@@ -1,6 +1,7 @@
 #pragma once
 // Everything the room server can be told on its command line, with the defaults it runs with.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,13 +27,24 @@ struct ServerConfig {
   int MaxRoomPlayers = 64;
   int SocketBufferBytes = 4 * 1024 * 1024;
   std::string PortFile;
+  // ENet hosts, one per thread, sharing the port; 0 means one per core.
+  int Threads = 0;
   LogLevel Level = LogLevel::Info;
+
+  // The largest message the server sends: room lists and player lists are split to fit, and
+  // a relayed call is its sender's message and five bytes.
+  std::size_t ServerMessageBytes() const { return std::max<std::size_t>(16 * 1024, Limits.MaxMessageBytes + 64); }
+  // Rooms one lobby lists at a time: a full list takes at most half a client's backlog.
+  std::size_t ListedRoomsPerLobby() const {
+    return std::clamp<std::size_t>(MaxPendingBytes / 2 / (Limits.MaxStringLength + 6), 1, 2000);
+  }
 };
 
 // ENet hosts hold at most this many peers; a few are kept beyond the cap so that a client past
 // it can be told "server full" instead of timing out.
 constexpr int kMaxEnetPeers = 4095;
 constexpr int kSparePeers = 31;
-constexpr int kMaxCcuLimit = kMaxEnetPeers - kSparePeers;
+constexpr int kMaxCcuPerHost = kMaxEnetPeers - kSparePeers;
+constexpr int kMaxCcuLimit = 65535;
 
 }  // namespace mb

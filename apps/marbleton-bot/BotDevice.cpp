@@ -2,7 +2,7 @@
 
 #include "HandshakeMatch.h"
 #include "engine/UI.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
 

@@ -13,18 +13,23 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "net/EnetClientTransport.h"
 #include "net/EnetLibrary.h"
+#include "net/Messages.h"
 #include "net/RoomClient.h"
 
 namespace mb {
 namespace load {
 namespace {
 
-// Clients without traffic still need ENet's timers run (resends, pings) now and then.
+// Clients without traffic still need ENet's timers run (resends, pings) now and then; a match's
+// players are silent for seconds, and sweeping ten thousand of them often would make the
+// generator lag behind its own schedule.
 constexpr std::int64_t kSweepUs = 5000;
+constexpr std::int64_t kMatchSweepUs = 20000;
 
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -38,6 +43,9 @@ struct Shared {
   std::atomic<int> Failed{0};
   std::atomic<bool> Go{false};
   std::atomic<bool> Stop{false};
+  std::atomic<std::int64_t> RateNotices{0};
+  std::atomic<std::int64_t> RateClosed{0};
+  std::atomic<std::uint32_t> ServerRate{0};
   std::atomic<std::int64_t> MeasureFromUs{INT64_MAX};
   std::atomic<std::int64_t> MeasureToUs{INT64_MAX};
 };
@@ -49,7 +57,7 @@ class Worker {
   void operator()() {
     epoll_ = epoll_create1(0);
     Connect();
-    if (o_.LoadMode != Mode::Echo) Pair();
+    if (o_.LoadMode != Mode::Forward) Pair();
     shared_.Ready.fetch_add(1);
     while (!shared_.Go.load()) Step(5, true);
     Drive();
@@ -75,7 +83,7 @@ class Worker {
     Worker* Owner = nullptr;
     std::unique_ptr<RoomClient> Client;
     EnetClientTransport* Link = nullptr;
-    std::unique_ptr<EnetClientTransport> RawLink;  // echo mode
+    std::unique_ptr<EnetClientTransport> RawLink;  // forward mode
     bool RawConnected = false;
     bool RawGone = false;
     bool Creator = false;
@@ -83,10 +91,21 @@ class Worker {
     int PartnerActor = 0;
     bool Registered = false;
     std::int64_t NextSendUs = 0;
+    // What the server's rate limit still allows; a closed loop waits for it instead of
+    // losing calls to it.
+    double Tokens = 0;
+    std::int64_t RefilledUs = 0;
+    int Owed = 0;
 
     void OnRemoteCall(const RemoteCall& call) override { Owner->OnCall(*this, call); }
+    void OnOperationFailed(std::uint8_t, NetError code, const std::string&) override {
+      if (code == NetError::RateLimited) Owner->shared_.RateNotices.fetch_add(1);
+    }
+    void OnDisconnected(DisconnectCause cause) override {
+      if (cause == DisconnectCause::RateLimited) Owner->shared_.RateClosed.fetch_add(1);
+    }
     void OnTransportConnected() override { RawConnected = true; }
-    void OnTransportMessage(const std::uint8_t* data, std::size_t size) override { Owner->OnEcho(*this, data, size); }
+    void OnTransportMessage(const std::uint8_t* data, std::size_t size) override { Owner->OnForwarded(*this, data, size); }
     void OnTransportDisconnected(std::uint32_t, bool) override { RawGone = true; }
   };
 
@@ -116,7 +135,7 @@ class Worker {
     const int n = epoll_pwait2(epoll_, events, 256, &timeout, nullptr);
     for (int i = 0; i < n; ++i) Service(*static_cast<Peer*>(events[i].data.ptr));
     const std::int64_t now = NowUs();
-    if (all || now - lastSweepUs_ > kSweepUs) {
+    if (all || now - lastSweepUs_ > (o_.LoadMode == Mode::Match ? kMatchSweepUs : kSweepUs)) {
       lastSweepUs_ = now;
       for (auto& p : peers_) Service(*p);
     }
@@ -138,10 +157,11 @@ class Worker {
         p->Owner = this;
         p->Pair = pair;
         p->Creator = side == 0;
-        if (o_.LoadMode == Mode::Echo) {
+        if (o_.LoadMode == Mode::Forward) {
           p->RawLink = std::make_unique<EnetClientTransport>();
           p->Link = p->RawLink.get();
-          p->RawLink->Connect(o_.Host, o_.Port, 0);
+          // The forwarder pairs the two connects that carry the same word.
+          p->RawLink->Connect(o_.Host, o_.Port, ((o_.RunId & 0xFFFFu) << 16) | static_cast<std::uint32_t>(pair));
         } else {
           auto link = std::make_unique<EnetClientTransport>();
           p->Link = link.get();
@@ -164,7 +184,17 @@ class Worker {
     }
   }
 
+  void NoteServerRate() {
+    for (auto& p : peers_) {
+      if (p->Client && p->Client->IsConnectedAndReady()) {
+        shared_.ServerRate.store(p->Client->ServerMessagesPerSecond());
+        return;
+      }
+    }
+  }
+
   void Pair() {
+    NoteServerRate();
     auto name = [&](const Peer& p) { return "lg-" + std::to_string(o_.RunId) + "-" + std::to_string(p.Pair); };
     for (auto& p : peers_) {
       if (p->Creator && p->Client->IsConnectedAndReady()) p->Client->CreateRoom(name(*p), RoomOptions{});
@@ -198,15 +228,65 @@ class Worker {
     }
   }
 
-  void SendCall(Peer& p) {
-    if (p.Client->InRoom() && p.Client->SendCall("Load", CallTarget::Actor, p.PartnerActor, Stamp(NowUs()))) ++Sent;
+  // Keeps each client under the rate its server announced (with a margin for clock skew), so
+  // that a server with default limits is measured, not its rate limit.
+  bool Allowed(Peer& p, std::int64_t now) {
+    const double rate = 0.9 * p.Client->ServerMessagesPerSecond();
+    if (rate <= 0) return true;
+    const double cap = std::max(1.0, 0.5 * p.Client->ServerMessageBurst());
+    if (p.RefilledUs == 0) p.Tokens = cap;
+    p.Tokens = std::min(cap, p.Tokens + static_cast<double>(now - p.RefilledUs) * rate / 1e6);
+    p.RefilledUs = now;
+    if (p.Tokens < 1.0) return false;
+    p.Tokens -= 1.0;
+    return true;
   }
 
-  void SendEcho(Peer& p) {
-    std::uint8_t message[42] = {};
+  // due: when the call was meant to go, which is what its latency counts from.
+  void SendCall(Peer& p, std::int64_t due) {
+    if (!p.Client->InRoom()) return;
+    if (!Allowed(p, NowUs())) {
+      ++p.Owed;
+      return;
+    }
+    if (p.Client->SendCall("Load", CallTarget::Actor, p.PartnerActor, Stamp(due))) ++Sent;
+  }
+  void SendCall(Peer& p) { SendCall(p, NowUs()); }
+
+  void PayDebts() {
     const std::int64_t now = NowUs();
-    std::memcpy(message, &now, sizeof now);
-    if (p.RawLink->Send(message, sizeof message)) ++Sent;
+    for (auto& p : peers_) {
+      bool sent = false;
+      while (p->Owed > 0 && Allowed(*p, now)) {
+        --p->Owed;
+        if (p->Client->SendCall("Load", CallTarget::Actor, p->PartnerActor, Stamp(now))) ++Sent;
+        sent = true;
+      }
+      if (sent) p->Link->Flush();
+    }
+  }
+
+  // The closed loop's call, encoded and decoded as the client library does, so the yardstick's
+  // clients do the same work as the relay's.
+  void SendRaw(Peer& p) {
+    scratch_.clear();
+    wire::Encode(scratch_, wire::Call{CallTarget::Actor, 2, "Load", Stamp(NowUs())});
+    if (p.RawLink->Send(scratch_.data(), scratch_.size())) ++Sent;
+  }
+
+  // A turn's traffic: mostly slot selections and pushes, now and then a line of chat.
+  void SendMatchCall(Peer& p, std::int64_t due, std::mt19937& random) {
+    if (!p.Client->InRoom() || !Allowed(p, NowUs())) return;
+    const int roll = static_cast<int>(random() % 8);
+    CallArgs args = Stamp(due);
+    args.resize(2);
+    const char* name = roll == 0 ? "Chat" : roll < 5 ? "SelectSlot" : "PushSlot";
+    if (roll == 0) {
+      args.emplace_back(std::string("nice combo!"));
+    } else {
+      args.emplace_back(static_cast<std::int32_t>(random() % 15));
+    }
+    if (p.Client->SendCall(name, CallTarget::Others, 0, args)) ++Sent;
   }
 
   void OnCall(Peer& p, const RemoteCall& call) {
@@ -217,35 +297,45 @@ class Worker {
     if (o_.LoadMode == Mode::Closed && !shared_.Stop.load(std::memory_order_relaxed)) SendCall(p);
   }
 
-  void OnEcho(Peer& p, const std::uint8_t* data, std::size_t size) {
-    if (size < 8) return;
-    std::int64_t sent = 0;
-    std::memcpy(&sent, data, sizeof sent);
-    Record(sent);
-    if (!shared_.Stop.load(std::memory_order_relaxed)) SendEcho(p);
+  void OnForwarded(Peer& p, const std::uint8_t* data, std::size_t size) {
+    wire::ByteReader in(data + 1, size - 1);
+    wire::Call call;
+    if (size < 1 || !wire::Decode(in, call, wire::Limits::Unbounded()) || call.Args.size() < 2) return;
+    const auto hi = static_cast<std::uint32_t>(std::get<std::int32_t>(call.Args[0]));
+    const auto lo = static_cast<std::uint32_t>(std::get<std::int32_t>(call.Args[1]));
+    Record(static_cast<std::int64_t>((std::uint64_t{hi} << 32) | lo));
+    if (!shared_.Stop.load(std::memory_order_relaxed)) SendRaw(p);
   }
 
   void Drive() {
     switch (o_.LoadMode) {
       case Mode::Closed:
-      case Mode::Echo:
+      case Mode::Forward:
         for (auto& p : peers_) {
           for (int i = 0; i < o_.Window; ++i) {
             if (p->RawLink) {
-              if (p->RawConnected) SendEcho(*p);
+              if (p->RawConnected) SendRaw(*p);
             } else {
               SendCall(*p);
             }
           }
           Service(*p);
         }
-        while (!shared_.Stop.load()) Step(1, false);
+        while (!shared_.Stop.load()) {
+          Step(1, false);
+          if (o_.LoadMode == Mode::Closed) PayDebts();
+        }
         return;
-      case Mode::Open: {
+      case Mode::Open:
+      case Mode::Match: {
+        const bool match = o_.LoadMode == Mode::Match;
         const double perClient = o_.Rate / std::max<double>(1.0, static_cast<double>(o_.Clients));
         const auto interval = static_cast<std::int64_t>(1e6 / std::max(perClient, 1e-3));
         std::mt19937 random(static_cast<std::uint32_t>(pairs_.empty() ? 0 : pairs_.front()));
-        std::uniform_int_distribution<std::int64_t> phase(0, interval);
+        // A player thinks one to three seconds between moves.
+        std::uniform_int_distribution<std::int64_t> think(1000000, 3000000);
+        auto next = [&] { return match ? think(random) : interval; };
+        std::uniform_int_distribution<std::int64_t> phase(0, match ? 3000000 : interval);
         const std::int64_t start = NowUs();
         for (auto& p : peers_) p->NextSendUs = start + phase(random);
         while (!shared_.Stop.load()) {
@@ -254,8 +344,13 @@ class Worker {
           for (auto& p : peers_) {
             bool sent = false;
             while (p->NextSendUs <= now) {
-              SendCall(*p);
-              p->NextSendUs += interval;
+              // Stamped when due, so the generator's own lag counts against it, not for it.
+              if (match) {
+                SendMatchCall(*p, p->NextSendUs, random);
+              } else {
+                SendCall(*p, p->NextSendUs);
+              }
+              p->NextSendUs += next();
               sent = true;
             }
             if (sent) p->Link->Flush();
@@ -281,6 +376,7 @@ class Worker {
   std::vector<std::unique_ptr<Peer>> peers_;
   int epoll_ = -1;
   std::int64_t lastSweepUs_ = 0;
+  wire::Bytes scratch_;
 };
 
 // Thousands of clients mean thousands of sockets.
@@ -304,7 +400,8 @@ bool ParseMode(const std::string& text, Mode& mode) {
   if (text == "closed") mode = Mode::Closed;
   else if (text == "open") mode = Mode::Open;
   else if (text == "idle") mode = Mode::Idle;
-  else if (text == "echo") mode = Mode::Echo;
+  else if (text == "forward") mode = Mode::Forward;
+  else if (text == "match") mode = Mode::Match;
   else return false;
   return true;
 }
@@ -316,6 +413,18 @@ std::string Report::ToText() const {
       << " per second\n"
       << "one-way latency us (" << Samples << " samples): p50 " << P50Us << "  p90 " << P90Us << "  p99 " << P99Us
       << "  p99.9 " << P999Us << "  max " << MaxUs << "\n";
+  if (ServerRate > 0) out << "paced to 90% of the server's limit of " << ServerRate << " messages/s per client\n";
+  if (RateNotices > 0 || RateClosed > 0) {
+    out << "the server's rate limit dropped calls (" << RateNotices << " notices) and closed " << RateClosed
+        << " clients; raise --max-msg-rate on the server or lower --rate\n";
+  }
+  if (Received == 0) {
+    out << "nothing came back: "
+        << (Connected == 0 ? "no client could connect (is the server running on this port?)"
+            : Failed > 0   ? "some clients could not connect"
+                           : "the server relayed no call in the measured time")
+        << "\n";
+  }
   return out.str();
 }
 
@@ -349,6 +458,9 @@ Report Run(const Options& given, const std::function<void()>& whenReady) {
   Report report;
   report.Connected = shared.Connected.load();
   report.Failed = shared.Failed.load();
+  report.RateNotices = shared.RateNotices.load();
+  report.RateClosed = shared.RateClosed.load();
+  report.ServerRate = options.LoadMode == Mode::Forward ? 0 : shared.ServerRate.load();
   report.Seconds = options.Seconds;
   std::vector<std::int32_t> all;
   for (auto& w : workers) {
@@ -367,7 +479,7 @@ Report Run(const Options& given, const std::function<void()>& whenReady) {
   return report;
 }
 
-EchoServer::EchoServer(std::uint16_t port, int peers) {
+ForwardServer::ForwardServer(std::uint16_t port, int peers) {
   EnsureEnetInitialized();
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
@@ -391,14 +503,43 @@ EchoServer::EchoServer(std::uint16_t port, int peers) {
   thread_ = std::thread([this] { Serve(); });
 }
 
-void EchoServer::Serve() {
+void ForwardServer::Serve() {
   auto* host = static_cast<ENetHost*>(host_);
+  std::unordered_map<enet_uint32, ENetPeer*> waiting;
   ENetEvent event;
   while (host && !stop_.load()) {
     int result = enet_host_service(host, &event, 10);
     while (result > 0) {
-      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-        enet_peer_send(event.peer, 0, event.packet);  // the same packet goes back
+      switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+          auto [it, first] = waiting.emplace(event.data, event.peer);
+          if (!first) {
+            it->second->data = event.peer;
+            event.peer->data = it->second;
+            waiting.erase(it);
+          }
+          break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE:
+          // The same packet goes on to the partner, as the relay hands a call on.
+          if (event.peer->data) {
+            enet_peer_send(static_cast<ENetPeer*>(event.peer->data), 0, event.packet);
+          } else {
+            enet_packet_destroy(event.packet);
+          }
+          break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          if (auto* partner = static_cast<ENetPeer*>(event.peer->data)) partner->data = nullptr;
+          event.peer->data = nullptr;
+          for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+            if (it->second == event.peer) {
+              waiting.erase(it);
+              break;
+            }
+          }
+          break;
+        case ENET_EVENT_TYPE_NONE:
+          break;
       }
       result = enet_host_service(host, &event, 0);
     }
@@ -406,7 +547,7 @@ void EchoServer::Serve() {
   }
 }
 
-EchoServer::~EchoServer() {
+ForwardServer::~ForwardServer() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (host_) enet_host_destroy(static_cast<ENetHost*>(host_));

@@ -60,17 +60,19 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
 
 ServerProcess::~ServerProcess() {
   Stop();
+  if (keepLog_) return;
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
 
 int ServerProcess::Stop() {
-  if (pid_ < 0) return -1;
+  if (pid_ < 0) return exitStatus_;
   kill(pid_, SIGTERM);
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exitStatus_;
 }
 
 std::string ServerProcess::Log() const {

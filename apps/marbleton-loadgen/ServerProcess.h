@@ -19,15 +19,21 @@ class ServerProcess {
 
   bool Running() const { return port_ != 0; }
   std::uint16_t Port() const { return port_; }
-  // Sends SIGTERM and waits; the exit status, or -1 if it did not exit normally.
+  // Sends SIGTERM and waits; the exit status, or -1 if it did not exit normally. Later calls
+  // return the same status.
   int Stop();
   std::string Log() const;
+  std::string LogPath() const { return dir_ + "/server.log"; }
+  // Leaves the log folder in place when this object goes away, for a failure to point at.
+  void KeepLog() { keepLog_ = true; }
   pid_t Pid() const { return pid_; }
 
  private:
   std::string dir_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  int exitStatus_ = -1;
+  bool keepLog_ = false;
 };
 
 }  // namespace mb

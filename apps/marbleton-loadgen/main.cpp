@@ -1,5 +1,5 @@
 // marbleton-loadgen: drives a room server with many clients from one process and reports
-// throughput and one-way latency percentiles; or runs a bare ENet echo host as the yardstick.
+// throughput and one-way latency percentiles; or runs a bare ENet forwarder as the yardstick.
 
 #include <CLI/CLI.hpp>
 
@@ -21,34 +21,35 @@ void RequestStop(int) { stopRequested.store(true); }
 int main(int argc, char** argv) {
   mb::load::Options o;
   std::string mode = "closed";
-  bool echoServer = false;
+  bool forwardServer = false;
   CLI::App app{"Load generator for marbleton-server: many clients in one process, paired in two-player rooms"};
   app.add_option("--host", o.Host, "Server address")->capture_default_str();
   app.add_option("--port", o.Port, "Server port")->capture_default_str();
-  app.add_option("--clients", o.Clients, "Clients (two per room)")->capture_default_str()->check(CLI::Range(2, 8190));
+  app.add_option("--clients", o.Clients, "Clients (two per room)")->capture_default_str()->check(CLI::Range(2, 20000));
   app.add_option("--threads", o.Threads, "Worker threads; each owns its clients")->capture_default_str();
   app.add_option("--mode", mode,
-                 "closed: a window of calls in flight per client; open: a fixed total rate; idle: connected, "
-                 "silent; echo: against a bare ENet echo host")
+                 "closed: a window of calls in flight per client; open: a fixed total rate; match: a move "
+                 "every 1-3 s per player and chat now and then; idle: connected, silent; forward: the closed "
+                 "loop against a bare ENet forwarder")
       ->capture_default_str()
-      ->check(CLI::IsMember({"closed", "open", "idle", "echo"}));
-  app.add_option("--window", o.Window, "Closed loop and echo: messages in flight per client")->capture_default_str();
+      ->check(CLI::IsMember({"closed", "open", "match", "idle", "forward"}));
+  app.add_option("--window", o.Window, "Closed loop and forward: messages in flight per client")->capture_default_str();
   app.add_option("--rate", o.Rate, "Open loop: calls per second over all clients")->capture_default_str();
   app.add_option("--seconds", o.Seconds, "Measured time")->capture_default_str();
   app.add_option("--warmup", o.WarmupSeconds, "Unmeasured time before it")->capture_default_str();
   app.add_option("--payload-ints", o.PayloadInts, "Length of the int array in each call")->capture_default_str();
   app.add_option("--game-version", o.Version, "Game version the clients present")->capture_default_str();
-  app.add_flag("--echo-server", echoServer, "Run a bare ENet echo host on --port until interrupted");
+  app.add_flag("--forward-server", forwardServer, "Run a bare ENet forwarder on --port until interrupted");
   CLI11_PARSE(app, argc, argv);
   mb::load::ParseMode(mode, o.LoadMode);
 
-  if (echoServer) {
-    mb::load::EchoServer echo(o.Port);
-    if (echo.Port() == 0) {
+  if (forwardServer) {
+    mb::load::ForwardServer forwarder(o.Port);
+    if (forwarder.Port() == 0) {
       std::cerr << "cannot bind port " << o.Port << "\n";
       return 1;
     }
-    std::cout << "echo host on port " << echo.Port() << std::endl;
+    std::cout << "forwarder on port " << forwarder.Port() << std::endl;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     while (!stopRequested.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));

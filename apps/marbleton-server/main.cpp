@@ -7,8 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
-#include "EnetListener.h"
+#include "EnetServer.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
@@ -67,12 +68,21 @@ int main(int argc, char** argv) {
   app.add_option("--socket-buffer-bytes", config.SocketBufferBytes, "UDP send and receive buffer size")
       ->capture_default_str();
   app.add_option("--port-file", config.PortFile, "Write the bound port to this file once listening");
+  config.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 256));
   CLI11_PARSE(app, argc, argv);
   mb::ParseLogLevel(level, config.Level);
+  if (config.MaxCcu > config.Threads * mb::kMaxCcuPerHost) {
+    std::fprintf(stderr, "--max-ccu %d needs at least %d threads (one ENet host holds %d users)\n", config.MaxCcu,
+                 (config.MaxCcu + mb::kMaxCcuPerHost - 1) / mb::kMaxCcuPerHost, mb::kMaxCcuPerHost);
+    return 2;
+  }
 
   mb::ServerLog log(config.Level);
   mb::RoomServer rooms(config, log);
-  mb::EnetListener listener(config, rooms, log);
+  mb::EnetServer listener(config, rooms, log);
   if (!listener.Start()) {
     return 1;
   }

@@ -15,7 +15,7 @@
 #include "platform/sdl/audio/OpenALAudio.h"
 #endif
 #include "profile/LocalGameServices.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/NetworkManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuScenes.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -130,18 +131,36 @@ void ResidentMemoryOverTenMinutes(benchmark::State& state) {
   constexpr int kMinute = 60 * 60;  // frames of 1/60 s
   long afterOne = 0;
   long afterTen = 0;
+  std::size_t picturesAfterOne = 0;
+  std::size_t textsAfterOne = 0;
   for (auto _ : state) {
     for (int frame = 1; frame <= 10 * kMinute; ++frame) {
       client.Frame();
+      if (frame == kMinute && std::getenv("MARBLETON_BENCH_CACHE")) {
+        for (const auto& key : client.app->Renderer().Sprites().Held()) {
+          std::fprintf(stderr, "1min %s\n", key.c_str());
+        }
+      }
       if (frame == kMinute) {
         afterOne = ResidentKb();
+        picturesAfterOne = client.app->Renderer().Sprites().Bytes();
+        textsAfterOne = client.app->Renderer().Texts().Bytes();
       }
     }
     afterTen = ResidentKb();
+    if (std::getenv("MARBLETON_BENCH_CACHE")) {
+      for (const auto& key : client.app->Renderer().Sprites().Held()) {
+        std::fprintf(stderr, "10min %s\n", key.c_str());
+      }
+    }
   }
   state.counters["rss_1min_kB"] = static_cast<double>(afterOne);
   state.counters["rss_10min_kB"] = static_cast<double>(afterTen);
   state.counters["growth_kB"] = static_cast<double>(afterTen - afterOne);
+  state.counters["picture_cache_growth_kB"] =
+      (static_cast<double>(client.app->Renderer().Sprites().Bytes()) - static_cast<double>(picturesAfterOne)) / 1024.0;
+  state.counters["text_cache_growth_kB"] =
+      (static_cast<double>(client.app->Renderer().Texts().Bytes()) - static_cast<double>(textsAfterOne)) / 1024.0;
 }
 BENCHMARK(ResidentMemoryOverTenMinutes)->Iterations(1)->Unit(benchmark::kSecond);
 

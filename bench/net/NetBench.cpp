@@ -1,27 +1,33 @@
-// The room server against the transport's own ceiling, measured side by side in one run on
-// loopback: raw ENet echo round trips vs relayed calls at 400 clients, open-loop one-way
-// latency at half of saturation with 2000 clients in 1000 rooms, and what 4000 idle clients
-// cost the server in CPU and memory.
+// The room server on loopback, each figure the median of five repetitions with min and max:
+// relayed calls against a bare ENet forwarder with the same traffic in the same run; server
+// CPU per relayed call at 100 and 4000 clients; open-loop capacity found by a search over
+// offered rates, with 1 and 4 threads in the same repetition; one-way latency at half of it;
+// how fast a burst of connects over the cap hears "server full"; a match's traffic from
+// 10 000 clients; and what 4000 idle clients cost.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "LoadGen.h"
 #include "ServerProcess.h"
+#include "net/EnetClientTransport.h"
+#include "net/Protocol.h"
 
 namespace mb {
 namespace {
 
 // The benchmarks measure the server, not its budget: the rate limit is lifted.
-const std::vector<std::string> kUnlimited = {"--max-msg-rate", "1000000", "--msg-burst", "10000000",
-                                             "--max-ccu", "4064"};
-
-double echoRoundTripsPerSecond = 0;
+std::vector<std::string> Unlimited(int threads, int maxCcu = 4064) {
+  return {"--max-msg-rate", "1000000", "--msg-burst", "10000000", "--max-ccu", std::to_string(maxCcu),
+          "--threads", std::to_string(threads)};
+}
 
 load::Options Base(std::uint16_t port, int clients, load::Mode mode) {
   load::Options o;
@@ -29,8 +35,8 @@ load::Options Base(std::uint16_t port, int clients, load::Mode mode) {
   o.Clients = clients;
   o.LoadMode = mode;
   o.Threads = 8;
-  o.Seconds = 4;
-  o.WarmupSeconds = 1;
+  o.Seconds = 2;
+  o.WarmupSeconds = 0.5;
   return o;
 }
 
@@ -41,45 +47,6 @@ void Report(benchmark::State& state, const load::Report& r) {
   state.counters["p99_us"] = static_cast<double>(r.P99Us);
   state.counters["max_us"] = static_cast<double>(r.MaxUs);
   state.counters["failed"] = r.Failed;
-}
-
-void RawEnetEcho(benchmark::State& state) {
-  for (auto _ : state) {
-    load::EchoServer echo(0);
-    const load::Report r = load::Run(Base(echo.Port(), static_cast<int>(state.range(0)), load::Mode::Echo));
-    echoRoundTripsPerSecond = r.PerSecond;
-    Report(state, r);
-  }
-}
-
-void RelayedCalls(benchmark::State& state) {
-  for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, kUnlimited, "warn");
-    const load::Report r = load::Run(Base(server.Port(), static_cast<int>(state.range(0)), load::Mode::Closed));
-    Report(state, r);
-    if (echoRoundTripsPerSecond > 0) state.counters["ratio_to_echo"] = r.PerSecond / echoRoundTripsPerSecond;
-  }
-}
-
-void OpenLoopLatency(benchmark::State& state) {
-  const int clients = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, kUnlimited, "warn");
-    // Saturation with the open loop's own traffic: one call in flight per client, so each call
-    // travels in a datagram of its own (a larger window lets ENet pack calls together and
-    // measures a load the open loop never offers).
-    load::Options saturate = Base(server.Port(), clients, load::Mode::Closed);
-    saturate.Window = 1;
-    saturate.Seconds = 3;
-    const double saturation = load::Run(saturate).PerSecond;
-    load::Options open = Base(server.Port(), clients, load::Mode::Open);
-    open.Rate = saturation / 2;
-    open.Seconds = 5;
-    const load::Report r = load::Run(open);
-    Report(state, r);
-    state.counters["saturation_per_s"] = saturation;
-    state.counters["offered_per_s"] = open.Rate;
-  }
 }
 
 struct ProcessUse {
@@ -106,15 +73,203 @@ ProcessUse Use(pid_t pid) {
   return use;
 }
 
+// The relay and a bare ENet forwarder, one host thread each, with the same clients, pairs,
+// window and message size, one after the other in the same repetition.
+// The second argument is the window: with 8 in flight per client ENet packs several calls into
+// one datagram, and how well it packs differs between the two; with 1 it packs none.
+void RelayVsForwarder(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  const int window = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    double forwarded = 0;
+    {
+      load::ForwardServer forwarder(0);
+      load::Options o = Base(forwarder.Port(), clients, load::Mode::Forward);
+      o.Window = window;
+      forwarded = load::Run(o).PerSecond;
+    }
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(1), "warn");
+    load::Options o = Base(server.Port(), clients, load::Mode::Closed);
+    o.Window = window;
+    const load::Report r = load::Run(o);
+    Report(state, r);
+    state.counters["forwarder_per_s"] = forwarded;
+    state.counters["ratio"] = forwarded > 0 ? r.PerSecond / forwarded : 0;
+  }
+}
+
+// Server CPU seconds per relayed call at a fixed offered rate.
+void CpuPerCall(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4), "warn");
+    load::Options open = Base(server.Port(), clients, load::Mode::Open);
+    open.Rate = 10000;
+    ProcessUse before;
+    const load::Report r = load::Run(open, [&] { before = Use(server.Pid()); });
+    const ProcessUse after = Use(server.Pid());
+    Report(state, r);
+    // The window covers warm-up and measurement; so do the calls counted here.
+    const double calls = static_cast<double>(r.Received) * (open.Seconds + open.WarmupSeconds) / open.Seconds;
+    state.counters["cpu_us_per_call"] = calls > 0 ? 1e6 * (after.CpuSeconds - before.CpuSeconds) / calls : 0;
+  }
+}
+
+// An offered rate is kept up with when nearly all of it arrives without a queue building up:
+// past saturation the backlog grows by the second, so latency runs to hundreds of milliseconds
+// within the window, far beyond the few that a busy machine's scheduling adds.
+bool KeepsUp(const load::Report& r, double offered) {
+  return r.Failed == 0 && r.PerSecond >= 0.95 * offered && r.P99Us <= 100000;
+}
+
+// The highest open-loop rate the server keeps up with: doubling until it falls behind, then
+// halving the gap three times.
+double Saturation(std::uint16_t port, int clients) {
+  load::Options open = Base(port, clients, load::Mode::Open);
+  open.Seconds = 1;
+  open.WarmupSeconds = 0.3;
+  auto keepsUp = [&](double rate) {
+    open.Rate = rate;
+    return KeepsUp(load::Run(open), rate);
+  };
+  double good = 0, bad = 0;
+  for (double rate = 20000; rate <= 2.56e6; rate *= 2) {
+    if (!keepsUp(rate)) {
+      bad = rate;
+      break;
+    }
+    good = rate;
+  }
+  if (bad == 0) return good;
+  for (int i = 0; i < 3; ++i) {
+    const double middle = (good + bad) / 2;
+    (keepsUp(middle) ? good : bad) = middle;
+  }
+  return good;
+}
+
+// Capacity with one host thread and with the argument's number, searched in the same
+// repetition so that both see the same machine.
+void OpenLoopCapacity(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    double one = 0, many = 0;
+    {
+      ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(1), "warn");
+      one = Saturation(server.Port(), 2000);
+    }
+    {
+      ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(threads), "warn");
+      many = Saturation(server.Port(), 2000);
+    }
+    state.SetIterationTime(1);
+    state.counters["one_thread_per_s"] = one;
+    state.counters["capacity_per_s"] = many;
+    state.counters["ratio"] = one > 0 ? many / one : 0;
+  }
+}
+
+void LatencyAtHalfCapacity(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4), "warn");
+    const double saturation = Saturation(server.Port(), clients);
+    load::Options open = Base(server.Port(), clients, load::Mode::Open);
+    open.Rate = saturation / 2;
+    open.Seconds = 3;
+    const load::Report r = load::Run(open);
+    Report(state, r);
+    state.counters["capacity_per_s"] = saturation;
+    state.counters["offered_per_s"] = open.Rate;
+  }
+}
+
+// Connects over the cap, all at once: how long until each hears why it was refused.
+void OverCapBurst(benchmark::State& state) {
+  const int burst = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ServerProcess server(MARBLETON_SERVER_BIN, {"--max-ccu", "1", "--threads", "4"}, "warn");
+    struct Refused : ITransportHandler {
+      std::int64_t AtUs = -1;
+      std::uint32_t Reason = 0;
+      void OnTransportConnected() override {}
+      void OnTransportMessage(const std::uint8_t*, std::size_t) override {}
+      void OnTransportDisconnected(std::uint32_t reason, bool) override {
+        Reason = reason;
+        AtUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }
+    };
+    // One seated client holds the only place.
+    EnetClientTransport seated;
+    Refused seatedEvents;
+    seated.Connect("127.0.0.1", server.Port(), 0);
+    for (int i = 0; i < 200; ++i) {
+      seated.Poll(seatedEvents);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::unique_ptr<EnetClientTransport>> links(static_cast<std::size_t>(burst));
+    std::vector<Refused> heard(static_cast<std::size_t>(burst));
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t startUs = std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count();
+    for (auto& link : links) {
+      link = std::make_unique<EnetClientTransport>();
+      link->Connect("127.0.0.1", server.Port(), 0);
+      link->Flush();
+    }
+    const auto deadline = start + std::chrono::seconds(15);
+    bool all = false;
+    while (!all && std::chrono::steady_clock::now() < deadline) {
+      all = true;
+      for (std::size_t i = 0; i < links.size(); ++i) {
+        links[i]->Poll(heard[i]);
+        all = all && heard[i].AtUs >= 0;
+      }
+      seated.Poll(seatedEvents);
+    }
+    std::vector<double> ms;
+    int full = 0;
+    for (const Refused& r : heard) {
+      ms.push_back(r.AtUs < 0 ? 15000.0 : static_cast<double>(r.AtUs - startUs) / 1000.0);
+      full += r.Reason == static_cast<std::uint32_t>(wire::DisconnectReason::ServerFull);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.SetIterationTime(ms.back() / 1000.0);
+    state.counters["heard_full"] = full;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+  }
+}
+
+// Players in two-player rooms, each making a move every one to three seconds.
+void MatchTraffic(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4, clients + 64), "warn");
+    load::Options match = Base(server.Port(), clients, load::Mode::Match);
+    match.Seconds = 5;
+    match.WarmupSeconds = 3;  // every player has moved once before the window opens
+    ProcessUse ready;
+    auto readyAt = std::chrono::steady_clock::now();
+    const load::Report r = load::Run(match, [&] {
+      ready = Use(server.Pid());
+      readyAt = std::chrono::steady_clock::now();
+    });
+    const ProcessUse end = Use(server.Pid());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - readyAt).count();
+    Report(state, r);
+    state.counters["server_cores"] = (end.CpuSeconds - ready.CpuSeconds) / wall;
+  }
+}
+
 void IdleClients(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, kUnlimited, "warn");
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4), "warn");
     const ProcessUse empty = Use(server.Pid());
     ProcessUse ready;
     auto readyAt = std::chrono::steady_clock::now();
     load::Options idle = Base(server.Port(), clients, load::Mode::Idle);
-    idle.Seconds = 10;
+    idle.Seconds = 5;
     idle.WarmupSeconds = 0;
     const load::Report r = load::Run(idle, [&] {
       ready = Use(server.Pid());
@@ -131,10 +286,27 @@ void IdleClients(benchmark::State& state) {
   }
 }
 
-BENCHMARK(RawEnetEcho)->Arg(400)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(RelayedCalls)->Arg(400)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(OpenLoopLatency)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(IdleClients)->Arg(4000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Five repetitions; the report keeps their median, min and max.
+benchmark::internal::Benchmark* Figure(benchmark::internal::Benchmark* b) {
+  return b->Iterations(1)
+      ->Repetitions(5)
+      ->ComputeStatistics("min", Min)
+      ->ComputeStatistics("max", Max)
+      ->ReportAggregatesOnly(true)
+      ->UseManualTime()
+      ->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(RelayVsForwarder)->Args({400, 8})->Args({400, 1})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(CpuPerCall)->Arg(100)->Arg(4000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(OpenLoopCapacity)->Arg(4)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(LatencyAtHalfCapacity)->Arg(2000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(OverCapBurst)->Arg(200)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(MatchTraffic)->Arg(10000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(IdleClients)->Arg(4000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 
 }  // namespace
 }  // namespace mb

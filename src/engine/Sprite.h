@@ -3,8 +3,10 @@
 // (block pictures are drawn procedurally), headless nobody draws anything.
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace mb {
 
@@ -26,6 +28,29 @@ class SpriteRenderer : public Component {
   bool HasUpdate() const override { return false; }
   Sprite sprite;
   Color color;
+};
+
+// Pictures and text lines a scene shows only later (the characters' other states, the
+// end-of-match banners), listed with their size on the overlay in pixels, so the front end can
+// draw them all when the scene starts instead of in the middle of play.
+class SpritePreload : public Component {
+ public:
+  struct Entry {
+    Sprite sprite;
+    Vector2 size;
+  };
+  // A text line as a label would show it (see UIText).
+  struct TextEntry {
+    std::string text;
+    float fontSize = 48.0f;
+    bool bold = false;
+    float outline = 0.0f;
+    Color color;
+  };
+  bool HasUpdate() const override { return false; }
+  std::vector<Entry> pictures;
+  std::vector<TextEntry> texts;
+  bool done = false;  // set by the front end once drawn
 };
 
 }  // namespace mb

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "net/EnetClientTransport.h"
 
 namespace mb {
 namespace {
@@ -268,7 +267,7 @@ void RoomClient::OnTransportDisconnected(std::uint32_t reason, bool wasConnected
   }
   const bool wasInRoom = InRoom();
   state_ = ClientState::Disconnected;
-  roomList_.clear();
+  ClearRoomList();
   LeaveRoomState();
   if (wasInRoom) listener_->OnLeftRoom();
   listener_->OnDisconnected(lastCause_);
@@ -299,174 +298,6 @@ void RoomClient::OnTransportMessage(const std::uint8_t* data, std::size_t size) 
   } else {
     counter_.EventCallback(kind, duration);
   }
-}
-
-bool RoomClient::Handle(std::uint8_t kind, wire::ByteReader& in) {
-  const wire::Limits any = wire::Limits::Unbounded();
-  switch (static_cast<MessageKind>(kind)) {
-    case MessageKind::Welcome: {
-      wire::Welcome m;
-      if (!wire::Decode(in, m, any)) return false;
-      if (state_ != ClientState::Authenticating) return true;
-      limits_.MaxMessageBytes = m.MaxMessageBytes;
-      limits_.MaxStringLength = m.MaxStringLength;
-      limits_.MaxArrayLength = m.MaxArrayLength;
-      limits_.MaxArguments = m.MaxArguments;
-      state_ = ClientState::ConnectedToMaster;
-      listener_->OnConnectedToMaster();
-      return true;
-    }
-    case MessageKind::LobbyJoined: {
-      wire::LobbyJoined m;
-      if (!wire::Decode(in, m, any)) return false;
-      lobbyName_ = m.Name;
-      lobbyType_ = m.Type;
-      roomList_.clear();
-      if (state_ == ClientState::JoiningLobby || state_ == ClientState::ConnectedToMaster) {
-        state_ = ClientState::JoinedLobby;
-      }
-      listener_->OnJoinedLobby();
-      return true;
-    }
-    case MessageKind::LobbyLeft: {
-      if (!in.End()) return false;
-      roomList_.clear();
-      if (state_ == ClientState::JoinedLobby) state_ = ClientState::ConnectedToMaster;
-      listener_->OnLeftLobby();
-      return true;
-    }
-    case MessageKind::RoomListUpdate: {
-      wire::RoomListUpdate m;
-      if (!wire::Decode(in, m, any)) return false;
-      HandleRoomList(m);
-      return true;
-    }
-    case MessageKind::RoomJoined: {
-      wire::RoomJoined m;
-      if (!wire::Decode(in, m, any)) return false;
-      roomList_.clear();
-      roomName_ = m.Name;
-      roomMaxPlayers_ = m.MaxPlayers;
-      localActor_ = m.LocalActor;
-      masterActor_ = m.MasterActor;
-      players_ = std::move(m.Players);
-      state_ = ClientState::Joined;
-      if (m.Created) listener_->OnCreatedRoom();
-      listener_->OnJoinedRoom();
-      return true;
-    }
-    case MessageKind::RoomLeft: {
-      if (!in.End()) return false;
-      LeaveRoomState();
-      state_ = ClientState::ConnectedToMaster;
-      listener_->OnLeftRoom();
-      return true;
-    }
-    case MessageKind::OperationFailed: {
-      wire::OperationFailed m;
-      if (!wire::Decode(in, m, any)) return false;
-      HandleFailure(m);
-      return true;
-    }
-    case MessageKind::PlayerEntered: {
-      wire::PlayerEntered m;
-      if (!wire::Decode(in, m, any)) return false;
-      if (!InRoom() || FindPlayer(m.Player.Actor)) return true;
-      players_.push_back(m.Player);
-      listener_->OnPlayerEnteredRoom(Handle(m.Player));
-      return true;
-    }
-    case MessageKind::PlayerLeft: {
-      wire::PlayerLeft m;
-      if (!wire::Decode(in, m, any)) return false;
-      auto it = std::find_if(players_.begin(), players_.end(), [&](const auto& p) { return p.Actor == m.Actor; });
-      if (!InRoom() || it == players_.end()) return true;
-      const PlayerHandle gone = Handle(*it);
-      players_.erase(it);
-      listener_->OnPlayerLeftRoom(gone);
-      return true;
-    }
-    case MessageKind::MasterChanged: {
-      wire::MasterChanged m;
-      if (!wire::Decode(in, m, any)) return false;
-      if (!InRoom()) return true;
-      masterActor_ = m.Actor;
-      listener_->OnMasterClientSwitched(MasterClient());
-      return true;
-    }
-    case MessageKind::NicknameChanged: {
-      wire::NicknameChanged m;
-      if (!wire::Decode(in, m, any)) return false;
-      for (auto& p : players_) {
-        if (p.Actor == m.Player.Actor) {
-          p.Nickname = m.Player.Nickname;
-          listener_->OnPlayerNicknameChanged(Handle(p));
-        }
-      }
-      return true;
-    }
-    case MessageKind::CallDelivered: {
-      wire::CallDelivered m;
-      if (!wire::Decode(in, m, any)) return false;
-      if (!InRoom()) return true;
-      RemoteCall call;
-      if (const auto* p = FindPlayer(m.Sender)) {
-        call.Sender = Handle(*p);
-      } else {
-        call.Sender.ActorNumber = m.Sender;
-      }
-      call.Name = std::move(m.Name);
-      call.Args = std::move(m.Args);
-      listener_->OnRemoteCall(call);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-void RoomClient::HandleFailure(const wire::OperationFailed& failed) {
-  switch (static_cast<MessageKind>(failed.Operation)) {
-    case MessageKind::CreateRoom:
-      if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;
-      listener_->OnCreateRoomFailed(failed.Error, failed.Message);
-      return;
-    case MessageKind::JoinRoom:
-      if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;
-      listener_->OnJoinRoomFailed(failed.Error, failed.Message);
-      return;
-    case MessageKind::JoinLobby:
-      if (state_ == ClientState::JoiningLobby) state_ = stateBeforeRequest_;
-      break;
-    case MessageKind::LeaveRoom:
-      if (state_ == ClientState::Leaving) state_ = ClientState::Joined;
-      break;
-    default:
-      break;
-  }
-  listener_->OnOperationFailed(failed.Operation, failed.Error, failed.Message);
-}
-
-void RoomClient::HandleRoomList(const wire::RoomListUpdate& update) {
-  if (update.ReplaceAll) roomList_.clear();
-  for (const auto& entry : update.Rooms) {
-    auto it = std::find_if(roomList_.begin(), roomList_.end(), [&](const RoomInfo& r) { return r.Name == entry.Name; });
-    if (entry.Removed) {
-      if (it != roomList_.end()) roomList_.erase(it);
-      continue;
-    }
-    RoomInfo info{entry.Name, entry.PlayerCount, entry.MaxPlayers, entry.Open};
-    if (it != roomList_.end()) {
-      *it = info;
-    } else {
-      roomList_.push_back(info);
-    }
-  }
-  listener_->OnRoomListUpdate(roomList_);
-}
-
-std::unique_ptr<RoomClient> CreateEnetMultiplayerClient(const std::string& host, std::uint16_t port) {
-  return std::make_unique<RoomClient>(std::make_unique<EnetClientTransport>(), host, port);
 }
 
 }  // namespace mb

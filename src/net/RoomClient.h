@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "net/ClientTransport.h"
 #include "net/Messages.h"
@@ -54,6 +56,9 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
 
   // The server's limits once welcomed (a conservative default before).
   const wire::Limits& ServerLimits() const { return limits_; }
+  // The message rate the server allows each client, and its burst; 0 before the welcome.
+  std::uint32_t ServerMessagesPerSecond() const { return messagesPerSecond_; }
+  std::uint32_t ServerMessageBurst() const { return messageBurst_; }
   IClientTransport& Transport() { return *transport_; }
 
  private:
@@ -65,8 +70,19 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   bool Ready() const { return IsConnectedAndReady(); }
   // Applies one server message and reports it; false when it does not decode.
   bool Handle(std::uint8_t kind, wire::ByteReader& in);
-  void HandleFailure(const wire::OperationFailed& failed);
-  void HandleRoomList(const wire::RoomListUpdate& update);
+  void OnWelcome(wire::Welcome& m);
+  void OnLobbyJoined(wire::LobbyJoined& m);
+  void OnLobbyLeft();
+  void OnRoomList(wire::RoomListUpdate& update);
+  void OnRoomJoined(wire::RoomJoined& m);
+  void OnRoomLeft();
+  void OnFailure(wire::OperationFailed& failed);
+  void OnPlayerEntered(wire::PlayerEntered& m);
+  void OnPlayerLeft(wire::PlayerLeft& m);
+  void OnMasterChanged(wire::MasterChanged& m);
+  void OnNicknameChanged(wire::NicknameChanged& m);
+  void OnCallDelivered(wire::CallDelivered& m);
+  void ClearRoomList();
   void LeaveRoomState();
   PlayerHandle Handle(const wire::PlayerEntry& entry) const;
   const wire::PlayerEntry* FindPlayer(int actor) const;
@@ -85,11 +101,14 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   std::string gameVersion_;
   std::string nickname_;
   wire::Limits limits_;
+  std::uint32_t messagesPerSecond_ = 0;
+  std::uint32_t messageBurst_ = 0;
   int malformedInARow_ = 0;
 
   std::string lobbyName_;
   std::uint8_t lobbyType_ = 0;
   std::vector<RoomInfo> roomList_;
+  std::unordered_map<std::string, std::size_t> roomIndex_;  // name -> position in roomList_
 
   std::string roomName_;
   int roomMaxPlayers_ = 0;
@@ -100,8 +119,5 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   TrafficCounter counter_;
   wire::Bytes scratch_;
 };
-
-// The game's client: RoomClient over ENet.
-std::unique_ptr<RoomClient> CreateEnetMultiplayerClient(const std::string& host, std::uint16_t port);
 
 }  // namespace mb

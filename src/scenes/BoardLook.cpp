@@ -39,7 +39,7 @@ float NotchTurn(int slot) {
 }
 }  // namespace
 
-SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board, MatchController& match) {
+std::array<SpriteRenderer*, kSlotCount> BuildBoardPictures(Engine& engine, GameObject& canvas, const Camera* camera) {
   SceneWorld& world = engine.World();
   ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
   const float mid = (kBoardSize - 1) * 0.5f;
@@ -48,24 +48,32 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
 
   // The preview column stands on a panel of its own beside the board.
   ScenePicture(world, "PreviewPanel", "UI/Panel", {7.0f, 2.7f, kFrameDepth}, {1.3f, 4.2f, 1.0f});
-  if (board.SceneCamera) {
-    const Vector3 caption = board.SceneCamera->WorldToScreenPoint({7.0f, 5.0f, 0.0f});
+  if (camera) {
+    const Vector3 caption = camera->WorldToScreenPoint({7.0f, 5.0f, 0.0f});
     ScreenLabel(world, "PreviewCaption", &canvas, {caption.x, caption.y, 0.0f}, 30.0f, palette::kPanelText, true).text =
         "Next";
   }
 
-  GameObject& cuesObject = world.Create("SlotCues");
-  SlotCues& cues = cuesObject.AddComponent<SlotCues>();
-  cues.board = &board;
-  cues.match = &match;
+  std::array<SpriteRenderer*, kSlotCount> notches{};
   for (int slot = 0; slot < kSlotCount; ++slot) {
     Vector3 at = SlotPosition(slot);
     at.z = kNotchDepth;
     SpriteRenderer& notch =
         ScenePicture(world, "SlotNotch" + std::to_string(slot), "Slot/Notch", at, {0.62f, 0.62f, 1.0f});
     notch.gameObject().transform.localRotation = Quaternion::AngleAxis(NotchTurn(slot), Vector3::Forward());
-    cues.Notches[static_cast<std::size_t>(slot)] = &notch;
+    notches[static_cast<std::size_t>(slot)] = &notch;
   }
+  return notches;
+}
+
+SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board, MatchController& match) {
+  SceneWorld& world = engine.World();
+  const std::array<SpriteRenderer*, kSlotCount> notches = BuildBoardPictures(engine, canvas, board.SceneCamera);
+  GameObject& cuesObject = world.Create("SlotCues");
+  SlotCues& cues = cuesObject.AddComponent<SlotCues>();
+  cues.board = &board;
+  cues.match = &match;
+  cues.Notches = notches;
   SpriteRenderer& ring = ScenePicture(world, "SelectionRing", "Block/Selected", {}, {1.25f, 1.25f, 1.0f});
   cues.SelectionRing = &ring.gameObject();
   cues.SelectionRing->SetActive(false);

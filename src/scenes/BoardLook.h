@@ -10,6 +10,7 @@
 
 namespace mb {
 
+class Camera;
 class Engine;
 class GameHandler;
 class GameObject;
@@ -35,7 +36,11 @@ class SlotCues : public Component {
   bool Choosing() const;
 };
 
-// Builds the backdrop on the overlay (behind the scene) and the board's pictures in the scene.
+// The board's still pictures: the backdrop on the overlay (behind the scene), the frame, the
+// ledge, the preview column's panel with its caption, and the notches (returned by slot). The
+// tutorial stages its board on them too.
+std::array<SpriteRenderer*, 15> BuildBoardPictures(Engine& engine, GameObject& canvas, const Camera* camera);
+// Builds the board's pictures and the cues that follow the pointer and the selection.
 SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board, MatchController& match);
 
 }  // namespace mb

@@ -4,6 +4,7 @@
 #include "match/SP_SingleplayerHandler.h"
 #include "scenes/AutopilotDriver.h"
 #include "scenes/SinglePlayerScene.h"
+#include "scenes/TutorialScene.h"
 
 namespace mb {
 
@@ -19,6 +20,7 @@ void RegisterGameScenes(Engine& engine, const GameSceneOptions& options) {
   };
   engine.Scenes().RegisterScene(kSceneSinglePlayer, "SinglePlayerGame", [build](Engine& e) { build(e, false); });
   engine.Scenes().RegisterScene(kSceneDummyClient, "DummyClientGame", [build](Engine& e) { build(e, true); });
+  RegisterTutorialScene(engine, options.autopilot ? options.press : nullptr);
 }
 
 }  // namespace mb

@@ -27,11 +27,11 @@ Prefab BannerWithLook(Prefab banner, GameEventHandler& events, const char* fixed
   GameEventHandler* queue = &events;
   return Prefab{banner.name, [build = banner.build, queue, fixedText](GameObject& object) {
                   build(object);
-                  object.AddComponent<UIRect>(940.0f, 220.0f);
+                  object.AddComponent<UIRect>(layout::kBanner.x, layout::kBanner.y);
                   object.AddComponent<BannerLook>().queue = queue;
                   for (GameObject* child : object.transform.Children()) {
                     if (auto* text = child->GetComponent<UIText>()) {
-                      StyleLabel(*text, 70.0f, palette::kWhite, true, 4.0f);
+                      StyleLabel(*text, layout::kBannerFont, palette::kWhite, true, layout::kBannerOutline);
                       if (fixedText) {
                         text->text = fixedText;
                       }
@@ -43,7 +43,7 @@ Prefab BannerWithLook(Prefab banner, GameEventHandler& events, const char* fixed
 Prefab TokenWithLook(Prefab token) {
   return Prefab{token.name, [build = token.build](GameObject& object) {
                   build(object);
-                  object.AddComponent<UIRect>(60.0f, 60.0f);
+                  object.AddComponent<UIRect>(layout::kPointToken.x, layout::kPointToken.y);
                 }};
 }
 
@@ -57,7 +57,7 @@ GameObject& NamePlate(SceneWorld& world, GameObject& canvas, const char* name, c
 
 void PlateLabels(SceneWorld& world, GameObject& plate, UIText*& score, UIText*& playerName, UIText*& level,
                  const std::string& scoreName, const std::string& nameName, const std::string& levelName) {
-  score = &ScreenLabel(world, scoreName, &plate, {20.0f, -30.0f, 0.0f}, 88.0f, palette::kPanelText, true);
+  score = &ScreenLabel(world, scoreName, &plate, {20.0f, -30.0f, 0.0f}, layout::kPlateScoreFont, palette::kPanelText, true);
   score->text = "0";
   playerName = &ScreenLabel(world, nameName, &plate, {40.0f, 70.0f, 0.0f}, 32.0f, palette::kPanelText, true);
   UIImage& badge = ScreenImage(world, levelName, &plate, "UI/LevelBadge", {-150.0f, 70.0f, 0.0f}, {76.0f, 76.0f});
@@ -74,7 +74,7 @@ GameObject& TurnArrow(SceneWorld& world, GameObject& canvas, const char* name, V
 
 Animator& Character(SceneWorld& world, GameObject& canvas, const char* name, const char* side, Vector3 at) {
   GameObject& object = ScreenObject(world, name, &canvas, at);
-  object.AddComponent<UIRect>(180.0f, 240.0f);
+  object.AddComponent<UIRect>(layout::kCharacter.x, layout::kCharacter.y);
   object.AddComponent<SpriteRenderer>();
   Animator& animator = object.AddComponent<Animator>();
   CharacterLook& look = object.AddComponent<CharacterLook>();
@@ -83,6 +83,48 @@ Animator& Character(SceneWorld& world, GameObject& canvas, const char* name, con
   return animator;
 }
 }  // namespace
+
+// Everything the match shows only later, drawn when the scene starts.
+static void PreloadLaterPictures(SceneWorld& world, const GameEventHandler& events) {
+  SpritePreload& preload = world.Create("Preload").AddComponent<SpritePreload>();
+  for (const char* side : {"Local", "Remote"}) {
+    for (const char* state : {"kurbeln", "leerlauf", "win", "loose"}) {
+      for (int frame = 0; frame < 4; ++frame) {
+        preload.pictures.push_back(
+            {Sprite{std::string("Character/") + side + "/" + state + "/" + std::to_string(frame)}, layout::kCharacter});
+      }
+    }
+  }
+  for (const char* banner : {"Run", "YourTurn", "OpponentsTurn", "Nothing", "Combo", "Won", "Lost"}) {
+    preload.pictures.push_back({Sprite{std::string("Banner/") + banner}, layout::kBanner});
+  }
+  for (const Vector2 button : {layout::kPointsButton, layout::kChoiceButton, layout::kPlayAgainButton}) {
+    for (const char* look : {"UI/Button", "UI/Button/Hover", "UI/Button/Pressed", "UI/Button/Disabled"}) {
+      preload.pictures.push_back({Sprite{look}, button});
+    }
+  }
+  preload.pictures.push_back({Sprite{"Effect/PointToken"}, layout::kPointToken});
+  preload.pictures.push_back({Sprite{"UI/Panel"}, layout::kEndPanel});
+  preload.pictures.push_back({Sprite{"UI/Panel"}, layout::kPointTable});
+  // Banner lines, digits included: numbers are set digit by digit.
+  std::vector<std::string> banner{"Its Your Turn", "Opponennts Turn", " of a Kind: ", "Hurry Up", "You Win!", "You Lose"};
+  for (int combo = 2; combo < 9; ++combo) {
+    if (const char* line = events.ComboText(combo)) {
+      banner.emplace_back(line);
+    }
+  }
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    banner.emplace_back(1, digit);
+    preload.texts.push_back({std::string(1, digit), layout::kEndScoreFont, true, 0.0f, palette::kPanelText});
+    preload.texts.push_back({std::string(1, digit), layout::kPlateScoreFont, true, 0.0f, palette::kPanelText});
+  }
+  for (const std::string& line : banner) {
+    preload.texts.push_back({line, layout::kBannerFont, true, layout::kBannerOutline, palette::kWhite});
+  }
+  preload.texts.push_back({" : ", layout::kEndScoreFont, true, 0.0f, palette::kPanelText});
+  preload.texts.push_back({kYouWin, layout::kEndTitleFont, true, 0.0f, palette::kWon});
+  preload.texts.push_back({kYouLose, layout::kEndTitleFont, true, 0.0f, palette::kBad});
+}
 
 GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, GameHandler& board,
                            MatchController& match, GameEventHandler& events, ConditionHandler& condition) {
@@ -135,6 +177,8 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
 
   board.PointTableObject = &world.Create("PointTable", &canvas).AddComponent<Animator>();
   BuildPointTable(engine, canvas, variant, board, match);
+
+  PreloadLaterPictures(world, events);
 
   // Banners and tokens come last, so they cross everything else.
   events.EventParent = &world.Create("Events", &canvas);

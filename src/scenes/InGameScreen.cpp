@@ -16,7 +16,7 @@ namespace mb {
 
 namespace {
 
-constexpr Color kYes{0.243f, 0.6f, 0.243f, 1.0f};
+constexpr Color kYes = palette::kWon;
 
 // Shows its own picture exactly while the target object is shown.
 class FollowShown : public Component {
@@ -163,7 +163,7 @@ void RematchPanelLook::Update() {
   const bool shown = menu && menu->RematchPanelShown();
   if (shown && !shown_ && match && Title && Score) {
     const bool won = match->LocalPlayerPoints > match->RemotePlayerPoints;
-    Title->text = won ? "You win!" : "You lose";
+    Title->text = won ? kYouWin : kYouLose;
     Title->color = won ? kYes : palette::kBad;
     Score->text = std::to_string(match->LocalPlayerPoints) + " : " + std::to_string(match->RemotePlayerPoints);
   }

@@ -18,7 +18,8 @@ void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, Ga
                      MatchController& match) {
   SceneWorld& world = engine.World();
   GameObject& panel = ScreenImage(world, "PointTablePanel", &canvas, "UI/Panel", {540.0f, -200.0f, 0.0f},
-                                  {1000.0f, 260.0f}).gameObject();
+                                  layout::kPointTable).gameObject();
+  panel.SetActive(false);
   ScreenLabel(world, "PointTableTitle", &panel, {0.0f, 92.0f, 0.0f}, 34.0f, palette::kPanelText, true).text =
       "Three in a row";
   auto& table = AddVariantComponent<UI_PointtableHandler, SP_UI_PointtableHandler>(panel, variant);
@@ -36,7 +37,7 @@ void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, Ga
   look.board = &board;
   look.Panel = &panel;
   // The board's panel is an animator that receives "Open" and "Close"; the picture follows the flag.
-  ScreenButton(world, "PointTableButton", &canvas, "Points", {170.0f, 100.0f, 0.0f}, {280.0f, 120.0f},
+  ScreenButton(world, "PointTableButton", &canvas, "Points", {170.0f, 100.0f, 0.0f}, layout::kPointsButton,
                [&board] { board.TogglePointTable(); });
 }
 
@@ -66,7 +67,7 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
   panel.transform.localPosition = {540.0f, 980.0f, 0.0f};
   panel.AddComponent<UIRect>(820.0f, 860.0f);
   panel.AddComponent<UIImage>().sprite = Sprite{"UI/Panel"};
-  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 56.0f, palette::kPanelText, true).text =
+  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 50.0f, palette::kPanelText, true).text =
       "Choose your opponent";
   struct Choice {
     const char* name;
@@ -80,7 +81,7 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
   float y = 170.0f;
   for (const Choice& choice : kChoices) {
     const float factor = choice.factor;
-    ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, {560.0f, 130.0f},
+    ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, layout::kChoiceButton,
                  [&match, factor] { match.SetDiffuculty(factor); });
     y -= 160.0f;
   }

@@ -5,6 +5,7 @@
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
 #include "scenes/ScreenParts.h"
+#include "scenes/TutorialScene.h"
 #include "ui/StartScript.h"
 #include "ui/UI_MainMenue.h"
 #include "ui/UI_Widgets.h"
@@ -127,8 +128,8 @@ void RegisterMenuScenes(Engine& engine) {
     scenes.RegisterScene(kOnlineGameScene, "OnlineGame",
                          [](Engine& e) { BuildStandIn(e, "Paired! Online matches come soon", true); });
   }
-  if (!scenes.HasScene(kTutorialScene)) {
-    scenes.RegisterScene(kTutorialScene, "Tutorial", [](Engine& e) { BuildStandIn(e, "The tutorial comes soon", false); });
+  if (!scenes.HasScene(kSceneTutorial)) {
+    scenes.RegisterScene(kSceneTutorial, "Tutorial", [](Engine& e) { BuildStandIn(e, "The tutorial comes soon", false); });
   }
 }
 

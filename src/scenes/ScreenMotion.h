@@ -21,7 +21,7 @@ class BannerLook : public Component {
   void Update() override;
 
   GameEventHandler* queue = nullptr;  // the banner lives as long as the event at its head
-  Vector2 Centre{540.0f, 1000.0f};
+  Vector2 Centre{540.0f, 330.0f};  // over the lagoon, leaving the board in view
   float SlideIn = 0.35f;   // seconds
   float FadeOut = 0.35f;   // seconds before the event ends
 

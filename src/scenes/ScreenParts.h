@@ -22,7 +22,29 @@ inline constexpr Color kGood{1.0f, 0.824f, 0.247f, 1.0f};          // #FFD23F
 inline constexpr Color kBad{0.898f, 0.282f, 0.302f, 1.0f};         // #E5484D
 inline constexpr Color kLocal{1.0f, 0.541f, 0.239f, 1.0f};         // #FF8A3D
 inline constexpr Color kRemote{0.557f, 0.357f, 1.0f, 1.0f};        // #8E5BFF
+inline constexpr Color kWon{0.243f, 0.6f, 0.243f, 1.0f};           // a deep leaf green
 }  // namespace palette
+
+// Sizes of overlay elements that more than one place needs to know.
+namespace layout {
+inline constexpr Vector2 kCharacter{180.0f, 240.0f};
+inline constexpr Vector2 kBanner{940.0f, 220.0f};
+inline constexpr Vector2 kPointToken{60.0f, 60.0f};
+inline constexpr Vector2 kPointsButton{280.0f, 120.0f};
+inline constexpr Vector2 kChoiceButton{560.0f, 130.0f};
+inline constexpr Vector2 kPlayAgainButton{520.0f, 140.0f};
+inline constexpr Vector2 kEndPanel{820.0f, 640.0f};
+inline constexpr Vector2 kPointTable{1000.0f, 260.0f};
+inline constexpr float kBannerFont = 70.0f;
+inline constexpr float kBannerOutline = 4.0f;
+inline constexpr float kPlateScoreFont = 88.0f;
+inline constexpr float kEndTitleFont = 88.0f;
+inline constexpr float kEndScoreFont = 60.0f;
+}  // namespace layout
+
+// The end-of-match titles.
+inline constexpr const char* kYouWin = "You win!";
+inline constexpr const char* kYouLose = "You lose";
 
 GameObject& ScreenObject(SceneWorld& world, const std::string& name, GameObject* parent, Vector3 at);
 UIImage& ScreenImage(SceneWorld& world, const std::string& name, GameObject* parent, const std::string& sprite,

@@ -8,6 +8,7 @@
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
 #include "scenes/SinglePlayerScene.h"
+#include "scenes/TutorialScene.h"
 #include "ui/SceneFade.h"
 
 namespace mb {
@@ -182,7 +183,7 @@ void UI_MainMenue::StartSingleplayerMatch() {
   engine().Scenes().LoadScene(kSceneSinglePlayer);
 }
 
-void UI_MainMenue::button_start_tutorial() { engine().Scenes().LoadScene(kTutorialScene); }
+void UI_MainMenue::button_start_tutorial() { engine().Scenes().LoadScene(kSceneTutorial); }
 
 void UI_MainMenue::FriendsPath() {
   SetShown(ui_Buton_LogInLogOut_out, true);

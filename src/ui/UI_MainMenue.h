@@ -15,8 +15,6 @@ class NetworkManager;
 class UIImage;
 class UI_SoundHandler;
 
-inline constexpr int kTutorialScene = 3;
-
 class UI_MainMenue : public Component {
  public:
   UI_MainMenue();

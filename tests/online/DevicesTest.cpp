@@ -10,7 +10,7 @@
 #include "BotDevice.h"
 #include "ServerProcess.h"
 #include "engine/UI.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
 

@@ -119,7 +119,8 @@ TEST_F(Caches, PicturesAreKeptPerSizeStepAndBounded) {
   SpriteCache sprites(renderer_);
   SDL_Texture* block = sprites.Get("Block/3", 119, 119);
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(sprites.Get("Block/3", 120, 120), block) << "sizes within one step share a texture";
+  EXPECT_EQ(sprites.Get("Block/3", 100, 100), block) << "changing sizes within one step share a texture";
+  EXPECT_NE(sprites.Get("Block/3", 119, 119, true), block) << "a steady size gets its own";
   for (int size = 8; size < 2000; ++size) {
     sprites.Get("Effect/Burst", size, size);
   }

@@ -36,7 +36,9 @@ TEST(Calls, BurstsArriveCompleteAndInOrder) {
   ASSERT_TRUE(ConnectAll(all));
   ASSERT_TRUE(anna->CreateRoom("burst", RoomOptions{3, true, true}));
   ASSERT_TRUE(Pump(all, [&] { return anna->InRoom(); }));
+  // Joins from two clients may reach the server in either order; Bea goes first.
   ASSERT_TRUE(bea->JoinRoom("burst"));
+  ASSERT_TRUE(Pump(all, [&] { return bea->InRoom(); }));
   ASSERT_TRUE(cleo->JoinRoom("burst"));
   ASSERT_TRUE(Pump(all, [&] { return bea->InRoom() && cleo->InRoom() && anna->PlayerList().size() == 3; }));
   const PlayerHandle beaHandle = anna->OtherPlayers().front();

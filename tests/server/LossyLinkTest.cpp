@@ -26,7 +26,8 @@ std::vector<int> Sequence(const std::vector<RemoteCall>& calls) {
 }
 
 TEST(LossyLink, CallsArriveOnceInOrderThroughLossDelayDuplicationAndReordering) {
-  TestServer server;
+  // Several hosts, so the two players may well sit on different threads.
+  TestServer server({"--threads", "4"});
   ASSERT_TRUE(server.Running());
   UdpProxy proxy(server.Port(), Impairment{0.1, 0.05, 15}, 20240611);
   auto pumpProxy = [&] { proxy.Pump(); };

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "TestServer.h"
+#include "RawPeer.h"
 #include "TestClient.h"
 #include "net/Messages.h"
 
@@ -14,46 +15,6 @@ namespace testing {
 namespace {
 
 using wire::Bytes;
-
-// A connection that writes its own bytes: hello, room and then whatever a case wants.
-class RawPeer : public ITransportHandler {
- public:
-  std::vector<std::string> Replies;
-  std::uint32_t DisconnectReason = 0;
-  bool Disconnected = false;
-  bool Welcomed = false;
-  bool InRoom = false;
-
-  void OnTransportConnected() override { Connected = true; }
-  void OnTransportMessage(const std::uint8_t* data, std::size_t size) override {
-    wire::ByteReader in(data + 1, size - 1);
-    switch (static_cast<wire::MessageKind>(data[0])) {
-      case wire::MessageKind::Welcome: Welcomed = true; break;
-      case wire::MessageKind::RoomJoined: InRoom = true; break;
-      case wire::MessageKind::OperationFailed: {
-        wire::OperationFailed m;
-        if (wire::Decode(in, m, wire::Limits::Unbounded())) {
-          Replies.push_back(std::string(wire::MessageKindName(m.Operation)) + ":" + wire::ErrorCodeName(m.Error));
-        }
-        break;
-      }
-      default: break;
-    }
-  }
-  void OnTransportDisconnected(std::uint32_t reason, bool) override {
-    Disconnected = true;
-    DisconnectReason = reason;
-  }
-
-  void Send(const Bytes& bytes) { Link.Send(bytes.data(), bytes.size()); }
-  void Service() {
-    Link.Poll(*this);
-    Link.Flush();
-  }
-
-  EnetClientTransport Link;
-  bool Connected = false;
-};
 
 Bytes Hello(std::uint16_t protocol = wire::kProtocolVersion, const std::string& version = kVersion) {
   Bytes out;

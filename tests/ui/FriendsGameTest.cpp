@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ServerProcess.h"
-#include "net/RoomClient.h"
+#include "net/EnetMultiplayerClient.h"
 #include "online/NetworkManager.h"
 #include "ui/MenuFlowSupport.h"
 #include "ui/UI_NoticeAlert.h"

@@ -1,6 +1,7 @@
 #include "platform/sdl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -25,6 +26,16 @@ float ScreenAngleDegrees(const Quaternion& q) {
 float PixelsPerUnit(const Camera& camera, float depth) {
   const float halfHeight = std::tan(camera.fieldOfView * std::numbers::pi_v<float> / 360.0f) * depth;
   return Letterbox::kGameHeight * 0.5f / halfHeight;
+}
+
+TextStyle StyleOf(float size, bool bold, float outline, const Color& color, const Color& outlineColor) {
+  TextStyle style;
+  style.size = static_cast<int>(size + 0.5f);
+  style.bold = bold;
+  style.outline = outline > 0.0f ? std::max(1, static_cast<int>(outline + 0.5f)) : 0;
+  style.color = Color{color.r, color.g, color.b, 1.0f};  // alpha is applied when drawing
+  style.outlineColor = outlineColor;
+  return style;
 }
 
 const SpriteRenderer* ShownSprite(const GameObject& object) {
@@ -115,11 +126,26 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
   ++itemsDrawn_;
 }
 
+void SceneRenderer::Preload(SpritePreload& preload, const Letterbox& box) {
+  for (const SpritePreload::Entry& entry : preload.pictures) {
+    sprites_.Get(entry.sprite.name, static_cast<int>(entry.size.x * box.scale + 0.5f),
+                 static_cast<int>(entry.size.y * box.scale + 0.5f), true);
+  }
+  const Color outline = UIText{}.outlineColor;
+  for (const SpritePreload::TextEntry& entry : preload.texts) {
+    texts_.Get(entry.text, StyleOf(entry.fontSize * box.scale, entry.bold, entry.outline * box.scale, entry.color, outline));
+  }
+  preload.done = true;
+}
+
 SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string& name, int width, int height) {
   const std::pair<int, int> size{width, height};
+  sizes_[&object] = size;
+  if (SDL_Texture* held = sprites_.Find(name, width, height)) {
+    return held;
+  }
   auto last = lastSizes_.find(&object);
   const bool steady = last != lastSizes_.end() && last->second == size;
-  sizes_[&object] = size;
   return sprites_.Get(name, width, height, steady);
 }
 
@@ -167,26 +193,30 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
     return;
   }
   const Vector3 scale = LossyScale(object);
-  TextStyle style;
-  style.size = static_cast<int>(label->fontSize * std::fabs(scale.y) * box.scale + 0.5f);
-  style.bold = label->bold;
-  style.outline = label->outline > 0.0f ? std::max(1, static_cast<int>(label->outline * box.scale + 0.5f)) : 0;
-  style.color = Color{label->color.r, label->color.g, label->color.b, 1.0f};
-  style.outlineColor = label->outlineColor;
+  const TextStyle style = StyleOf(label->fontSize * std::fabs(scale.y) * box.scale, label->bold,
+                                  label->outline * box.scale, label->color, label->outlineColor);
   const Vector3 at3 = object.transform.Position();
   const Vector2 at = box.ToDrawable({at3.x, at3.y});
   const float angle = -ScreenAngleDegrees(object.transform.Rotation());
   const Color tint{1.0f, 1.0f, 1.0f, label->color.a};
-  // Numbers change every frame while a score counts up: they are set from cached digits.
-  const bool number = label->text.find_first_not_of("0123456789+-: ") == std::string::npos && std::fabs(angle) < 0.01f;
+  // Numbers change every frame while a score counts up and with every run's banner: digits are
+  // set one by one from cached pictures, so only the fixed words between them are kept as strings.
   std::vector<TextTexture>& glyphs = glyphs_;
   glyphs.clear();
-  if (number) {
-    for (char c : label->text) {
-      glyphs.push_back(texts_.Get(std::string(1, c), style));
+  const std::string& text = label->text;
+  if (std::fabs(angle) < 0.01f) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      std::size_t end = i + 1;
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+        end = text.find_first_of("0123456789", i);
+        end = end == std::string::npos ? text.size() : end;
+      }
+      glyphs.push_back(texts_.Get(text.substr(i, end - i), style));
+      i = end;
     }
   } else {
-    glyphs.push_back(texts_.Get(label->text, style));
+    glyphs.push_back(texts_.Get(text, style));
   }
   // Outlined pictures overlap by their outline on both sides.
   const auto overlap = static_cast<float>(2 * style.outline);
@@ -310,6 +340,9 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
     const GameObject& object = *shared;
     if (object.IsDestroyed() || !object.ActiveInHierarchy()) {
       continue;
+    }
+    if (auto* preload = object.GetComponent<SpritePreload>(); preload && !preload->done) {
+      Preload(*preload, box);
     }
     if (OnOverlay(object)) {
       const auto* rect = object.GetComponent<UIRect>();

@@ -69,10 +69,11 @@ class SceneRenderer {
   void DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box);
   void DrawInputField(const GameObject& object, const UIInputField& field, const Letterbox& box);
   void DrawText(const GameObject& object, const Letterbox& box);
-  // The object's picture at that size: drawn exactly when the object kept its size since the
-  // last frame (an unscaled copy is several times cheaper for the software renderer), from a
-  // shared size step while it grows or shrinks.
+  // The object's picture at that size: exact when such a texture is held or the object kept
+  // its size since the last frame (an unscaled copy is several times cheaper for the software
+  // renderer), else a shared one scaled down while it grows or shrinks.
   SDL_Texture* Picture(const GameObject& object, const std::string& name, int width, int height);
+  void Preload(SpritePreload& preload, const Letterbox& box);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;

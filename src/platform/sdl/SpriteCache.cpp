@@ -45,13 +45,12 @@ SpriteCache::~SpriteCache() {
 }
 
 int SpriteCache::Quantise(int pixels) {
-  if (pixels <= 8) {
-    return 8;
+  // Powers of two: a picture that grows from nothing to full size passes through a handful.
+  int size = 8;
+  while (size < pixels) {
+    size *= 2;
   }
-  // Steps of an eighth of the octave the size lies in: 64, 72, 80 ... 128, 144 ...
-  const int octave = 1 << static_cast<int>(std::floor(std::log2(static_cast<double>(pixels))));
-  const int step = std::max(1, octave / 8);
-  return (pixels + step - 1) / step * step;
+  return size;
 }
 
 std::vector<std::uint32_t> SpriteCache::Placeholder(const std::string& name, int width, int height) {
@@ -101,16 +100,45 @@ SDL_Texture* SpriteCache::Create(const std::string& name, int width, int height)
   return texture;
 }
 
+namespace {
+std::string KeyOf(const std::string& name, int w, int h) { return name + '@' + std::to_string(w) + 'x' + std::to_string(h); }
+}  // namespace
+
+SDL_Texture* SpriteCache::Find(const std::string& name, int width, int height) {
+  auto it = entries_.find(KeyOf(name, width, height));
+  if (it == entries_.end()) {
+    return nullptr;
+  }
+  ages_.splice(ages_.begin(), ages_, it->second.age);
+  return it->second.texture;
+}
+
 SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height, bool exact) {
   if (name.empty() || width <= 0 || height <= 0) {
     return nullptr;
   }
-  const int w = exact ? width : Quantise(width);
-  const int h = exact ? height : Quantise(height);
-  const std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
+  int w = width;
+  int h = height;
+  if (!exact) {
+    auto big = largest_.find(name);
+    if (big != largest_.end() && big->second.first >= width && big->second.second >= height) {
+      if (SDL_Texture* texture = Find(name, big->second.first, big->second.second)) {
+        return texture;
+      }
+    }
+    w = Quantise(width);
+    h = Quantise(height);
+  }
+  const std::string key = KeyOf(name, w, h);
   if (auto it = entries_.find(key); it != entries_.end()) {
     ages_.splice(ages_.begin(), ages_, it->second.age);
     return it->second.texture;
+  }
+  if (exact) {
+    auto& big = largest_[name];
+    if (w * h > big.first * big.second) {
+      big = {w, h};
+    }
   }
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
   while ((entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) && !ages_.empty()) {

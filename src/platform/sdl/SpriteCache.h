@@ -1,7 +1,7 @@
 #pragma once
 // Textures of the named pictures (blocks, board, panels, characters ...), drawn once per size
-// and kept. Sizes are rounded up to a few steps per octave so that growing and shrinking
-// pictures reuse a handful of textures; the least recently used ones are let go past a bound.
+// and kept. Pictures that grow or shrink are drawn from textures of power-of-two sizes, so they
+// reuse a handful; the least recently used textures are let go past a bound.
 // Pictures come from the procedural art when it is built in; any name it cannot draw shows as a
 // plain rounded tile in a colour of its own.
 
@@ -25,13 +25,18 @@ class SpriteCache {
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
-  // A texture showing the picture at width x height drawable pixels, or (not exact) at the size
-  // step at or above that, for pictures whose size keeps changing.
+  // A texture showing the picture at width x height drawable pixels (exact), or one to scale
+  // down from for a picture whose size keeps changing: the largest exact one of that name when
+  // it is big enough, else the power-of-two size at or above the request.
   SDL_Texture* Get(const std::string& name, int width, int height, bool exact = false);
+  // The exact texture if it is already held; nothing is drawn.
+  SDL_Texture* Find(const std::string& name, int width, int height);
   std::size_t Size() const { return entries_.size(); }
   std::size_t Bytes() const { return bytes_; }
+  // Names and sizes held, most recently used first (for diagnostics).
+  const std::list<std::string>& Held() const { return ages_; }
 
-  // The size a texture is drawn at for a request: the next of eight steps per octave.
+  // The size of the shared texture for a changing size: the power of two at or above it.
   static int Quantise(int pixels);
   // ARGB pixels of the stand-in picture for a name: a rounded tile.
   static std::vector<std::uint32_t> Placeholder(const std::string& name, int width, int height);
@@ -45,6 +50,7 @@ class SpriteCache {
     std::list<std::string>::iterator age;
   };
   std::size_t bytes_ = 0;
+  std::unordered_map<std::string, std::pair<int, int>> largest_;  // biggest exact size per name
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;
   std::list<std::string> ages_;

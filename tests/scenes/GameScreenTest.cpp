@@ -1,0 +1,98 @@
+// The screen side of the single-player scene, headless: the difficulty panel's buttons start
+// the match, the point table opens and closes with its button and follows the multiplier, and
+// "Play again" at the end of a match loads a fresh match.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/GameHandler.h"
+#include "engine/UI.h"
+#include "match/SP_SingleplayerHandler.h"
+#include "platform/headless/Headless.h"
+#include "scenes/GameScenes.h"
+#include "scenes/GameScreen.h"
+#include "scenes/SinglePlayerScene.h"
+#include "ui/UI_InGame.h"
+
+namespace mb {
+namespace {
+
+struct Screen {
+  Screen() : scene(BuildSinglePlayerScene(runner.engine())) { runner.Step(); }
+
+  UIButton& Button(const std::string& name) {
+    GameObject* object = runner.engine().World().Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object->GetComponent<UIButton>();
+  }
+  std::string Text(const std::string& name) {
+    return runner.engine().World().Find(name)->GetComponent<UIText>()->text;
+  }
+
+  HeadlessRunner runner;
+  SinglePlayerScene scene;
+};
+
+TEST(GameScreen, TheDifficultyButtonsStartTheMatchWithTheirStrength) {
+  Screen screen;
+  EXPECT_FALSE(screen.scene.match->GameReady);
+  EXPECT_TRUE(screen.scene.match->DifficultySelectionUI->ActiveSelf());
+  screen.Button("DifficultyButton/Expert").Click();
+  EXPECT_TRUE(screen.scene.match->GameReady);
+  EXPECT_FALSE(screen.scene.match->DifficultySelectionUI->ActiveSelf());
+  const int level = std::stoi(screen.scene.board->RemoteLevelText->text);
+  EXPECT_GE(level, 16) << "an expert opponent shows a level of 16 to 19";
+}
+
+TEST(GameScreen, ThePointTableOpensWithItsButtonAndFollowsTheMultiplier) {
+  Screen screen;
+  screen.Button(kDifficultyNormalButton).Click();
+  GameObject& panel = *screen.runner.engine().World().Find("PointTablePanel");
+  screen.runner.Step(5);
+  EXPECT_FALSE(panel.ActiveSelf());
+  EXPECT_EQ(screen.Text("PointTableText0"), "150");
+
+  screen.Button("PointTableButton").Click();
+  screen.runner.RunFor(2.0f);
+  EXPECT_TRUE(screen.scene.board->PointTableActive);
+  EXPECT_TRUE(panel.ActiveSelf());
+  EXPECT_GT(panel.transform.localPosition.y, 300.0f) << "the open table stands in view";
+
+  screen.scene.match->ActivePointMultiplyer = 1.25f;
+  screen.runner.Step();
+  const char* expected[] = {"188", "125", "88", "50", "38", "25", "12"};
+  for (int code = 0; code < 7; ++code) {
+    EXPECT_EQ(screen.Text("PointTableText" + std::to_string(code)), expected[code]) << "type " << code;
+  }
+
+  screen.Button("PointTableButton").Click();
+  screen.runner.RunFor(3.0f);
+  EXPECT_FALSE(panel.ActiveSelf()) << "the closed table slides away and hides";
+}
+
+TEST(GameScreen, PlayAgainAtTheEndOfAMatchLoadsAFreshMatch) {
+  HeadlessRunner runner;
+  RegisterGameScenes(runner.engine(), {});
+  runner.engine().Scenes().LoadScene(kSceneSinglePlayer);
+  runner.engine().Scenes().EndOfFrame();
+  runner.Step();
+  auto* menu = runner.engine().World().FindObjectOfType<UI_InGame>();
+  auto* match = runner.engine().World().FindObjectOfType<SP_SingleplayerHandler>();
+  match->LocalPlayerPoints = 620;
+  match->GameDone = true;  // the rematch button answers only a decided match
+  menu->ShowRematchPanel(true);
+  runner.Step();
+  GameObject* again = runner.engine().World().Find(kPlayAgainButton);
+  ASSERT_TRUE(again && again->ActiveInHierarchy());
+  EXPECT_EQ(runner.engine().World().Find("RematchTitle")->GetComponent<UIText>()->text, "You win!");
+  again->GetComponent<UIButton>()->Click();
+  runner.Step();
+  auto* fresh = runner.engine().World().FindObjectOfType<SP_SingleplayerHandler>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->LocalPlayerPoints, 0);
+  EXPECT_FALSE(runner.engine().World().Find(kPlayAgainButton)->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace mb

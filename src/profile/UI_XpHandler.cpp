@@ -5,16 +5,11 @@
 #include "engine/UI.h"
 #include "events/SoundHandler.h"
 #include "profile/GameStatsLevelXP.h"
+#include "ui/UIHelpers.h"
 
 namespace mb {
 
-namespace {
-void SetText(UIText* label, const std::string& text) {
-  if (label) {
-    label->text = text;
-  }
-}
-}  // namespace
+using ui::SetText;
 
 std::string UI_XpHandler::FormatXP(float value) {
   return std::to_string(static_cast<long long>(RoundToEven(value)));

@@ -214,12 +214,8 @@ void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root) {
 
 void BuildMainMenuScene(Engine& engine) {
   SceneWorld& world = engine.World();
-  GameObject& canvas = world.Create("Canvas");
-  canvas.AddComponent<UICanvas>();
-  ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
-  UIText& title = ScreenLabel(world, "Title", &canvas, {540.0f, 1620.0f, 0.0f}, 150.0f, palette::kWhite, true);
-  title.text = "Marbleton";
-  title.outline = 6.0f;
+  GameObject& canvas = MenuCanvas(world);
+  MenuTitle(world, canvas, 1620.0f);
 
   GameObject& sceneObjects = world.Create("SceneObjects");
   sceneObjects.tag = "SceneObjects";

@@ -14,19 +14,6 @@ namespace mb {
 
 namespace {
 
-GameObject& Canvas(SceneWorld& world) {
-  GameObject& canvas = world.Create("Canvas");
-  canvas.AddComponent<UICanvas>();
-  ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
-  return canvas;
-}
-
-void Title(SceneWorld& world, GameObject& canvas, float y) {
-  UIText& title = ScreenLabel(world, "Title", &canvas, {540.0f, y, 0.0f}, 150.0f, palette::kWhite, true);
-  title.text = "Marbleton";
-  title.outline = 6.0f;
-}
-
 void BuildNameQuestion(SceneWorld& world, GameObject& canvas, StartScript& start) {
   GameObject& panel = ScreenImage(world, "NameQuestion", &canvas, "UI/Panel", {540.0f, 1000.0f, 0.0f},
                                   {880.0f, 620.0f}).gameObject();
@@ -75,7 +62,7 @@ class OpponentWatch : public Component {
 // A match scene whose own code is not part of this program yet: a panel and a way back.
 void BuildStandIn(Engine& engine, const char* text, bool online) {
   SceneWorld& world = engine.World();
-  GameObject& canvas = Canvas(world);
+  GameObject& canvas = MenuCanvas(world);
   GameObject& panel =
       ScreenImage(world, "StandInPanel", &canvas, "UI/Panel", {540.0f, 960.0f, 0.0f}, {880.0f, 520.0f}).gameObject();
   ScreenLabel(world, "StandInText", &panel, {0.0f, 120.0f, 0.0f}, 52.0f, palette::kPanelText, true).text = text;
@@ -95,6 +82,19 @@ void BuildStandIn(Engine& engine, const char* text, bool online) {
 
 }  // namespace
 
+GameObject& MenuCanvas(SceneWorld& world) {
+  GameObject& canvas = world.Create("Canvas");
+  canvas.AddComponent<UICanvas>();
+  ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
+  return canvas;
+}
+
+void MenuTitle(SceneWorld& world, GameObject& canvas, float y) {
+  UIText& title = ScreenLabel(world, "Title", &canvas, {540.0f, y, 0.0f}, 150.0f, palette::kWhite, true);
+  title.text = "Marbleton";
+  title.outline = 6.0f;
+}
+
 void CreateLongLivedObjects(Engine& engine) {
   if (!NetworkManager::Instance(engine)) {
     engine.World().Create("NetworkManager").AddComponent<NetworkManager>();
@@ -111,8 +111,8 @@ void StartWithoutStartUp(Engine& engine) {
 void BuildStartUpScene(Engine& engine) {
   SceneWorld& world = engine.World();
   CreateLongLivedObjects(engine);
-  GameObject& canvas = Canvas(world);
-  Title(world, canvas, 1500.0f);
+  GameObject& canvas = MenuCanvas(world);
+  MenuTitle(world, canvas, 1500.0f);
   GameObject& host = world.Create("StartScript");
   host.AddComponent<QuitOnEscapeOrBack>();
   StartScript& start = host.AddComponent<StartScript>();

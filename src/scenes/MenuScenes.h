@@ -7,6 +7,8 @@
 namespace mb {
 
 class Engine;
+class GameObject;
+class SceneWorld;
 
 // Names of the menu buttons and fields a driver (tests, screenshots) may press or type into.
 namespace menu_names {
@@ -37,6 +39,10 @@ void CreateLongLivedObjects(Engine& engine);
 // For a run that starts in a later scene: what the start-up scene would have done, without
 // asking for a name (the stored one, if any, is used).
 void StartWithoutStartUp(Engine& engine);
+
+// The menus' canvas with the island backdrop, and the game's name across the sky.
+GameObject& MenuCanvas(SceneWorld& world);
+void MenuTitle(SceneWorld& world, GameObject& canvas, float y);
 
 // Builders, also for tests that assemble a scene by hand.
 void BuildStartUpScene(Engine& engine);

@@ -5,6 +5,7 @@
 #include "online/NetworkManager.h"
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
+#include "ui/UIHelpers.h"
 
 namespace mb {
 
@@ -12,9 +13,7 @@ void StartScript::Start() {
   engine().Platform().SetKeepScreenAwake(true);
   ISettingsStore& store = engine().Settings();
   if (!store.HasKey(kPlayerNameKey)) {
-    if (ui_questionforLogin) {
-      ui_questionforLogin->SetActive(true);
-    }
+    ui::SetShown(ui_questionforLogin, true);
     if (inputname) {
       inputname->focused = true;
     }
@@ -38,9 +37,7 @@ void StartScript::button_SavePlayerName() {
   PlayerName = inputname ? inputname->text : std::string();
   engine().Settings().SetString(kPlayerNameKey, PlayerName);
   engine().Settings().Save();
-  if (ui_questionforLogin) {
-    ui_questionforLogin->SetActive(false);
-  }
+  ui::SetShown(ui_questionforLogin, false);
   GiveNameToNetwork();
   Activate();
 }
@@ -51,12 +48,8 @@ void StartScript::Activate() {
 }
 
 void StartScript::changeLevel() {
-  if (ui_loading_bar) {
-    ui_loading_bar->SetActive(true);
-  }
-  if (ui_loadingfx) {
-    ui_loadingfx->SetActive(false);
-  }
+  ui::SetShown(ui_loading_bar, true);
+  ui::SetShown(ui_loadingfx, false);
   loading_ = true;
   loadAt_ = Time().time + kLoadDelay;
 }

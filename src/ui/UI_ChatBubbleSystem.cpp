@@ -8,21 +8,12 @@
 #include "events/SoundHandler.h"
 #include "online/MatchProtocol.h"
 #include "online/NetworkManager.h"
+#include "ui/UIHelpers.h"
 
 namespace mb {
 
-namespace {
-void SetShown(GameObject* object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
-void SetText(UIText* label, const std::string& text) {
-  if (label) {
-    label->text = text;
-  }
-}
-}  // namespace
+using ui::SetShown;
+using ui::SetText;
 
 const std::array<const char*, kChatCount>& UI_ChatBubbleSystem::Texts() {
   static const std::array<const char*, kChatCount> texts = {
@@ -58,7 +49,7 @@ void UI_ChatBubbleSystem::Update() {
 }
 
 void UI_ChatBubbleSystem::button_ChatButtons() {
-  const bool open = !(ui_chatbubbleButtons && ui_chatbubbleButtons->ActiveSelf());
+  const bool open = !ui::IsShown(ui_chatbubbleButtons);
   SetShown(ui_chatbubbleButtons, open);
   Play(kChatButtonSound, 0.1f, 0.12f);
   ChatMessageDialogOpen = open;

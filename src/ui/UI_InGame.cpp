@@ -13,17 +13,14 @@
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
 #include "scenes/SinglePlayerScene.h"
+#include "ui/UIHelpers.h"
 
 namespace mb {
 
+using ui::SetShown;
+using ui::Toggle;
 namespace {
-bool Shown(const GameObject* object) { return object && object->ActiveSelf(); }
-void SetShown(GameObject* object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
-void Toggle(GameObject* object) { SetShown(object, !Shown(object)); }
+bool Shown(const GameObject* object) { return ui::IsShown(object); }
 }  // namespace
 
 void UI_InGame::Click() {

@@ -10,15 +10,12 @@
 #include "scenes/SinglePlayerScene.h"
 #include "scenes/TutorialScene.h"
 #include "ui/SceneFade.h"
+#include "ui/UIHelpers.h"
 
 namespace mb {
 
+using ui::SetShown;
 namespace {
-void SetShown(GameObject* object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
 constexpr int kClick = 0;
 constexpr int kWelcome = 1;
 }  // namespace
@@ -215,9 +212,7 @@ void UI_MainMenue::button_ui_play_withFriend() {
 
 void UI_MainMenue::button_ui_togglesubmenue() {
   Click();
-  if (ui_submenueAchievment) {
-    ui_submenueAchievment->SetActive(!ui_submenueAchievment->ActiveSelf());
-  }
+  ui::Toggle(ui_submenueAchievment);
 }
 
 void UI_MainMenue::button_logout() {

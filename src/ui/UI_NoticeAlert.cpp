@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "online/NetworkManager.h"
+#include "ui/UIHelpers.h"
 
 namespace mb {
 
@@ -44,27 +45,15 @@ void UI_NoticeAlert::Update() {
 }
 
 void UI_NoticeAlert::UI_Notice_MessageSet(const std::string& args) {
-  if (UI_Notice_Message) {
-    UI_Notice_Message->text = args;
-  }
-  if (UI_Menue) {
-    UI_Menue->SetActive(false);
-  }
-  if (UI_Notice) {
-    UI_Notice->SetActive(true);
-  }
+  ui::SetText(UI_Notice_Message, args);
+  ui::SetShown(UI_Menue, false);
+  ui::SetShown(UI_Notice, true);
 }
 
 void UI_NoticeAlert::UI_Notice_Close() {
-  if (UI_Notice_Message) {
-    UI_Notice_Message->text.clear();
-  }
-  if (UI_Menue) {
-    UI_Menue->SetActive(true);
-  }
-  if (UI_Notice) {
-    UI_Notice->SetActive(false);
-  }
+  ui::SetText(UI_Notice_Message, "");
+  ui::SetShown(UI_Menue, true);
+  ui::SetShown(UI_Notice, false);
 }
 
 }  // namespace mb

@@ -34,6 +34,15 @@ int main(int argc, char** argv) {
   if (auto exitCode = mb::ParseAppOptions(argc, argv, options)) {
     return *exitCode;
   }
+  std::vector<mb::ScriptedPress> presses;
+  for (const std::string& text : options.presses) {
+    mb::ScriptedPress press;
+    if (!mb::ParseScriptedPress(text, press)) {
+      std::fprintf(stderr, "marbleton: --press wants NAME or NAME@SECONDS; got '%s'\n", text.c_str());
+      return 2;
+    }
+    presses.push_back(press);
+  }
   mb::SdlAppOptions windowOptions;
   windowOptions.windowWidth = options.windowWidth;
   windowOptions.windowHeight = options.windowHeight;
@@ -74,15 +83,6 @@ int main(int argc, char** argv) {
   mb::RegisterGameScenes(engine, scenes);
   mb::RegisterMenuScenes(engine);
   mb::LendMultiplayerClient(engine, mb::CreateEnetMultiplayerClient(options.serverHost, options.serverPort));
-  std::vector<mb::ScriptedPress> presses;
-  for (const std::string& text : options.presses) {
-    mb::ScriptedPress press;
-    if (!mb::ParseScriptedPress(text, press)) {
-      std::fprintf(stderr, "marbleton: --press wants NAME or NAME@SECONDS; got '%s'\n", text.c_str());
-      return 2;
-    }
-    presses.push_back(press);
-  }
   if (!presses.empty()) {
     mb::AddScriptedPresses(engine, std::move(presses));
   }

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredProfile{"Consistent", 300, 4, 300, 4}, StoredProfile{"EditedLevel", 300, 99, 300, 4},
                       StoredProfile{"Negative", -10, 3, 0, 1}, StoredProfile{"NotANumber", NAN, 3, 0, 1},
                       StoredProfile{"Fraction", 49.75f, 1, 49, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A game scene's experience display with the scene's sound component.
 struct XpScene {

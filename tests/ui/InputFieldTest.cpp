@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Typing{"BrokenUtf8Dropped", std::string("a\xC3") + "b\xFF" + "c", 20, "abc"},
                       Typing{"FourByteCharacter", "x\xF0\x9F\x99\x82y", 2, "x\xF0\x9F\x99\x82"},
                       Typing{"SpacesKeptAsTyped", " 42 ", 6, " 42 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(InputField, BackspaceRemovesAWholeCharacter) {
   UIInputField field;

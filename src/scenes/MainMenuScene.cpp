@@ -248,6 +248,13 @@ void BuildMainMenuScene(Engine& engine) {
   busy.gameObject().SetActive(false);
   menu.UI_Busy = &busy.gameObject();
 
+  // Every button of the menu answers the pointer with a quiet click.
+  for (const auto& object : world.Objects()) {
+    if (object->GetComponent<UIButton>()) {
+      object->AddComponent<UI_ButtonSound>();
+    }
+  }
+
   UIImage& fade = ScreenImage(world, "SceneFade", &canvas, "Scene/Margin", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, 5);
   auto& fader = fade.gameObject().AddComponent<Test_SceneFadeIn>();
   fader.Colorfrom = Color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -105,6 +105,19 @@ TEST(MainMenu, TheMakersPageOpensInTheBrowser) {
   EXPECT_EQ(program.runner.platform.openedAddresses[0].rfind("https://", 0), 0u);
 }
 
+TEST(MainMenu, ThePointerOnAButtonClicksQuietlyOnce) {
+  test::TempFolder folder;
+  MenuProgram program(7, folder.Path());
+  ToMenu(program);
+  program.runner.audio.ClearPlays();
+  UIButton* play = program.Shown(n::kPlay)->GetComponent<UIButton>();
+  play->hovered = true;
+  program.runner.Step(3);
+  const auto clicks = program.runner.audio.PlaysOf(kClick);
+  ASSERT_EQ(clicks.size(), 1u) << "entering clicks, staying does not";
+  EXPECT_FLOAT_EQ(clicks[0].volume, 0.005f);
+}
+
 TEST(MainMenu, EscapeQuits) {
   test::TempFolder folder;
   MenuProgram program(6, folder.Path());

@@ -1,9 +1,9 @@
 // The room server on loopback, each figure the median of five repetitions with min and max:
 // relayed calls against a bare ENet forwarder with the same traffic in the same run; server
-// CPU per relayed call at 100 and 4000 clients; open-loop capacity found by a search over
-// offered rates, with 1 and 4 threads in the same repetition; one-way latency at half of it;
-// how fast a burst of connects over the cap hears "server full"; a match's traffic from
-// 10 000 clients; and what 4000 idle clients cost.
+// CPU per relayed call at 100 and 4000 clients, with 4 and 15 threads; open-loop capacity
+// found by a search over offered rates, with 1 and 4 threads in the same repetition; one-way
+// latency at half of it; how fast a burst of connects over the cap hears "server full"; a
+// match's traffic from 10 000 clients; and what 4000 idle clients cost.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -75,11 +75,12 @@ void RelayVsForwarder(benchmark::State& state) {
   }
 }
 
-// Server CPU seconds per relayed call at a fixed offered rate.
+// Server CPU seconds per relayed call at a fixed offered rate; the second argument is the
+// server's thread count (15 is one per core here, its default).
 void CpuPerCall(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4), "warn");
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(static_cast<int>(state.range(1))), "warn");
     load::Options open = Base(server.Port(), clients, load::Mode::Open);
     open.Rate = 10000;
     ProcessUse before;
@@ -278,7 +279,7 @@ benchmark::internal::Benchmark* Figure(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(RelayVsForwarder)->Args({400, 8})->Args({400, 1})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
-BENCHMARK(CpuPerCall)->Arg(100)->Arg(4000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(CpuPerCall)->Args({100, 4})->Args({4000, 4})->Args({100, 15})->Args({4000, 15})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OpenLoopCapacity)->Arg(4)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(LatencyAtHalfCapacity)->Arg(2000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OverCapBurst)->Arg(200)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });

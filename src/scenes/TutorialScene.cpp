@@ -23,8 +23,9 @@
 namespace mb {
 
 namespace {
-// The dialog box's positions are given in units of a screen overlay stretched 2.5 times
-// upwards: the box reaches the top band and the bottom band while its own size stays in pixels.
+// The steps place the dialog box in units of a small overlay centred on the screen: one pixel
+// across, 2.5 pixels up and down, so the box reaches the top and the bottom bands of the tall
+// screen while its own size stays in pixels.
 constexpr Vector3 kDialogUnits{1.0f, 2.5f, 1.0f};
 constexpr Vector2 kDialogSize{640.0f, 320.0f};
 constexpr int kDialogLines = 6;

@@ -13,6 +13,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlApp.h"
 #include "scenes/SinglePlayerScene.h"
+#include "support/TestWindow.h"
 
 namespace mb {
 namespace {
@@ -26,14 +27,8 @@ struct WindowCase {
 class PressMapping : public ::testing::TestWithParam<WindowCase> {
  protected:
   void SetUp() override {
-    SdlAppOptions options;
-    options.windowWidth = GetParam().width;
-    options.windowHeight = GetParam().height;
-    options.fixedStep = true;
-    options.vsync = false;
-    options.softwareRenderer = true;
     std::string error;
-    app_ = SdlApp::Open(options, error);
+    app_ = SdlApp::Open(test::TestWindowOptions(GetParam().width, GetParam().height), error);
     ASSERT_TRUE(app_) << error;
     engine_ = std::make_unique<Engine>(EngineDevices{&audio_, &app_->Input(), &app_->Platform(), &settings_}, 11);
     engine_->Log().SetStandardErrorSink(false);

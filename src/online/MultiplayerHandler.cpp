@@ -10,6 +10,9 @@
 #include "events/SoundHandler.h"
 #include "online/NetworkManager.h"
 #include "profile/GameStatsLevelXP.h"
+#include "ui/UIHelpers.h"
+#include "ui/UI_ChatBubbleSystem.h"
+#include "ui/UI_InGame.h"
 
 namespace mb {
 
@@ -54,7 +57,7 @@ void MultiplayerHandler::Update() {
     network->OpponentSceneLoadDone = false;
   }
   if (GameDone && pendingOpponentWish_) {
-    RematchRequestOpponent = *pendingOpponentWish_;
+    TakeOpponentWish(*pendingOpponentWish_);
     pendingOpponentWish_.reset();
   }
   if (IsMaster() && GameDone && RematchRequestSelf && RematchRequestOpponent) {
@@ -227,18 +230,29 @@ void MultiplayerHandler::HandleRematchRequest(bool rematch) {
     pendingOpponentWish_ = rematch;
     return;
   }
+  TakeOpponentWish(rematch);
+}
+
+void MultiplayerHandler::TakeOpponentWish(bool rematch) {
   RematchRequestOpponent = rematch;
+  if (!ui_InGame) return;
+  ui_InGame->ToogleOpponentRematchRequest(rematch);
+  ui::SetShown(ui_InGame->DeclineRematchOpponent, !rematch);
 }
 
 void MultiplayerHandler::SetRemoteLevel(int level) {
   if (gameHandler) Show(gameHandler->RemoteLevelText, std::to_string(level));
 }
 
-void MultiplayerHandler::ChatMessageRecieved(int messageType) { LastChatMessage = messageType; }
+void MultiplayerHandler::ChatMessageRecieved(int messageType) {
+  LastChatMessage = messageType;
+  if (chatBubbles) chatBubbles->bubble_received(messageType);
+}
 
 void MultiplayerHandler::OpponentLeaved() {
   OpponentHasLeft = true;
   if (OpponentLeavedUI) OpponentLeavedUI->SetActive(true);
+  if (GameDone && !OpponentWishKnown) TakeOpponentWish(false);
 }
 
 void MultiplayerHandler::ClearRematchState() {

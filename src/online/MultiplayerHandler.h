@@ -14,7 +14,9 @@
 
 namespace mb {
 
+class ConnectionWarningHandler;
 class NetworkManager;
+class UI_ChatBubbleSystem;
 
 class MultiplayerHandler : public MatchFlow, public OnlineMatchHooks {
  public:
@@ -66,6 +68,8 @@ class MultiplayerHandler : public MatchFlow, public OnlineMatchHooks {
   void RequestRematch(bool rematch);
 
   GameObject* OpponentLeavedUI = nullptr;
+  UI_ChatBubbleSystem* chatBubbles = nullptr;  // shows the opponent's quick-chat texts
+  ConnectionWarningHandler* connectionWarning = nullptr;
   bool PreSetupDone = false;
   bool OpponentHasLeft = false;
   bool OpponentWishKnown = false;  // the opponent has answered at the rematch panel
@@ -80,6 +84,8 @@ class MultiplayerHandler : public MatchFlow, public OnlineMatchHooks {
   bool Send(const MatchCall& call);
   // The turn starts on this device once both its owner and its active block are known.
   void AnnounceTurnWhenSpawned();
+  // Puts the opponent's rematch answer on the panel once this match is decided.
+  void TakeOpponentWish(bool rematch);
 
   NetworkManager* networkManager_ = nullptr;
   bool turnToAnnounce_ = false;

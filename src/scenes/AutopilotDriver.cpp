@@ -11,6 +11,8 @@ void AutopilotDriver::Start() {
   auto& pilot = gameObject().AddComponent<Autopilot>();
   pilot.Press = Press;
   pilot.DifficultyFactor = Strength;
+  pilot.gameHandler = Board;
+  pilot.matchController = Match;
 }
 
 bool AutopilotDriver::PressButton(const char* name) {

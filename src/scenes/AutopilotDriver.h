@@ -10,6 +10,9 @@
 
 namespace mb {
 
+class GameHandler;
+class MatchFlow;
+
 class AutopilotDriver : public Component {
  public:
   void Start() override;
@@ -17,6 +20,9 @@ class AutopilotDriver : public Component {
 
   std::function<void(Vector2 screen)> Press;
   float Strength = 0.5f;
+  // The side to play; unset, the autopilot looks for the single-player board.
+  GameHandler* Board = nullptr;
+  MatchFlow* Match = nullptr;
   float ChoiceDelay = 0.75f;     // seconds the difficulty panel is shown before the choice
   float PlayAgainDelay = 3.0f;   // seconds the end of a match is shown before the next one
 

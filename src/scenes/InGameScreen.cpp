@@ -181,4 +181,12 @@ void BuildInGameMenu(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchF
   BuildRematchPanel(engine, canvas, menu, match, xp, board);
 }
 
+void BuildMatchOverlay(Engine& engine, const MatchOverlay& parts) {
+  parts.xp.soundHandler = &parts.sound;
+  parts.chat.soundHandler = &parts.sound;
+  parts.chat.multiplayerHandler = &parts.match;
+  BuildChat(engine, parts.canvas, parts.chat);
+  BuildInGameMenu(engine, parts.canvas, parts.menu, parts.match, parts.events, parts.xp, parts.board);
+}
+
 }  // namespace mb

@@ -12,6 +12,7 @@ class GameEventHandler;
 class GameHandler;
 class GameObject;
 class MatchFlow;
+class SoundHandler;
 class UIText;
 class UI_ChatBubbleSystem;
 class UI_InGame;
@@ -45,5 +46,19 @@ void BuildChat(Engine& engine, GameObject& canvas, UI_ChatBubbleSystem& chat);
 
 void BuildInGameMenu(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchFlow& match, GameEventHandler& events,
                      UI_XpHandler& xp, GameHandler& board);
+
+// What every game scene lays over the board: the chat, and over it the in-game menu with the
+// rematch panel, both sounding through the scene's sound handler.
+struct MatchOverlay {
+  GameObject& canvas;
+  UI_ChatBubbleSystem& chat;
+  UI_InGame& menu;
+  MatchFlow& match;
+  GameEventHandler& events;
+  UI_XpHandler& xp;
+  GameHandler& board;
+  SoundHandler& sound;
+};
+void BuildMatchOverlay(Engine& engine, const MatchOverlay& parts);
 
 }  // namespace mb

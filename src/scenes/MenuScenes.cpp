@@ -4,6 +4,7 @@
 #include "online/NetworkManager.h"
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
+#include "scenes/OnlineScene.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/TutorialScene.h"
 #include "ui/StartScript.h"
@@ -47,37 +48,16 @@ void BuildLoadingBar(SceneWorld& world, GameObject& canvas, StartScript& start) 
   start.uiprocent = &fill;
 }
 
-// In the online stand-in: when the opponent has gone, close the connection, which returns to
-// the main menu.
-class OpponentWatch : public Component {
- public:
-  void Update() override {
-    NetworkManager* network = NetworkManager::Instance(engine());
-    if (network && network->IsRoomConnected() && network->GetPlayers().size() < 2) {
-      network->Disconnect();
-    }
-  }
-};
-
 // A match scene whose own code is not part of this program yet: a panel and a way back.
-void BuildStandIn(Engine& engine, const char* text, bool online) {
+void BuildStandIn(Engine& engine, const char* text) {
   SceneWorld& world = engine.World();
   GameObject& canvas = MenuCanvas(world);
   GameObject& panel =
       ScreenImage(world, "StandInPanel", &canvas, "UI/Panel", {540.0f, 960.0f, 0.0f}, {880.0f, 520.0f}).gameObject();
   ScreenLabel(world, "StandInText", &panel, {0.0f, 120.0f, 0.0f}, 52.0f, palette::kPanelText, true).text = text;
-  if (online) {
-    panel.AddComponent<OpponentWatch>();
-  }
   Engine* owner = &engine;
   ScreenButton(world, menu_names::kBackToMenu, &panel, "Back to the menu", {0.0f, -120.0f, 0.0f}, {560.0f, 140.0f},
-               [owner, online] {
-                 NetworkManager* network = NetworkManager::Instance(*owner);
-                 if (online && network) {
-                   network->Disconnect();
-                 }
-                 owner->Scenes().LoadScene(kMainMenuScene);
-               });
+               [owner] { owner->Scenes().LoadScene(kMainMenuScene); });
 }
 
 }  // namespace
@@ -125,11 +105,10 @@ void RegisterMenuScenes(Engine& engine) {
   scenes.RegisterScene(kStartUpScene, "StartUp", BuildStartUpScene);
   scenes.RegisterScene(kMainMenuScene, "MainMenu", BuildMainMenuScene);
   if (!scenes.HasScene(kOnlineGameScene)) {
-    scenes.RegisterScene(kOnlineGameScene, "OnlineGame",
-                         [](Engine& e) { BuildStandIn(e, "Paired! Online matches come soon", true); });
+    scenes.RegisterScene(kOnlineGameScene, "OnlineGame", [](Engine& e) { BuildOnlineScene(e); });
   }
   if (!scenes.HasScene(kSceneTutorial)) {
-    scenes.RegisterScene(kSceneTutorial, "Tutorial", [](Engine& e) { BuildStandIn(e, "The tutorial comes soon", false); });
+    scenes.RegisterScene(kSceneTutorial, "Tutorial", [](Engine& e) { BuildStandIn(e, "The tutorial comes soon"); });
   }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The scenes around the matches, registered by build index: the start-up scene (0) with the
-// name question and the loading bar, the main menu (1) with every way into a match, and
-// stand-ins for the online match (2) and the tutorial (3) while those scenes are not
-// registered by their own code.
+// name question and the loading bar, the main menu (1) with every way into a match, the online
+// match (2) and a stand-in for the tutorial (3) when those are not registered by their own code.
 
 namespace mb {
 

@@ -34,11 +34,9 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   GameObject& canvas = *scene.events->RootUICanvas;
   match.DifficultySelectionUI = &engine.World().Create("DifficultySelectionUI", &canvas);
   BuildDifficultyPanel(engine, *match.DifficultySelectionUI, match);
-  scene.xp->sp_SoundHandler = scene.sound;
   scene.chat = &scene.handler->AddComponent<SP_UI_ChatBubbleSystem>();
-  scene.chat->sp_SoundHandler = scene.sound;
-  BuildChat(engine, canvas, *scene.chat);
-  BuildInGameMenu(engine, canvas, *scene.menu, match, *scene.events, *scene.xp, *scene.board);  // over the chat
+  BuildMatchOverlay(engine, {canvas, *scene.chat, *scene.menu, match, *scene.events, *scene.xp, *scene.board,
+                             *scene.sound});
   return scene;
 }
 

@@ -1,16 +1,21 @@
 // A friends game between two headless programs through the real room server: both start, one
-// hosts and shows a code, the other types it and joins, both reach the online game, one leaves
-// and the other is taken back to its main menu. And the clear message for a wrong code.
+// hosts and shows a code, the other types it and joins, the autopilots play a match to its end
+// on the same board, one leaves and the other is taken back to its main menu. And the clear
+// message for a wrong code.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "ServerProcess.h"
+#include "board/GameHandler.h"
 #include "net/EnetMultiplayerClient.h"
+#include "online/MultiplayerHandler.h"
 #include "online/NetworkManager.h"
+#include "scenes/InGameScreen.h"
 #include "ui/MenuFlowSupport.h"
 #include "ui/UI_NoticeAlert.h"
 
@@ -39,15 +44,22 @@ class FriendsGame : public ::testing::Test {
     return p;
   }
 
-  // Steps every program in real time until done() holds; false after ten seconds.
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Steps every program until done() holds; false after `seconds` of real time.
+  bool StepUntil(const std::function<bool()>& done, int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       for (auto& p : programs) p->runner.Step();
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+  }
+
+  template <class T>
+  static T& Of(MenuProgram& p) {
+    T* found = p.Find<T>();
+    EXPECT_NE(found, nullptr);
+    return *found;
   }
 
   static std::string Text(MenuProgram& p, const char* name) {
@@ -60,7 +72,7 @@ class FriendsGame : public ::testing::Test {
   std::vector<std::unique_ptr<MenuProgram>> programs;
 };
 
-TEST_F(FriendsGame, HostAndJoinByCodeThenOneLeavesAndTheOtherReturnsToTheMenu) {
+TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsToTheMenu) {
   MenuProgram& host = Device("Ann");
   MenuProgram& guest = Device("Ben");
   host.Press(n::kHost);
@@ -77,7 +89,23 @@ TEST_F(FriendsGame, HostAndJoinByCodeThenOneLeavesAndTheOtherReturnsToTheMenu) {
   EXPECT_EQ(NetworkManager::Instance(host.engine())->OpponentPlayer.NickName, "Ben");
   EXPECT_EQ(NetworkManager::Instance(guest.engine())->OpponentPlayer.NickName, "Ann");
 
-  guest.Press(n::kBackToMenu);
+  ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameReady; })) << "the match starts";
+  host.Press(kChatButton);
+  host.Press(std::string(kChatMessageButton) + "0");
+  ASSERT_TRUE(StepUntil([&] { return guest.Shown("ChatBubbleRemote") != nullptr; })) << "the chat reaches the guest";
+  EXPECT_EQ(Text(guest, "ChatBubbleRemote/Text"), "Good luck!");
+
+  // The autopilots play the match to its end; both devices agree on how it ended.
+  auto done = [&](MenuProgram& p) { return Of<MultiplayerHandler>(p).GameDone && p.Shown(kDeclineRematchButton); };
+  ASSERT_TRUE(StepUntil([&] { return done(host) && done(guest); }, 240)) << "the match ends on both devices";
+  EXPECT_EQ(Of<GameHandler>(host).BoardCodes(), Of<GameHandler>(guest).BoardCodes());
+  EXPECT_EQ(Of<MultiplayerHandler>(host).LocalPlayerPoints, Of<MultiplayerHandler>(guest).RemotePlayerPoints);
+  EXPECT_EQ(Of<MultiplayerHandler>(host).RemotePlayerPoints, Of<MultiplayerHandler>(guest).LocalPlayerPoints);
+  EXPECT_GE(std::abs(Of<MultiplayerHandler>(host).LocalPlayerPoints - Of<MultiplayerHandler>(host).RemotePlayerPoints),
+            500)
+      << "decided by the lead";
+
+  guest.Press(kDeclineRematchButton);
   EXPECT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }))
       << "the host is taken back when the guest leaves";
 }

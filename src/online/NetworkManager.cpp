@@ -170,6 +170,14 @@ void NetworkManager::DebugServerList() {
   }
 }
 
+void NetworkManager::SetNoticeAlert(OnlineNoticeHooks* alert) {
+  noticeAlert = alert;
+  if (alert && heldConnectionWarning_) {
+    heldConnectionWarning_ = false;
+    alert->ShowConnectionWarning();
+  }
+}
+
 void NetworkManager::Notice(const std::string& message) {
   if (noticeAlert) noticeAlert->ShowNotice(message);
 }
@@ -197,7 +205,11 @@ void NetworkManager::OnDisconnected(DisconnectCause cause) {
     Notice("Sorry the Server is currently full...");
   } else if (cause != DisconnectCause::ClientDisconnect) {
     Log().Warning(std::string("Connection lost: ") + DisconnectCauseName(cause));
-    if (noticeAlert) noticeAlert->ShowConnectionWarning();
+    if (noticeAlert) {
+      noticeAlert->ShowConnectionWarning();
+    } else {
+      heldConnectionWarning_ = true;
+    }
   }
   // Our own disconnect closes the room without a left-room report; it leaves all the same.
   if (inRoom_) LeftRoomState();

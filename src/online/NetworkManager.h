@@ -46,6 +46,8 @@ class NetworkManager : public Component, private IMultiplayerListener {
 
   OnlineMatchHooks* multiplayerHandler = nullptr;  // registered by the running online match
   OnlineNoticeHooks* noticeAlert = nullptr;        // registered by the menu's notice panel
+  // Registers the menu's notice panel and shows it a connection warning held since a match.
+  void SetNoticeAlert(OnlineNoticeHooks* alert);
   MultiplayerTandemUI* multiplayerTandemUI = nullptr;
 
   bool PlayerSetupDone = false;
@@ -133,6 +135,8 @@ class NetworkManager : public Component, private IMultiplayerListener {
   std::shared_ptr<NetworkManagerSlot> slot_;
   std::optional<RoomRequest> pending_;
   bool creatingFriendsGame_ = false;
+  // The connection dropped while no notice panel was up (in a match); the menu shows it.
+  bool heldConnectionWarning_ = false;
   int redrawnCodes_ = 0;
   // The service reports no left-room after our own disconnect; this notices it instead.
   bool inRoom_ = false;

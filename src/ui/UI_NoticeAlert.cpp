@@ -25,7 +25,7 @@ void UI_NoticeAlert::Awake() { engine().SetService(std::make_shared<NoticeSlot>(
 void UI_NoticeAlert::Start() {
   network_ = NetworkManager::Instance(engine());
   if (network_) {
-    network_->noticeAlert = this;
+    network_->SetNoticeAlert(this);
   }
 }
 

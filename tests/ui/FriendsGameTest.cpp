@@ -110,6 +110,28 @@ TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsTo
       << "the host is taken back when the guest leaves";
 }
 
+TEST_F(FriendsGame, TheServerGoneMidMatchTakesBothBackToTheMenuWithTheConnectionNotice) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.Press(n::kHost);
+  host.Press(n::kCreateRoom);
+  const std::string code = Text(host, n::kCodeLabel);
+  guest.Press(n::kJoin);
+  guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->Type(code);
+  guest.runner.Step();
+  guest.Press(n::kJoinRoom);
+  ASSERT_TRUE(StepUntil([&] {
+    return host.Scene() == kOnlineGameScene && guest.Scene() == kOnlineGameScene && Of<MultiplayerHandler>(host).GameReady;
+  }));
+  server.Stop();
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }))
+      << "within the peer timeout";
+  for (MenuProgram* p : {&host, &guest}) {
+    p->runner.Step();
+    EXPECT_EQ(Text(*p, "UI_Notice/Text"), UI_NoticeAlert::kConnectionNotice);
+  }
+}
+
 TEST_F(FriendsGame, AWrongCodeSaysSoOnScreen) {
   MenuProgram& guest = Device("Cid");
   guest.Press(n::kJoin);

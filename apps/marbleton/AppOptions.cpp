@@ -37,6 +37,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
   auto* pilot = app.add_option("--autopilot", autopilot, "let the autopilot of this strength (0 to 1) play your side")
                     ->check(CLI::Range(0.0f, 1.0f));
   app.add_flag("--software", options.software, "draw with SDL's software renderer");
+  app.add_flag("--console", options.console, "show the developer's log console over the game (Left Shift + Tab "
+                                             "shows the network traffic window with or without it)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -20,6 +20,7 @@ struct AppOptions {
   std::string screenshot;
   std::optional<float> autopilot;
   bool software = false;
+  bool console = false;  // the developer's log console over the game
 };
 
 // Parses argv; returns the exit code to leave with when the program should not run (help shown

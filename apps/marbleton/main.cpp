@@ -7,12 +7,16 @@
 
 #include "AppOptions.h"
 #include "AssetFolder.h"
+#include "diagnostics/Diagnostics.h"
 #include "engine/Engine.h"
 #include "engine/FileSettingsStore.h"
 #include "platform/sdl/ForwardingAudio.h"
 #include "platform/sdl/SdlApp.h"
 #ifdef MARBLETON_HAS_AUDIO
 #include "platform/sdl/audio/OpenALAudio.h"
+#endif
+#ifdef MARBLETON_HAS_DIAGNOSTICS_GUI
+#include "diagnostics/imgui/ImGuiDiagnostics.h"
 #endif
 #include "profile/LocalGameServices.h"
 #include "scenes/GameScenes.h"
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
   mb::ForwardingAudio audio(assets);
   mb::Engine engine(mb::EngineDevices{&audio, &app->Input(), &app->Platform(), &settings, &services},
                     options.seed ? *options.seed : ClockSeed());
+#ifdef MARBLETON_HAS_DIAGNOSTICS_GUI
+  mb::LendDiagnosticsGui(engine, mb::CreateImGuiDiagnostics());
+#endif
+  mb::AddDiagnostics(engine, mb::DiagnosticsOptions{options.console});
   settings.AttachLog(engine.Log());
   audio.Silent().SetClock(&engine.Time());
   // With --mute, or without a sound device, clips are still loaded and timed, only silent.

@@ -19,6 +19,7 @@ int KeyIndex(SDL_Keycode code) {
     case SDLK_DOWN: return static_cast<int>(Key::Down);
     case SDLK_LEFT: return static_cast<int>(Key::Left);
     case SDLK_RIGHT: return static_cast<int>(Key::Right);
+    case SDLK_LSHIFT: return static_cast<int>(Key::LeftShift);
     default: return -1;
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "board/BoardGeometry.h"
@@ -22,6 +23,7 @@ struct DrawableCase {
   const char* name;
   float width, height;
 };
+void PrintTo(const DrawableCase& c, std::ostream* out) { *out << c.name; }
 
 class BoardProjection : public ::testing::TestWithParam<DrawableCase> {
  protected:

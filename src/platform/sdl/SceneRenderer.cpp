@@ -205,11 +205,17 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
   std::vector<TextTexture>& glyphs = glyphs_;
   glyphs.clear();
   const std::string& text = label->text;
+  // A wavy label is set letter by letter (a letter is a character with its UTF-8 continuation).
+  const bool wavy = !label->letterLift.empty();
   if (std::fabs(angle) < 0.01f) {
     std::size_t i = 0;
     while (i < text.size()) {
       std::size_t end = i + 1;
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      if (wavy) {
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+          ++end;
+        }
+      } else if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
         end = text.find_first_of("0123456789", i);
         end = end == std::string::npos ? text.size() : end;
       }
@@ -234,9 +240,12 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
   } else if (label->align == TextAlign::Right) {
     left = at.x - w;
   }
-  for (const TextTexture& g : glyphs) {
+  const float liftScale = std::fabs(scale.y) * box.scale;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const TextTexture& g = glyphs[i];
+    const float lift = wavy && i < label->letterLift.size() ? label->letterLift[i] * liftScale : 0.0f;
     if (g.texture) {
-      DrawTexture(g.texture, {std::round(left), std::round(at.y - h * 0.5f), static_cast<float>(g.width),
+      DrawTexture(g.texture, {std::round(left), std::round(at.y - h * 0.5f - lift), static_cast<float>(g.width),
                               static_cast<float>(g.height)}, angle, false, tint);
     }
     left += static_cast<float>(g.width) - overlap;

@@ -121,11 +121,21 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
     source.w = static_cast<int>(static_cast<float>(tw) * f + 0.5f);
     rect.w *= f;
   }
+  // Opaque pictures are copied without blending; one drawn see-through (a dimmed screen) blends.
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &blend);
+  const bool seeThrough = blend == SDL_BLENDMODE_NONE && tint.a < 1.0f;
+  if (seeThrough) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
   const SDL_RendererFlip flipMode = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   if (std::fabs(angle) < 0.01f && !flip) {
     SDL_RenderCopyF(renderer_, texture, &source, &rect);
   } else {
     SDL_RenderCopyExF(renderer_, texture, &source, &rect, static_cast<double>(angle), nullptr, flipMode);
+  }
+  if (seeThrough) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   }
   ++itemsDrawn_;
 }

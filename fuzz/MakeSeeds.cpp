@@ -10,6 +10,8 @@
 #include "FuzzInput.h"
 #include "engine/FileSettingsStore.h"
 #include "net/Messages.h"
+#include "net/Wire.h"
+#include "online/MatchProtocol.h"
 #include "replay/Scenario.h"
 #include "sim/SimMatch.h"
 
@@ -187,6 +189,35 @@ void Scenarios(SeedFolder parse, SeedFolder play) {
   }
 }
 
+// The start of a match and one turn as the non-master receives them, with frames between.
+void MatchCalls(SeedFolder seeds) {
+  auto call = [](fuzz::StepWriter& out, const MatchCall& c) {
+    std::vector<std::uint8_t> args;
+    wire::ByteWriter(args).Args(EncodeArgs(c));
+    out.Bytes(static_cast<std::uint8_t>(c.index()), args);
+  };
+  std::vector<int> board(25);
+  for (std::size_t i = 0; i < board.size(); ++i) board[i] = static_cast<int>((i * 3 + i / 5) % 7);
+  fuzz::StepWriter start;
+  call(start, OpponentSceneLoadIsDoneCall{true});
+  call(start, SetRemoteLevelCall{4});
+  call(start, BuildFieldCall{board});
+  call(start, SetPreviewBlocksCall{{1, 2, 3}});
+  call(start, AddPreviewBlockCall{4, true});
+  call(start, SpawnBlockCall{1});
+  call(start, SetTurnCall{2, 1.0f});
+  start.Tag(0x80);
+  call(start, UpdateSlotSelectionCall{3});
+  call(start, UpdateTurnCall{3});
+  for (int frame = 0; frame < 120; ++frame) start.Tag(0x80);
+  call(start, SetTurnCall{1, 1.25f});
+  call(start, RefillFieldCall{{1, 0, 0, 0, 0}, {5}});
+  call(start, HandleRematchRequestCall{true});
+  call(start, StartRematchCall{true});
+  start.Tag(0x80);
+  seeds.Add("start_and_turn", start.out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,5 +231,6 @@ int main(int argc, char** argv) {
   RoomClientSeeds({root, "room_client"});
   SettingsFile({root, "settings_file"});
   Scenarios({root, "scenario_parse"}, {root, "scenario_play"});
+  MatchCalls({root, "match_calls"});
   return 0;
 }

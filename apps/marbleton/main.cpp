@@ -1,5 +1,5 @@
-// marbleton: the game in a desktop window. Starts the single-player match against the
-// computer (until the menus exist) or the scene given on the command line.
+// marbleton: the game in a desktop window. Starts with the start-up scene (the name on the
+// first run, then the main menu) or the scene given on the command line.
 
 #include <chrono>
 #include <cstdio>
@@ -19,7 +19,11 @@
 #include "diagnostics/imgui/ImGuiDiagnostics.h"
 #endif
 #include "profile/LocalGameServices.h"
+#include "net/EnetMultiplayerClient.h"
+#include "online/NetworkManager.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/ScriptedPresses.h"
 
 namespace {
 
@@ -33,6 +37,15 @@ int main(int argc, char** argv) {
   mb::AppOptions options;
   if (auto exitCode = mb::ParseAppOptions(argc, argv, options)) {
     return *exitCode;
+  }
+  std::vector<mb::ScriptedPress> presses;
+  for (const std::string& text : options.presses) {
+    mb::ScriptedPress press;
+    if (!mb::ParseScriptedPress(text, press)) {
+      std::fprintf(stderr, "marbleton: --press wants NAME or NAME@SECONDS; got '%s'\n", text.c_str());
+      return 2;
+    }
+    presses.push_back(press);
   }
   mb::SdlAppOptions windowOptions;
   windowOptions.windowWidth = options.windowWidth;
@@ -76,6 +89,14 @@ int main(int argc, char** argv) {
   scenes.autopilot = options.autopilot;
   scenes.press = [&app](mb::Vector2 at) { app->Input().InjectPress(at); };
   mb::RegisterGameScenes(engine, scenes);
+  mb::RegisterMenuScenes(engine);
+  mb::LendMultiplayerClient(engine, mb::CreateEnetMultiplayerClient(options.serverHost, options.serverPort));
+  if (!presses.empty()) {
+    mb::AddScriptedPresses(engine, std::move(presses));
+  }
+  if (options.scene != 0) {
+    mb::StartWithoutStartUp(engine);
+  }
   engine.Scenes().LoadScene(options.scene);
   engine.Scenes().EndOfFrame();
 

@@ -9,7 +9,9 @@
 #include "engine/UI.h"
 #include "events/SoundHandler.h"
 #include "match/SP_DummyClients.h"
+#include "online/NetworkManager.h"
 #include "profile/GameStatsLevelXP.h"
+#include "ui/UI_InGame.h"
 
 namespace mb {
 
@@ -150,6 +152,13 @@ void SP_SingleplayerHandler::CountWin(bool localWon) {
 }
 
 void SP_SingleplayerHandler::Update() {
+  // The invented opponent declined the rematch the player asked for: back to the main menu.
+  if (GameDone && RematchRequestSelf && sp_UI_InGame && sp_UI_InGame->OpponentDeclined()) {
+    Log().Info("test");
+    GameDone = false;
+    engine().Scenes().LoadScene(kMainMenuScene);
+    return;
+  }
   if (!GameReady) {
     return;
   }

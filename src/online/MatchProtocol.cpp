@@ -45,6 +45,8 @@ class ArgReader {
     return codes;
   }
 
+  bool Ok() const { return !error_; }
+
   void Fail(const char* field, const std::string& problem) {
     if (!error_) {
       error_ = "\"" + name_ + "\" argument " + std::to_string(next_) + " (" + field + ") " + problem;
@@ -93,8 +95,9 @@ DecodedMatchCall DecodeRefill(ArgReader& in) {
     call.rows[i] = in.InRange("fillRows", rows[i], 0, kBoardSize);
   }
   call.types = in.BlockTypes("fieldCubeTypeList", -1);
-  const int cells = std::accumulate(call.rows.begin(), call.rows.end(), 0);
-  if (cells != static_cast<int>(call.types.size())) {
+  // Counts are added only once each is known to be 0-5: huge ones would overflow the sum.
+  const int cells = in.Ok() ? std::accumulate(call.rows.begin(), call.rows.end(), 0) : 0;
+  if (in.Ok() && cells != static_cast<int>(call.types.size())) {
     in.Fail("fieldCubeTypeList", "holds " + std::to_string(call.types.size()) + " codes for " +
                                      std::to_string(cells) + " cells");
   }

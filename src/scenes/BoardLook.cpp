@@ -81,7 +81,7 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
   ring.sortingOrder = kRingOrder;
   cues.SelectionRing = &ring.gameObject();
   cues.SelectionRing->SetActive(false);
-  cues.Hint = &ScreenLabel(world, "PlayHint", &canvas, {650.0f, 90.0f, 0.0f}, 32.0f, palette::kWhite, true);
+  cues.Hint = &ScreenLabel(world, "PlayHint", &canvas, {540.0f, 215.0f, 0.0f}, 32.0f, palette::kWhite, true);
   cues.Hint->outline = 3.0f;
   return cues;
 }

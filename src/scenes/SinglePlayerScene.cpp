@@ -11,7 +11,9 @@
 #include "profile/UI_XpHandler.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameScreen.h"
+#include "scenes/InGameScreen.h"
 #include "scenes/MatchPanels.h"
+#include "ui/UI_ChatBubbleSystem.h"
 #include "ui/UI_InGame.h"
 
 namespace mb {
@@ -32,7 +34,11 @@ SinglePlayerScene BuildSinglePlayerScene(Engine& engine) {
   GameObject& canvas = *scene.events->RootUICanvas;
   match.DifficultySelectionUI = &engine.World().Create("DifficultySelectionUI", &canvas);
   BuildDifficultyPanel(engine, *match.DifficultySelectionUI, match);
-  BuildEndOfMatch(engine, canvas, *scene.menu, match);
+  scene.xp->sp_SoundHandler = scene.sound;
+  scene.chat = &scene.handler->AddComponent<SP_UI_ChatBubbleSystem>();
+  scene.chat->sp_SoundHandler = scene.sound;
+  BuildChat(engine, canvas, *scene.chat);
+  BuildInGameMenu(engine, canvas, *scene.menu, match, *scene.events, *scene.xp, *scene.board);  // over the chat
   return scene;
 }
 

@@ -15,6 +15,7 @@ class SP_GameHandler;
 class SP_PointHandler;
 class SP_SingleplayerHandler;
 class SP_SoundHandler;
+class SP_UI_ChatBubbleSystem;
 class SP_UI_InGame;
 class SP_UI_XpHandler;
 class UIText;
@@ -23,6 +24,7 @@ struct SinglePlayerScene : MatchScene<SP_GameHandler, SP_SingleplayerHandler, SP
                                       SP_ConditionHandler, SP_SoundHandler, SP_UI_InGame, SP_UI_XpHandler> {
   SP_AITurn* ai = nullptr;
   SP_DummyClients* dummyClients = nullptr;
+  SP_UI_ChatBubbleSystem* chat = nullptr;
   UIText* localName = nullptr;
   UIText* aiName = nullptr;
   UIText* turnTime = nullptr;

@@ -27,12 +27,12 @@ class BotProgram : public ::testing::Test {
   // Starts a host and a joiner with the host's printed code.
   void StartPair(int matches) {
     host.emplace(std::vector<std::string>{"--server", Address(), "--host", "--matches", std::to_string(matches),
-                                          "--name", "JohnDoe", "--seed", "11"});
+                                          "--name", "JohnDoe", "--seed", "11", "--peer-timeout-ms", "2000"});
     const auto line = host->WaitForLine("\"code\"", seconds(10));
     ASSERT_TRUE(line) << host->Errors();
     const auto code = nlohmann::json::parse(*line)["code"].get<std::string>();
     joiner.emplace(std::vector<std::string>{"--server", Address(), "--join", code, "--matches",
-                                            std::to_string(matches), "--name", "JohnDoe", "--seed", "12"});
+                                            std::to_string(matches), "--name", "JohnDoe", "--seed", "12", "--peer-timeout-ms", "2000"});
   }
 
   ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};

@@ -31,6 +31,7 @@ class Devices : public ::testing::Test {
     s.matches = matches;
     s.joinCode = std::move(code);
     s.seed = 100 + devices.size();
+    s.peerTimeoutMs = 2000;  // a stopped server is noticed soon even if its goodbye is lost
     const std::size_t index = devices.size();
     devices.push_back(std::make_unique<BotDevice>(s, [this, index](const nlohmann::json& line) { reports[index].push_back(line); }));
     BotDevice& d = *devices.back();

@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "holds 4 entries, not 5"},
         Refused{"RefillSixIntoAColumn", "RefillField", {std::vector<std::int32_t>{6, 0, 0, 0, 0}, Codes(6)},
                 "(fillRows) is 6, outside 0-5"},
+        Refused{"RefillCountsThatWouldOverflowTheirSum", "RefillField",
+                {std::vector<std::int32_t>{1442862165, 1065353216, 0, 0, 0}, Codes(1)}, "is 1442862165, outside 0-5"},
         Refused{"RefillNegativeCount", "RefillField", {std::vector<std::int32_t>{-1, 1, 0, 0, 0}, Codes(0)},
                 "is -1"},
         Refused{"RefillWithCodeSeven", "RefillField", {std::vector<std::int32_t>{1, 0, 0, 0, 0}, Codes(1, 7)},

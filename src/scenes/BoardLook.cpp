@@ -87,7 +87,8 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
 }
 
 bool SlotCues::Choosing() const {
-  return board && match && board->CurrentObject && std::isfinite(match->TurnOverTime) && !match->TurnOver;
+  return board && match && board->CurrentObject && std::isfinite(match->TurnOverTime) && !match->TurnOver &&
+         !match->GameDone;
 }
 
 int SlotCues::SlotUnder(Vector2 screen) const {

@@ -1,6 +1,6 @@
 // The end of a match through the real window: the screen behind the result dims, so the board
-// does not show through, and the result and "Play again" stand out on their panel. The picture
-// is left in the test temp folder for a look.
+// does not show through, the result and "Play again" stand out on their panel, and nothing
+// still asks the player to push. The picture is left in the test temp folder for a look.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/UI.h"
 #include "match/SP_SingleplayerHandler.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -53,6 +54,7 @@ TEST(EndOfMatch, TheScreenBehindTheResultDimsAndTheResultReads) {
   ASSERT_TRUE(app->SaveScreenshot(before, error)) << error;
   scene.match->LocalPlayerPoints = 620;
   scene.match->RemotePlayerPoints = 120;
+  scene.match->GameDone = true;
   scene.menu->ShowRematchPanel(true);
   for (int i = 0; i < 30; ++i) {
     app->Frame(engine);
@@ -60,6 +62,7 @@ TEST(EndOfMatch, TheScreenBehindTheResultDimsAndTheResultReads) {
   ASSERT_TRUE(app->SaveScreenshot(after, error)) << error;
   const GameObject* again = engine.World().Find(kPlayAgainButton);
   ASSERT_TRUE(again && again->ActiveInHierarchy());
+  EXPECT_EQ(engine.World().Find("PlayHint")->GetComponent<UIText>()->text, "") << "no call to play on a finished match";
 
   SDL_Surface* open = IMG_Load(before.c_str());
   SDL_Surface* ended = IMG_Load(after.c_str());

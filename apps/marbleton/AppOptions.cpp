@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace mb {
 
@@ -23,9 +24,15 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
   std::string windowed;
   std::uint64_t seed = 0;
   float autopilot = 0.5f;
-  app.add_option("--scene", options.scene, "scene to start: 4 a match against the computer, 5 the same against an "
-                                           "invented online opponent")
-      ->capture_default_str()->check(CLI::IsMember({4, 5}));
+  app.add_option("--scene", options.scene, "scene to start: 0 start-up (name, then the main menu), 1 the main menu, "
+                                           "2 online, 3 tutorial, 4 a match against the computer, 5 the same against "
+                                           "an invented online opponent")
+      ->capture_default_str()->check(CLI::Range(0, 5));
+  std::string server = options.serverHost + ":" + std::to_string(options.serverPort);
+  app.add_option("--server", server, "the room server for friends games and quick match, as HOST:PORT")
+      ->capture_default_str();
+  app.add_option("--press", options.presses, "press the on-screen button of this name at this game time, e.g. "
+                                            "InGameMenuButton@5 (repeatable, in order)");
   auto* seedOption = app.add_option("--seed", seed, "seed of every random draw (default: from the clock)");
   app.add_option("--config-dir", options.configDir, "keep the settings file in this folder instead of the XDG one");
   app.add_option("--windowed", windowed, "play in a window of this size, e.g. 450x800");
@@ -37,6 +44,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
   auto* pilot = app.add_option("--autopilot", autopilot, "let the autopilot of this strength (0 to 1) play your side")
                     ->check(CLI::Range(0.0f, 1.0f));
   app.add_flag("--software", options.software, "draw with SDL's software renderer");
+  app.add_flag("--console", options.console, "show the developer's log console over the game (Left Shift + Tab "
+                                             "shows the network traffic window with or without it)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -51,6 +60,15 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     std::fprintf(stderr, "marbleton: choose --windowed or --fullscreen, not both\n");
     return 2;
   }
+  const std::size_t colon = server.rfind(':');
+  char* end = nullptr;
+  const long port = colon == std::string::npos ? 0 : std::strtol(server.c_str() + colon + 1, &end, 10);
+  if (colon == std::string::npos || colon == 0 || !end || *end != '\0' || port <= 0 || port > 65535) {
+    std::fprintf(stderr, "marbleton: --server wants HOST:PORT, such as 127.0.0.1:7777; got '%s'\n", server.c_str());
+    return 2;
+  }
+  options.serverHost = server.substr(0, colon);
+  options.serverPort = static_cast<std::uint16_t>(port);
   if (*seedOption) {
     options.seed = seed;
   }

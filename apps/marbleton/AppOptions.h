@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mb {
 
 struct AppOptions {
-  int scene = 4;  // single-player game until the menus exist
+  int scene = 0;  // the start-up scene, then the main menu
   std::optional<std::uint64_t> seed;
   std::string configDir;
   int windowWidth = 0;
@@ -20,6 +21,10 @@ struct AppOptions {
   std::string screenshot;
   std::optional<float> autopilot;
   bool software = false;
+  bool console = false;  // the developer's log console over the game
+  std::string serverHost = "127.0.0.1";
+  std::uint16_t serverPort = 7777;
+  std::vector<std::string> presses;  // NAME@SECONDS
 };
 
 // Parses argv; returns the exit code to leave with when the program should not run (help shown

@@ -1,5 +1,5 @@
-// marbleton: the game in a desktop window. Starts the single-player match against the
-// computer (until the menus exist) or the scene given on the command line.
+// marbleton: the game in a desktop window. Starts with the start-up scene (the name on the
+// first run, then the main menu) or the scene given on the command line.
 
 #include <chrono>
 #include <cstdio>
@@ -7,6 +7,7 @@
 
 #include "AppOptions.h"
 #include "AssetFolder.h"
+#include "diagnostics/Diagnostics.h"
 #include "engine/Engine.h"
 #include "engine/FileSettingsStore.h"
 #include "platform/sdl/ForwardingAudio.h"
@@ -14,8 +15,15 @@
 #ifdef MARBLETON_HAS_AUDIO
 #include "platform/sdl/audio/OpenALAudio.h"
 #endif
+#ifdef MARBLETON_HAS_DIAGNOSTICS_GUI
+#include "diagnostics/imgui/ImGuiDiagnostics.h"
+#endif
 #include "profile/LocalGameServices.h"
+#include "net/EnetMultiplayerClient.h"
+#include "online/NetworkManager.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/ScriptedPresses.h"
 
 namespace {
 
@@ -29,6 +37,15 @@ int main(int argc, char** argv) {
   mb::AppOptions options;
   if (auto exitCode = mb::ParseAppOptions(argc, argv, options)) {
     return *exitCode;
+  }
+  std::vector<mb::ScriptedPress> presses;
+  for (const std::string& text : options.presses) {
+    mb::ScriptedPress press;
+    if (!mb::ParseScriptedPress(text, press)) {
+      std::fprintf(stderr, "marbleton: --press wants NAME or NAME@SECONDS; got '%s'\n", text.c_str());
+      return 2;
+    }
+    presses.push_back(press);
   }
   mb::SdlAppOptions windowOptions;
   windowOptions.windowWidth = options.windowWidth;
@@ -52,6 +69,10 @@ int main(int argc, char** argv) {
   mb::ForwardingAudio audio(assets);
   mb::Engine engine(mb::EngineDevices{&audio, &app->Input(), &app->Platform(), &settings, &services},
                     options.seed ? *options.seed : ClockSeed());
+#ifdef MARBLETON_HAS_DIAGNOSTICS_GUI
+  mb::LendDiagnosticsGui(engine, mb::CreateImGuiDiagnostics());
+#endif
+  mb::AddDiagnostics(engine, mb::DiagnosticsOptions{options.console});
   settings.AttachLog(engine.Log());
   audio.Silent().SetClock(&engine.Time());
   // With --mute, or without a sound device, clips are still loaded and timed, only silent.
@@ -68,6 +89,14 @@ int main(int argc, char** argv) {
   scenes.autopilot = options.autopilot;
   scenes.press = [&app](mb::Vector2 at) { app->Input().InjectPress(at); };
   mb::RegisterGameScenes(engine, scenes);
+  mb::RegisterMenuScenes(engine);
+  mb::LendMultiplayerClient(engine, mb::CreateEnetMultiplayerClient(options.serverHost, options.serverPort));
+  if (!presses.empty()) {
+    mb::AddScriptedPresses(engine, std::move(presses));
+  }
+  if (options.scene != 0) {
+    mb::StartWithoutStartUp(engine);
+  }
   engine.Scenes().LoadScene(options.scene);
   engine.Scenes().EndOfFrame();
 

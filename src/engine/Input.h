@@ -7,7 +7,7 @@
 
 namespace mb {
 
-enum class Key { Escape, Return, Space, Backspace, Tab, F1, F2, F3, Up, Down, Left, Right, Count };
+enum class Key { Escape, Return, Space, Backspace, Tab, F1, F2, F3, Up, Down, Left, Right, LeftShift, A, G, Count };
 
 class IInput {
  public:

@@ -1,9 +1,12 @@
 #pragma once
-// The screen elements the game writes to: text labels, images with a fill amount, buttons.
+// The screen elements the game writes to: text labels, images with a fill amount, buttons,
+// text fields.
 // The game sets their state; the front end draws them.
 
 #include <functional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -67,6 +70,23 @@ class UIButton : public Component {
       onClick();
     }
   }
+};
+
+// A one-line text field: the front end focuses it on a press and feeds it typed and pasted
+// text; the game reads text. At most characterLimit characters (UTF-8 code points) are kept.
+class UIInputField : public Component {
+ public:
+  bool HasUpdate() const override { return false; }
+  std::string text;
+  std::string placeholder;
+  std::size_t characterLimit = 16;
+  bool focused = false;
+  bool interactable = true;
+
+  // Appends what fits, dropping control characters (newlines, tabs) and broken UTF-8.
+  void Type(std::string_view typed);
+  // Removes the last character.
+  void Backspace();
 };
 
 }  // namespace mb

@@ -4,11 +4,14 @@
 #include "board/ComputerOpponent.h"
 #include "board/MatchListener.h"
 #include "board/GameHandler.h"
+#include "common/DistinctName.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "events/SoundHandler.h"
 #include "match/SP_DummyClients.h"
+#include "online/NetworkManager.h"
 #include "profile/GameStatsLevelXP.h"
+#include "ui/UI_InGame.h"
 
 namespace mb {
 
@@ -43,14 +46,14 @@ void SP_SingleplayerHandler::Start() {
       DifficultySelectionUI->SetActive(false);
     }
     const DummyClient& client = SP_DummyClients::GetRandomClient(sp_DummyClients->DummyClients, Random());
-    Show(RemotePlayerName, client.Name);
+    Players[1] = DistinctName(client.Name, {Players[0]});  // turns go by name
+    Show(RemotePlayerName, Players[1]);
     if (gameHandler) {
       Show(gameHandler->RemoteLevelText, std::to_string(client.Level));
     }
     if (sp_AITurn) {
       sp_AITurn->SetDifficultyFactor(client.DifficultyFactor);
     }
-    Players[1] = client.Name;
     const bool localStarts = Random().Range(0.0f, 100.0f) <= 50.0f;
     SetTurn(OpponentStarts.value_or(!localStarts) ? Players[1] : Players[0]);
     GameReady = true;
@@ -59,7 +62,7 @@ void SP_SingleplayerHandler::Start() {
   if (DifficultySelectionUI) {
     DifficultySelectionUI->SetActive(true);
   }
-  Players[1] = "JohnDoe";
+  Players[1] = DistinctName("JohnDoe", {Players[0]});  // turns go by name
   Show(RemotePlayerName, Players[1]);
 }
 
@@ -149,6 +152,13 @@ void SP_SingleplayerHandler::CountWin(bool localWon) {
 }
 
 void SP_SingleplayerHandler::Update() {
+  // The invented opponent declined the rematch the player asked for: back to the main menu.
+  if (GameDone && RematchRequestSelf && sp_UI_InGame && sp_UI_InGame->OpponentDeclined()) {
+    Log().Info("test");
+    GameDone = false;
+    engine().Scenes().LoadScene(kMainMenuScene);
+    return;
+  }
   if (!GameReady) {
     return;
   }

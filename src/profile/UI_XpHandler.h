@@ -1,22 +1,59 @@
 #pragma once
-// The experience display of a game scene: takes the award at match end and shows it.
+// The experience display of a game scene: adds the match's award to the progression record,
+// stores it, and counts a bar up from the old to the new XP over three seconds, passing at most
+// one level per frame.
+
+#include <string>
 
 #include "common/Variant.h"
 #include "engine/Component.h"
 
 namespace mb {
 
+class SoundHandler;
+class UIImage;
+class UIText;
+
 class UI_XpHandler : public Component {
  public:
   explicit UI_XpHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
+  void Update() override;
+
   // Replaces the waiting award; it does not add up.
   void AddExperience(int ExpToAdd) { AddXP = static_cast<float>(ExpToAdd); }
-  virtual void VizualizeExperience() { ShownXP = AddXP; }
+  void VizualizeExperience() { SetXpProgressBar(); }
+  void SetXpProgressBar();
+
+  // Whole XP as shown on the panel: no decimals, halves to even.
+  static std::string FormatXP(float value);
 
   const GameVariant Variant;
+  SoundHandler* soundHandler = nullptr;
+  SoundHandler*& sp_SoundHandler = soundHandler;
+  UIText* LevelPanelText = nullptr;
+  UIText* ActualLevelText = nullptr;
+  UIText* NextLevelText = nullptr;
+  UIImage* XpProgressBarImage = nullptr;
+  UIText* LocalLevelText = nullptr;
+
+  bool UpdateBar = false;
+  float AddTime = 0.0f;
+  float AddDuration = 3.0f;
+  float StartXP = 0.0f;
+  float TargetXP = 0.0f;
+  float CurrentXP = 0.0f;
+  int CurrentLevel = 1;
+  float XpForCurrentLevel = 0.0f;
+  float XpForNextLevel = 0.0f;
   float AddXP = 0.0f;
-  float ShownXP = 0.0f;
+
+  static constexpr int kAwardSound = 14;    // Chime
+  static constexpr int kLevelUpSound = 17;  // Bling1
+
+ private:
+  void ShowTexts(float shownXP, int shownLevel);
+  void Play(int sound, float volume);
 };
 
 class SP_UI_XpHandler : public UI_XpHandler {

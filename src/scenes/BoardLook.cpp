@@ -77,7 +77,7 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
   SpriteRenderer& ring = ScenePicture(world, "SelectionRing", "Block/Selected", {}, {1.25f, 1.25f, 1.0f});
   cues.SelectionRing = &ring.gameObject();
   cues.SelectionRing->SetActive(false);
-  cues.Hint = &ScreenLabel(world, "PlayHint", &canvas, {650.0f, 90.0f, 0.0f}, 32.0f, palette::kWhite, true);
+  cues.Hint = &ScreenLabel(world, "PlayHint", &canvas, {540.0f, 215.0f, 0.0f}, 32.0f, palette::kWhite, true);
   cues.Hint->outline = 3.0f;
   return cues;
 }

@@ -10,7 +10,6 @@
 #include "match/SP_SingleplayerHandler.h"
 #include "scenes/GameScreen.h"
 #include "scenes/ScreenParts.h"
-#include "ui/UI_InGame.h"
 #include "ui/UI_PointtableHandler.h"
 
 namespace mb {
@@ -86,39 +85,6 @@ void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHand
                  [&match, factor] { match.SetDiffuculty(factor); });
     y -= 160.0f;
   }
-}
-
-void BuildEndOfMatch(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchController& match) {
-  SceneWorld& world = engine.World();
-  GameObject& panel = ScreenImage(world, "EndOfMatchPanel", &canvas, "UI/Panel", {540.0f, 980.0f, 0.0f},
-                                  layout::kEndPanel).gameObject();
-  auto& look = world.Create("EndOfMatchLook").AddComponent<EndOfMatchLook>();
-  look.menu = &menu;
-  look.match = &match;
-  look.Panel = &panel;
-  look.Title = &ScreenLabel(world, "EndOfMatchTitle", &panel, {0.0f, 190.0f, 0.0f}, layout::kEndTitleFont,
-                            palette::kPanelText, true);
-  look.Score = &ScreenLabel(world, "EndOfMatchScore", &panel, {0.0f, 40.0f, 0.0f}, layout::kEndScoreFont,
-                            palette::kPanelText, true);
-  Engine* owner = &engine;
-  ScreenButton(world, kPlayAgainButton, &panel, "Play again", {0.0f, -170.0f, 0.0f}, layout::kPlayAgainButton, [owner] {
-    owner->Scenes().LoadScene(owner->Scenes().ActiveSceneIndex());
-  });
-  panel.SetActive(false);
-}
-
-void EndOfMatchLook::Update() {
-  if (!menu || !match || !Panel) {
-    return;
-  }
-  const bool show = menu->RematchPanelShown;
-  if (show && !Panel->ActiveSelf()) {
-    const bool won = match->LocalPlayerPoints > match->RemotePlayerPoints;
-    Title->text = won ? kYouWin : kYouLose;
-    Title->color = won ? palette::kWon : palette::kBad;
-    Score->text = std::to_string(match->LocalPlayerPoints) + " : " + std::to_string(match->RemotePlayerPoints);
-  }
-  Panel->SetActive(show);
 }
 
 }  // namespace mb

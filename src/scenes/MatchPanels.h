@@ -1,6 +1,6 @@
 #pragma once
-// The panels around a match: the point table with its toggle, the difficulty choice before a
-// single-player match, and the end of the match with the result and a way to play again.
+// The panels around a match: the point table with its toggle and the difficulty choice before a
+// single-player match.
 
 #include "common/Variant.h"
 #include "engine/Component.h"
@@ -12,8 +12,6 @@ class GameHandler;
 class GameObject;
 class MatchController;
 class SP_SingleplayerHandler;
-class UIText;
-class UI_InGame;
 
 // Slides the point table up into view while the board says it is open, and away when closed.
 class PointTableLook : public Component {
@@ -28,24 +26,11 @@ class PointTableLook : public Component {
   float Speed = 6.0f;  // share of the way per second
 };
 
-// Shows the result panel once the board has opened the rematch panel.
-class EndOfMatchLook : public Component {
- public:
-  void Update() override;
-
-  UI_InGame* menu = nullptr;
-  MatchController* match = nullptr;
-  GameObject* Panel = nullptr;
-  UIText* Title = nullptr;
-  UIText* Score = nullptr;
-};
-
 // The point table panel with the seven prices kept by the point table component, and the
 // button that opens and closes it.
 void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, GameHandler& board,
                      MatchController& match);
 // Buttons for four strengths of the computer opponent inside the match's selection panel.
 void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHandler& match);
-void BuildEndOfMatch(Engine& engine, GameObject& canvas, UI_InGame& menu, MatchController& match);
 
 }  // namespace mb

@@ -187,9 +187,10 @@ TEST(SinglePlayerController, MultiplierReachesThreeAndAHalfAfterFiveMinutes) {
 TEST(SinglePlayerController, EndOfTheMatchOpensTheRematchPanelAndShowsTheExperience) {
   Scene s(1);
   s.scene.match->EndMatch(123);
-  EXPECT_TRUE(s.scene.menu->RematchPanelShown);
+  EXPECT_TRUE(s.scene.menu->RematchPanelShown());
   EXPECT_EQ(s.scene.xp->AddXP, 123.0f);
-  EXPECT_EQ(s.scene.xp->ShownXP, 123.0f);
+  EXPECT_TRUE(s.scene.xp->UpdateBar);
+  EXPECT_EQ(s.scene.xp->TargetXP, 123.0f);
 }
 
 TEST(SinglePlayerController, ThreeInARowAnywhereIsACombo) {

@@ -64,7 +64,7 @@ SDL_Rect BoardArea(int width, int height) {
 TEST(ClientRun, AnAutopilotMatchShowsTheBoardWithItsBlocks) {
   test::TempFolder folder;
   const std::string shot = (folder.Path() / "match.png").string();
-  ASSERT_EQ(RunGame("--autopilot 0.5 --fixed-step --frames 900 --seed 5 --software --windowed 540x960 --config-dir '" +
+  ASSERT_EQ(RunGame("--scene 4 --autopilot 0.5 --fixed-step --frames 900 --seed 5 --software --windowed 540x960 --config-dir '" +
                 folder.Path().string() + "' --screenshot '" + shot + "'"),
             0);
   SDL_Surface* picture = IMG_Load(shot.c_str());

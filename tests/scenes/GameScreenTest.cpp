@@ -80,11 +80,12 @@ TEST(GameScreen, PlayAgainAtTheEndOfAMatchLoadsAFreshMatch) {
   auto* menu = runner.engine().World().FindObjectOfType<UI_InGame>();
   auto* match = runner.engine().World().FindObjectOfType<SP_SingleplayerHandler>();
   match->LocalPlayerPoints = 620;
+  match->GameDone = true;  // the rematch button answers only a decided match
   menu->ShowRematchPanel(true);
   runner.Step();
   GameObject* again = runner.engine().World().Find(kPlayAgainButton);
   ASSERT_TRUE(again && again->ActiveInHierarchy());
-  EXPECT_EQ(runner.engine().World().Find("EndOfMatchTitle")->GetComponent<UIText>()->text, "You win!");
+  EXPECT_EQ(runner.engine().World().Find("RematchTitle")->GetComponent<UIText>()->text, "You win!");
   again->GetComponent<UIButton>()->Click();
   runner.Step();
   auto* fresh = runner.engine().World().FindObjectOfType<SP_SingleplayerHandler>();

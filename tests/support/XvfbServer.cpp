@@ -67,9 +67,19 @@ bool XvfbServer::Start(std::string& error) {
 
 void XvfbServer::Stop() {
   if (server_ > 0) {
+    // A display server busy starting up may sit on SIGTERM; it gets 5 s before SIGKILL, so a test
+    // program can never hang in its teardown.
     kill(server_, SIGTERM);
     int status = 0;
-    waitpid(server_, &status, 0);
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+      ended = waitpid(server_, &status, WNOHANG) == server_;
+      if (!ended) usleep(50000);
+    }
+    if (!ended) {
+      kill(server_, SIGKILL);
+      waitpid(server_, &status, 0);
+    }
     server_ = -1;
   }
   display_.clear();

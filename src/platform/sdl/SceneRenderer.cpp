@@ -108,10 +108,20 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
     rect.w *= f;
   }
   const SDL_RendererFlip flipMode = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  // An opaque picture drawn see-through (a fade, a dimmed screen) blends for this copy only.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &mode);
+  const bool blendOnce = mode == SDL_BLENDMODE_NONE && tint.a < 1.0f;
+  if (blendOnce) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
   if (std::fabs(angle) < 0.01f && !flip) {
     SDL_RenderCopyF(renderer_, texture, &source, &rect);
   } else {
     SDL_RenderCopyExF(renderer_, texture, &source, &rect, static_cast<double>(angle), nullptr, flipMode);
+  }
+  if (blendOnce) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   }
   ++itemsDrawn_;
 }
@@ -268,8 +278,38 @@ void SceneRenderer::DrawButton(const GameObject& object, const UIButton& button,
   }
 }
 
+// A panel with the text (or the grey placeholder) left-aligned, and a caret while focused.
+void SceneRenderer::DrawInputField(const GameObject& object, const UIInputField& field, const Letterbox& box) {
+  const OverlayBox area = BoxOf(object);
+  const Vector2 topLeft = box.ToDrawable({area.centre.x - area.size.x * 0.5f, area.centre.y + area.size.y * 0.5f});
+  const SDL_FRect dest{topLeft.x, topLeft.y, area.size.x * box.scale, area.size.y * box.scale};
+  const char* look = "UI/Panel";
+  DrawTexture(Picture(object, look, static_cast<int>(dest.w + 0.5f), static_cast<int>(dest.h + 0.5f)), dest, 0.0f,
+              false, Color{});
+  const bool empty = field.text.empty();
+  std::string shown = empty ? field.placeholder : field.text;
+  if (field.focused) {
+    shown = (empty ? std::string() : shown) + "|";
+  }
+  if (shown.empty()) {
+    return;
+  }
+  TextStyle style;
+  style.size = static_cast<int>(std::min(52.0f, area.size.y * 0.45f) * box.scale + 0.5f);
+  style.color = empty && !field.focused ? Color{0.55f, 0.5f, 0.45f, 1.0f} : Color{0.227f, 0.165f, 0.102f, 1.0f};
+  const TextTexture text = texts_.Get(shown, style);
+  const auto w = static_cast<float>(text.width);
+  const auto h = static_cast<float>(text.height);
+  const float left = dest.x + 24.0f * box.scale;
+  DrawTexture(text.texture, {left, dest.y + (dest.h - h) * 0.5f, w, h}, 0.0f, false, Color{});
+}
+
 void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox& box) {
   const auto* rect = object.GetComponent<UIRect>();
+  if (const auto* field = object.GetComponent<UIInputField>(); field && field->enabled) {
+    DrawInputField(object, *field, box);
+    return;
+  }
   if (const auto* button = object.GetComponent<UIButton>(); button && button->enabled) {
     DrawButton(object, *button, box);
     return;

@@ -24,6 +24,7 @@ class Camera;
 class Engine;
 class GameObject;
 class UIButton;
+class UIInputField;
 
 // An overlay element's box in game pixels (bottom-left origin): centre and full size.
 struct OverlayBox {
@@ -66,6 +67,7 @@ class SceneRenderer {
   void DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angle, bool flip, const Color& tint,
                    float fill = 1.0f);
   void DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box);
+  void DrawInputField(const GameObject& object, const UIInputField& field, const Letterbox& box);
   void DrawText(const GameObject& object, const Letterbox& box);
   // The object's picture at that size: exact when such a texture is held or the object kept
   // its size since the last frame (an unscaled copy is several times cheaper for the software

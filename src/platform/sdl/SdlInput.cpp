@@ -19,6 +19,9 @@ int KeyIndex(SDL_Keycode code) {
     case SDLK_DOWN: return static_cast<int>(Key::Down);
     case SDLK_LEFT: return static_cast<int>(Key::Left);
     case SDLK_RIGHT: return static_cast<int>(Key::Right);
+    case SDLK_LSHIFT: return static_cast<int>(Key::LeftShift);
+    case SDLK_a: return static_cast<int>(Key::A);
+    case SDLK_g: return static_cast<int>(Key::G);
     default: return -1;
   }
 }
@@ -32,6 +35,7 @@ void SdlInput::SetView(const Letterbox& box, Vector2 drawablePerWindow) {
 void SdlInput::BeginFrame() {
   pressBegan_ = false;
   fullscreenToggled_ = false;
+  backspaces_ = 0;
   for (bool& down : keysDown_) {
     down = false;
   }
@@ -103,6 +107,15 @@ void SdlInput::OnKey(const SDL_KeyboardEvent& key, bool down) {
       (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0))) {
     fullscreenToggled_ = true;
     return;
+  }
+  if (down && code == SDLK_BACKSPACE) {
+    ++backspaces_;
+  }
+  if (down && code == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) {
+    if (char* pasted = SDL_GetClipboardText()) {  // pasted text counts as typed
+      typed_ += pasted;
+      SDL_free(pasted);
+    }
   }
   const int k = KeyIndex(code);
   if (k < 0) {

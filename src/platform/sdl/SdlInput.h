@@ -39,6 +39,8 @@ class SdlInput : public IInput {
   bool PrimaryHeld() const { return held_; }
   // Text typed since the last call (SDL text input), for name and code fields.
   std::string TakeTypedText();
+  // Backspace presses this frame, key repeats included (for text fields).
+  int BackspacesTyped() const { return backspaces_; }
   // F11 or Alt+Enter was pressed this frame.
   bool FullscreenToggled() const { return fullscreenToggled_; }
 
@@ -59,6 +61,7 @@ class SdlInput : public IInput {
   bool keysDown_[static_cast<int>(Key::Count)] = {};
   bool fullscreenToggled_ = false;
   std::string typed_;
+  int backspaces_ = 0;
 };
 
 }  // namespace mb

@@ -1,0 +1,82 @@
+#include "profile/UI_XpHandler.h"
+
+#include "engine/Engine.h"
+#include "engine/Rounding.h"
+#include "engine/UI.h"
+#include "events/SoundHandler.h"
+#include "profile/GameStatsLevelXP.h"
+#include "ui/UIHelpers.h"
+
+namespace mb {
+
+using ui::SetText;
+
+std::string UI_XpHandler::FormatXP(float value) {
+  return std::to_string(static_cast<long long>(RoundToEven(value)));
+}
+
+void UI_XpHandler::Play(int sound, float volume) {
+  if (soundHandler) {
+    soundHandler->PlayAudioClip(sound, volume, 1.0f);
+  }
+}
+
+void UI_XpHandler::ShowTexts(float shownXP, int shownLevel) {
+  SetText(LevelPanelText, FormatXP(shownXP) + " / " + FormatXP(XpForNextLevel));
+  SetText(ActualLevelText, std::to_string(shownLevel));
+  SetText(NextLevelText, std::to_string(shownLevel + 1));
+}
+
+void UI_XpHandler::SetXpProgressBar() {
+  GameStatsLevelXP& record = GameStatsLevelXP::Instance(engine());
+  const int L = record.level;
+  XpForNextLevel = record.XPForLevel(L + 1);
+  XpForCurrentLevel = record.XPForLevel(L);
+  StartXP = CurrentXP = record.xp;
+  CurrentLevel = L;
+  TargetXP = record.xp + AddXP;
+  record.xp = TargetXP;
+  record.level = record.LevelForXP(TargetXP);
+  ShowTexts(CurrentXP, CurrentLevel);
+  SetText(LocalLevelText, std::to_string(record.level));
+  AddTime = 0.0f;
+  Play(kAwardSound, 0.15f);
+  UpdateBar = true;
+  record.letsUpdateXP(engine().Settings());
+}
+
+void UI_XpHandler::Update() {
+  if (!UpdateBar) {
+    return;
+  }
+  AddTime += Time().deltaTime;
+  const float t = AddTime / AddDuration;
+  GameStatsLevelXP& record = GameStatsLevelXP::Instance(engine());
+  if (t <= 1.0f) {
+    CurrentXP = StartXP + (TargetXP - StartXP) * t;
+    if (CurrentXP <= XpForNextLevel) {
+      const float span = XpForNextLevel - XpForCurrentLevel;
+      if (XpProgressBarImage && span > 0.0f) {
+        XpProgressBarImage->fillAmount = (CurrentXP - XpForCurrentLevel) / span;
+      }
+      ShowTexts(CurrentXP, CurrentLevel);
+    } else {
+      ++CurrentLevel;
+      XpForNextLevel = record.XPForLevel(CurrentLevel + 1);
+      XpForCurrentLevel = record.XPForLevel(CurrentLevel);
+      Play(kLevelUpSound, 0.05f);
+    }
+    return;
+  }
+  if (CurrentLevel != record.level) {
+    Play(kLevelUpSound, 0.05f);
+  }
+  // Levels the bar had no frames left to pass: the panel still names the record's next level.
+  XpForNextLevel = record.XPForLevel(record.level + 1);
+  SetText(LevelPanelText, FormatXP(record.xp) + " / " + FormatXP(XpForNextLevel));
+  SetText(ActualLevelText, std::to_string(record.level));
+  SetText(NextLevelText, std::to_string(record.level + 1));
+  UpdateBar = false;
+}
+
+}  // namespace mb

@@ -1,0 +1,120 @@
+// A friends game between two headless programs through the real room server: both start, one
+// hosts and shows a code, the other types it and joins, both reach the online game, one leaves
+// and the other is taken back to its main menu. And the clear message for a wrong code.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "ServerProcess.h"
+#include "net/EnetMultiplayerClient.h"
+#include "online/NetworkManager.h"
+#include "ui/MenuFlowSupport.h"
+#include "ui/UI_NoticeAlert.h"
+
+namespace mb {
+namespace {
+
+namespace n = menu_names;
+using test::MenuProgram;
+
+class FriendsGame : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.Running()) << server.Log(); }
+
+  MenuProgram& Device(const std::string& name) {
+    folders.push_back(std::make_unique<test::TempFolder>());
+    programs.push_back(std::make_unique<MenuProgram>(programs.size() + 1, folders.back()->Path()));
+    MenuProgram& p = *programs.back();
+    LendMultiplayerClient(p.engine(), CreateEnetMultiplayerClient("127.0.0.1", server.Port()));
+    p.Start();
+    p.Shown(n::kNameField)->GetComponent<UIInputField>()->Type(name);
+    p.Press(n::kSaveName);
+    EXPECT_TRUE(StepUntil([&] { return p.Scene() == kMainMenuScene; }));
+    p.runner.Step();
+    p.Press(n::kPlay);
+    p.Press(n::kWithFriend);
+    return p;
+  }
+
+  // Steps every program in real time until done() holds; false after ten seconds.
+  bool StepUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (auto& p : programs) p->runner.Step();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  static std::string Text(MenuProgram& p, const char* name) {
+    GameObject* object = p.Shown(name);
+    return object ? object->GetComponent<UIText>()->text : std::string();
+  }
+
+  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  std::vector<std::unique_ptr<test::TempFolder>> folders;
+  std::vector<std::unique_ptr<MenuProgram>> programs;
+};
+
+TEST_F(FriendsGame, HostAndJoinByCodeThenOneLeavesAndTheOtherReturnsToTheMenu) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.Press(n::kHost);
+  host.Press(n::kCreateRoom);
+  const std::string code = Text(host, n::kCodeLabel);
+  ASSERT_FALSE(code.empty()) << "the code is shown";
+  EXPECT_TRUE(host.Shown("UI_WaitingForPlayers"));
+
+  guest.Press(n::kJoin);
+  guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->Type(code);
+  guest.runner.Step();
+  guest.Press(n::kJoinRoom);
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kOnlineGameScene && guest.Scene() == kOnlineGameScene; }));
+  EXPECT_EQ(NetworkManager::Instance(host.engine())->OpponentPlayer.NickName, "Ben");
+  EXPECT_EQ(NetworkManager::Instance(guest.engine())->OpponentPlayer.NickName, "Ann");
+
+  guest.Press(n::kBackToMenu);
+  EXPECT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }))
+      << "the host is taken back when the guest leaves";
+}
+
+TEST_F(FriendsGame, AWrongCodeSaysSoOnScreen) {
+  MenuProgram& guest = Device("Cid");
+  guest.Press(n::kJoin);
+  ASSERT_TRUE(StepUntil([&] { return !Text(guest, "UI_Label_Serverstatus").empty(); }));
+  guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->Type("12ab34567");
+  EXPECT_EQ(guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->text, "12ab34") << "six characters at most";
+  guest.runner.Step();
+  guest.Press(n::kJoinRoom);
+  ASSERT_TRUE(StepUntil([&] { return guest.Shown("UI_Notice") != nullptr; }));
+  EXPECT_EQ(Text(guest, "UI_Notice/Text"), "Wrong Code? No Room found!");
+  guest.Press(n::kNoticeClose);
+  EXPECT_FALSE(guest.Shown("UI_Notice"));
+  EXPECT_TRUE(guest.Shown(n::kJoinRoom)) << "the menu stays where it was";
+}
+
+TEST(FriendsGameOffline, AServerThatCannotBeReachedSaysSo) {
+  test::TempFolder folder;
+  MenuProgram p(5, folder.Path());
+  LendMultiplayerClient(p.engine(), CreateEnetMultiplayerClient("127.0.0.1", 9));  // nothing listens there
+  p.Start();
+  p.Press(n::kSaveName);
+  ASSERT_TRUE(p.RunUntilScene(kMainMenuScene, 10.0f));
+  p.runner.Step();
+  p.Press(n::kPlay);
+  p.Press(n::kWithFriend);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!p.Shown("UI_Notice") && std::chrono::steady_clock::now() < deadline) {
+    p.runner.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(p.Shown("UI_Notice"));
+  EXPECT_EQ(p.Shown("UI_Notice/Text")->GetComponent<UIText>()->text, UI_NoticeAlert::kConnectionNotice);
+}
+
+}  // namespace
+}  // namespace mb

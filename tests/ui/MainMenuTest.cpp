@@ -1,0 +1,132 @@
+// The main menu's own rules: the welcome voice once per run and never with sound off, clicks
+// judged before a switch changes, the switches kept in the settings, and a failed sign-in.
+
+#include <gtest/gtest.h>
+
+#include "engine/Animator.h"
+#include "online/NetworkManager.h"
+#include "profile/GameStatistics.h"
+#include "ui/MenuFlowSupport.h"
+#include "ui/UI_MainMenue.h"
+
+namespace mb {
+namespace {
+
+namespace n = menu_names;
+using test::MenuProgram;
+
+constexpr const char* kWelcome = "SFX/Voices/welcome_to_marbleton";
+constexpr const char* kClick = "SFX/click";
+
+void ToMenu(MenuProgram& program) {
+  program.Start();
+  program.Press(n::kSaveName);
+  ASSERT_TRUE(program.RunUntilScene(kMainMenuScene, 10.0f));
+  program.runner.Step();
+}
+
+TEST(MainMenu, NoWelcomeWithSoundOffAndNoneOnALaterVisit) {
+  test::TempFolder folder;
+  MenuProgram program(1, folder.Path());
+  program.store.SetInt("Marbleton_SFXKey", 0);
+  ToMenu(program);
+  EXPECT_TRUE(program.runner.audio.PlaysOf(kWelcome).empty());
+  program.Find<UI_MainMenue>()->ActivateSFX();
+  program.engine().Scenes().LoadScene(kMainMenuScene);
+  program.runner.Step();
+  program.runner.Step();
+  EXPECT_TRUE(program.runner.audio.PlaysOf(kWelcome).empty()) << "the one chance of the run has passed";
+}
+
+TEST(MainMenu, TurningSoundOnGivesNoClickAndOffGivesOne) {
+  test::TempFolder folder;
+  MenuProgram program(2, folder.Path());
+  ToMenu(program);
+  UI_MainMenue& menu = *program.Find<UI_MainMenue>();
+  program.runner.audio.ClearPlays();
+  menu.DeactivateSFX();
+  EXPECT_EQ(program.runner.audio.PlaysOf(kClick).size(), 1u);
+  EXPECT_EQ(program.store.GetInt("Marbleton_SFXKey"), 0);
+  menu.ActivateSFX();
+  EXPECT_EQ(program.runner.audio.PlaysOf(kClick).size(), 1u);
+  EXPECT_EQ(program.store.GetInt("Marbleton_SFXKey"), 1);
+  menu.DeactivateBGM();
+  EXPECT_EQ(program.store.GetInt("Marbleton_BGMKey"), 0);
+  EXPECT_EQ(menu.BGMButtonBackground->sprite.name, menu.AudioOffButtonBackgroundImage->sprite.name);
+}
+
+TEST(MainMenu, TheOptionsPageShowsTheSwitchesAndGoesBack) {
+  test::TempFolder folder;
+  MenuProgram program(3, folder.Path());
+  ToMenu(program);
+  program.Press(n::kOptions);
+  program.runner.Step();
+  GameObject* sound = program.Shown("SFXButton");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->GetComponent<UIButton>()->label, "Sound: on");
+  program.Press("SFXButton");
+  program.runner.Step();
+  EXPECT_EQ(sound->GetComponent<UIButton>()->label, "Sound: off");
+  program.Press("OptionsBackButton");
+  program.runner.Step();
+  EXPECT_TRUE(program.Shown(n::kPlay));
+}
+
+// A game-services account whose sign-in is refused.
+class RefusingServices : public IGameServices {
+ public:
+  bool IsSignedIn() const override { return false; }
+  void SignIn(std::function<void(bool)> completion) override { completion(false); }
+  std::string UserName() const override { return ""; }
+  void ReportProgress(const std::string&, double, std::function<void(bool)> completion) override {
+    if (completion) completion(false);
+  }
+};
+
+TEST(MainMenu, AFailedSignInAsksToSignInAndReturnsToTheStartPage) {
+  test::TempFolder folder;
+  MenuProgram program(4, folder.Path());
+  RefusingServices services;
+  program.engine().SetGameServices(&services);
+  ToMenu(program);
+  program.Press(n::kPlay);
+  program.Press(n::kWithFriend);
+  EXPECT_TRUE(program.Shown("LoginQuestion"));
+  EXPECT_FALSE(program.Shown("FriendsGame"));
+  EXPECT_TRUE(program.Shown(n::kPlay)) << "back on the start page";
+}
+
+TEST(MainMenu, TheMakersPageOpensInTheBrowser) {
+  test::TempFolder folder;
+  MenuProgram program(5, folder.Path());
+  ToMenu(program);
+  program.Find<UI_MainMenue>()->button_showfacebook();
+  ASSERT_EQ(program.runner.platform.openedAddresses.size(), 1u);
+  EXPECT_EQ(program.runner.platform.openedAddresses[0].rfind("https://", 0), 0u);
+}
+
+TEST(MainMenu, ThePointerOnAButtonClicksQuietlyOnce) {
+  test::TempFolder folder;
+  MenuProgram program(7, folder.Path());
+  ToMenu(program);
+  program.runner.audio.ClearPlays();
+  UIButton* play = program.Shown(n::kPlay)->GetComponent<UIButton>();
+  play->hovered = true;
+  program.runner.Step(3);
+  const auto clicks = program.runner.audio.PlaysOf(kClick);
+  ASSERT_EQ(clicks.size(), 1u) << "entering clicks, staying does not";
+  EXPECT_FLOAT_EQ(clicks[0].volume, 0.005f);
+}
+
+TEST(MainMenu, EscapeQuits) {
+  test::TempFolder folder;
+  MenuProgram program(6, folder.Path());
+  ToMenu(program);
+  program.runner.input.SetKey(Key::Escape, true);
+  program.runner.Step();
+  program.runner.Step();
+  EXPECT_TRUE(program.runner.platform.quitRequested);
+}
+
+}  // namespace
+}  // namespace mb

@@ -22,6 +22,9 @@ struct FitCase {
   float scale, offsetX, offsetY;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
+
 class LetterboxFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(LetterboxFit, ScalesCentresAndMapsBackExactly) {

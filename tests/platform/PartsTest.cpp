@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/sdl/FrameTimer.h"
 #include "platform/sdl/Letterbox.h"
@@ -21,8 +22,6 @@ struct FitCase {
   float width, height;
   float scale, offsetX, offsetY;
 };
-
-// CTest lists a case by this, not by its bytes.
 void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class LetterboxFit : public ::testing::TestWithParam<FitCase> {};

@@ -313,7 +313,9 @@ void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
     nextTickMs = now + kTickMs;
   }
   DrainHandOver();
-  if (unflushed_) enet_host_flush(host_);
+  // While ENet still holds undispatched events, its next service call sends everything queued
+  // so far, packed per peer; a flush now would split each peer's replies over two datagrams.
+  if (unflushed_ && enet_list_empty(&host_->dispatchQueue)) enet_host_flush(host_);
   if (handled == 0) {
     Wait(ticks ? static_cast<int>(std::clamp<std::int64_t>(nextTickMs - NowMs(), 0, kWaitMs)) : kWaitMs);
   }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Affinity.h"
 #include "net/EnetClientTransport.h"
 #include "net/EnetLibrary.h"
 #include "net/Messages.h"
@@ -55,6 +56,7 @@ class Worker {
   Worker(const Options& options, Shared& shared, std::vector<int> pairs) : o_(options), shared_(shared), pairs_(std::move(pairs)) {}
 
   void operator()() {
+    if (!o_.Cpus.empty()) PinThisThread(o_.Cpus);
     epoll_ = epoll_create1(0);
     Connect();
     if (o_.LoadMode != Mode::Forward) Pair();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace mb {
 namespace load {
@@ -32,6 +33,7 @@ struct Options {
   int PayloadInts = 4;      // length of the int array each call carries
   int FrameMs = 16;         // idle clients service once per frame
   std::string Version = "MBT-load";
+  std::vector<int> Cpus;    // cores the worker threads keep to; all when empty
   std::uint32_t RunId = 0;  // set by Run
 };
 

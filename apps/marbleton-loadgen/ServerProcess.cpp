@@ -13,12 +13,14 @@
 #include <sstream>
 #include <thread>
 
+#include "Affinity.h"
+
 extern char** environ;
 
 namespace mb {
 
 ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> extraArgs,
-                             const std::string& logLevel) {
+                             const std::string& logLevel, const std::vector<int>& cpus) {
   char pattern[] = "/tmp/marbleton-server-XXXXXX";
   dir_ = mkdtemp(pattern);
   const std::string portFile = dir_ + "/port";
@@ -35,9 +37,13 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // The child inherits the spawning thread's cores, and so do all the threads it starts.
+  const std::vector<int> mine = AllowedCpus();
+  if (!cpus.empty()) PinThisThread(cpus);
   if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     pid_ = -1;
   }
+  if (!cpus.empty()) PinThisThread(mine);
   posix_spawn_file_actions_destroy(&actions);
   if (pid_ < 0) return;
 

@@ -12,7 +12,9 @@ namespace mb {
 
 class ServerProcess {
  public:
-  ServerProcess(const std::string& binary, std::vector<std::string> extraArgs, const std::string& logLevel = "debug");
+  // cpus, when given, are the only cores the server may run on.
+  ServerProcess(const std::string& binary, std::vector<std::string> extraArgs, const std::string& logLevel = "debug",
+                const std::vector<int>& cpus = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "Affinity.h"
 #include "LoadGen.h"
 #include "ProcessUse.h"
 #include "ServerProcess.h"
@@ -93,6 +95,52 @@ void CpuPerCall(benchmark::State& state) {
   }
 }
 
+// On loopback a sender pays for the receiver's kernel work, so the server and its load
+// generator get disjoint cores: the server the last few this process may use (the first
+// tend to take the machine's interrupts), the generator the rest, with a thread per core.
+// Too few cores to split: neither is pinned.
+struct CoreSplit {
+  std::vector<int> Server;
+  std::vector<int> Load;
+};
+
+CoreSplit SplitCores(int serverCores) {
+  const std::vector<int> all = AllowedCpus();
+  CoreSplit split;
+  if (static_cast<int>(all.size()) < 2 * serverCores) return split;
+  split.Load.assign(all.begin(), all.end() - serverCores);
+  split.Server.assign(all.end() - serverCores, all.end());
+  return split;
+}
+
+// The time a process's threads ran and the time they were ready to run but waited for a core
+// (other work on the machine), in nanoseconds.
+struct SchedTimes {
+  double RunNs = 0;
+  double WaitNs = 0;
+};
+
+SchedTimes Sched(pid_t pid) {
+  SchedTimes t;
+  std::error_code ignored;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ignored)) {
+    std::ifstream in(task.path() / "schedstat");
+    double run = 0, wait = 0;
+    if (in >> run >> wait) {
+      t.RunNs += run;
+      t.WaitNs += wait;
+    }
+  }
+  return t;
+}
+
+// The share of its ready time the server spent waiting for a core: near 0 on a quiet machine;
+// a capacity measured with a large share is the machine's, not the server's.
+double WaitShare(const SchedTimes& before, const SchedTimes& after) {
+  const double run = after.RunNs - before.RunNs, wait = after.WaitNs - before.WaitNs;
+  return run + wait > 0 ? wait / (run + wait) : 0;
+}
+
 // An offered rate is kept up with when nearly all of it arrives without a queue building up:
 // past saturation the backlog grows by the second, so latency runs to hundreds of milliseconds
 // within the window, far beyond the few that a busy machine's scheduling adds.
@@ -102,8 +150,10 @@ bool KeepsUp(const load::Report& r, double offered) {
 
 // The highest open-loop rate the server keeps up with: doubling until it falls behind, then
 // halving the gap three times.
-double Saturation(std::uint16_t port, int clients) {
+double Saturation(std::uint16_t port, int clients, const std::vector<int>& loadCpus) {
   load::Options open = Base(port, clients, load::Mode::Open);
+  open.Cpus = loadCpus;
+  open.Threads = std::max(open.Threads, static_cast<int>(loadCpus.size()));
   open.Seconds = 1;
   open.WarmupSeconds = 0.3;
   auto keepsUp = [&](double rate) {
@@ -127,32 +177,48 @@ double Saturation(std::uint16_t port, int clients) {
 }
 
 // Capacity with one host thread and with the argument's number, searched in the same
-// repetition so that both see the same machine.
+// repetition so that both see the same machine and the same cores: as many for the server as
+// the larger has threads, the rest for the generator.
 void OpenLoopCapacity(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
+  const CoreSplit cores = SplitCores(threads);
+  struct Search {
+    double Capacity = 0;
+    double ServerWait = 0;
+    double LoadWait = 0;
+  };
+  auto search = [&](int serverThreads) {
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(serverThreads), "warn", cores.Server);
+    const SchedTimes serverBefore = Sched(server.Pid()), loadBefore = Sched(getpid());
+    Search s;
+    s.Capacity = Saturation(server.Port(), 2000, cores.Load);
+    s.ServerWait = WaitShare(serverBefore, Sched(server.Pid()));
+    s.LoadWait = WaitShare(loadBefore, Sched(getpid()));
+    return s;
+  };
   for (auto _ : state) {
-    double one = 0, many = 0;
-    {
-      ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(1), "warn");
-      one = Saturation(server.Port(), 2000);
-    }
-    {
-      ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(threads), "warn");
-      many = Saturation(server.Port(), 2000);
-    }
+    const Search one = search(1);
+    const Search many = search(threads);
     state.SetIterationTime(1);
-    state.counters["one_thread_per_s"] = one;
-    state.counters["capacity_per_s"] = many;
-    state.counters["ratio"] = one > 0 ? many / one : 0;
+    state.counters["one_thread_per_s"] = one.Capacity;
+    state.counters["capacity_per_s"] = many.Capacity;
+    state.counters["ratio"] = one.Capacity > 0 ? many.Capacity / one.Capacity : 0;
+    state.counters["one_thread_wait_share"] = one.ServerWait;
+    state.counters["wait_share"] = many.ServerWait;
+    state.counters["load_wait_share"] = std::max(one.LoadWait, many.LoadWait);
+    state.counters["pinned"] = cores.Server.empty() ? 0 : 1;
   }
 }
 
 void LatencyAtHalfCapacity(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4), "warn");
-    const double saturation = Saturation(server.Port(), clients);
+    const CoreSplit cores = SplitCores(4);
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4), "warn", cores.Server);
+    const double saturation = Saturation(server.Port(), clients, cores.Load);
     load::Options open = Base(server.Port(), clients, load::Mode::Open);
+    open.Cpus = cores.Load;
+    open.Threads = std::max(open.Threads, static_cast<int>(cores.Load.size()));
     open.Rate = saturation / 2;
     open.Seconds = 3;
     const load::Report r = load::Run(open);

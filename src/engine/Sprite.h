@@ -28,6 +28,9 @@ class SpriteRenderer : public Component {
   bool HasUpdate() const override { return false; }
   Sprite sprite;
   Color color;
+  // The farther picture is drawn first; at the same depth, the lower order first. So the board's
+  // frame can lie in the blocks' own plane, and be seen at their scale, yet stay behind them.
+  int sortingOrder = 0;
 };
 
 // Pictures and text lines a scene shows only later (the characters' other states, the

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -45,6 +46,9 @@ class UIText : public Component {
   float outline = 0.0f;  // pixels of dark outline, for text over the scenery
   Color outlineColor{0.114f, 0.239f, 0.420f, 1.0f};
   TextAlign align = TextAlign::Center;
+  // Pixels each letter is raised by, in reading order (a wavy label); letters past its end sit
+  // on the line. Empty: the line is drawn whole.
+  std::vector<float> letterLift;
 };
 
 class UIImage : public Component {

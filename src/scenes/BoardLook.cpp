@@ -14,10 +14,14 @@
 namespace mb {
 
 namespace {
-// Depths behind the blocks (which stand at z = 0), farthest first.
-constexpr float kFrameDepth = 0.6f;
+// The frame, the notches and the selection ring lie in the blocks' plane (z = 0), so that they
+// are seen at the blocks' scale and the cells and slots sit exactly where blocks and presses
+// land; their orders keep them behind the blocks. The ledge and the preview panel stand behind.
 constexpr float kFloorDepth = 0.5f;
-constexpr float kNotchDepth = 0.3f;
+constexpr float kPanelDepth = 0.6f;
+constexpr int kFrameOrder = -3;
+constexpr int kNotchOrder = -2;
+constexpr int kRingOrder = -1;
 
 SpriteRenderer& ScenePicture(SceneWorld& world, const std::string& name, const std::string& sprite, Vector3 at,
                              Vector3 scale) {
@@ -43,11 +47,11 @@ std::array<SpriteRenderer*, kSlotCount> BuildBoardPictures(Engine& engine, GameO
   SceneWorld& world = engine.World();
   ScreenImage(world, "Backdrop", &canvas, "Scene/Background", {540.0f, 960.0f, 0.0f}, {1080.0f, 1920.0f}, -1);
   const float mid = (kBoardSize - 1) * 0.5f;
-  ScenePicture(world, "BoardFrame", "Board/Frame", {mid, mid, kFrameDepth}, {5.6f, 5.6f, 1.0f});
+  ScenePicture(world, "BoardFrame", "Board/Frame", {mid, mid, 0.0f}, {5.6f, 5.6f, 1.0f}).sortingOrder = kFrameOrder;
   ScenePicture(world, "BoardFloor", "Board/Floor", {mid, -1.05f, kFloorDepth}, {6.6f, 1.1f, 1.0f});
 
   // The preview column stands on a panel of its own beside the board.
-  ScenePicture(world, "PreviewPanel", "UI/Panel", {7.0f, 2.7f, kFrameDepth}, {1.3f, 4.2f, 1.0f});
+  ScenePicture(world, "PreviewPanel", "UI/Panel", {7.0f, 2.7f, kPanelDepth}, {1.3f, 4.2f, 1.0f});
   if (camera) {
     const Vector3 caption = camera->WorldToScreenPoint({7.0f, 5.0f, 0.0f});
     ScreenLabel(world, "PreviewCaption", &canvas, {caption.x, caption.y, 0.0f}, 30.0f, palette::kPanelText, true).text =
@@ -56,10 +60,9 @@ std::array<SpriteRenderer*, kSlotCount> BuildBoardPictures(Engine& engine, GameO
 
   std::array<SpriteRenderer*, kSlotCount> notches{};
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    Vector3 at = SlotPosition(slot);
-    at.z = kNotchDepth;
     SpriteRenderer& notch =
-        ScenePicture(world, "SlotNotch" + std::to_string(slot), "Slot/Notch", at, {0.62f, 0.62f, 1.0f});
+        ScenePicture(world, "SlotNotch" + std::to_string(slot), "Slot/Notch", SlotPosition(slot), {0.62f, 0.62f, 1.0f});
+    notch.sortingOrder = kNotchOrder;
     notch.gameObject().transform.localRotation = Quaternion::AngleAxis(NotchTurn(slot), Vector3::Forward());
     notches[static_cast<std::size_t>(slot)] = &notch;
   }
@@ -75,6 +78,7 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
   cues.match = &match;
   cues.Notches = notches;
   SpriteRenderer& ring = ScenePicture(world, "SelectionRing", "Block/Selected", {}, {1.25f, 1.25f, 1.0f});
+  ring.sortingOrder = kRingOrder;
   cues.SelectionRing = &ring.gameObject();
   cues.SelectionRing->SetActive(false);
   cues.Hint = &ScreenLabel(world, "PlayHint", &canvas, {540.0f, 215.0f, 0.0f}, 32.0f, palette::kWhite, true);
@@ -83,7 +87,8 @@ SlotCues& BuildBoardLook(Engine& engine, GameObject& canvas, GameHandler& board,
 }
 
 bool SlotCues::Choosing() const {
-  return board && match && board->CurrentObject && std::isfinite(match->TurnOverTime) && !match->TurnOver;
+  return board && match && board->CurrentObject && std::isfinite(match->TurnOverTime) && !match->TurnOver &&
+         !match->GameDone;
 }
 
 int SlotCues::SlotUnder(Vector2 screen) const {
@@ -119,9 +124,7 @@ void SlotCues::Update() {
   if (SelectionRing) {
     SelectionRing->SetActive(ring);
     if (ring) {
-      Vector3 at = SlotPosition(selected);
-      at.z = 0.05f;  // a halo just behind the block
-      SelectionRing->transform.localPosition = at;
+      SelectionRing->transform.localPosition = SlotPosition(selected);
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "scenes/MatchPanels.h"
 #include "scenes/ScreenMotion.h"
 #include "scenes/ScreenParts.h"
+#include "scenes/WavyLabel.h"
 
 namespace mb {
 
@@ -60,6 +61,7 @@ void PlateLabels(SceneWorld& world, GameObject& plate, UIText*& score, UIText*& 
                  const std::string& scoreName, const std::string& nameName, const std::string& levelName) {
   score = &ScreenLabel(world, scoreName, &plate, {20.0f, -30.0f, 0.0f}, layout::kPlateScoreFont, palette::kPanelText, true);
   score->text = "0";
+  MakeWavy(world, *score);
   playerName = &ScreenLabel(world, nameName, &plate, {40.0f, 70.0f, 0.0f}, 32.0f, palette::kPanelText, true);
   UIImage& badge = ScreenImage(world, levelName, &plate, "UI/LevelBadge", {-150.0f, 70.0f, 0.0f}, {76.0f, 76.0f});
   level = &badge.gameObject().AddComponent<UIText>();

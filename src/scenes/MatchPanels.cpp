@@ -62,11 +62,23 @@ void PointTableLook::Update() {
   Panel->SetActive(board->PointTableActive || y > ClosedY);
 }
 
-void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHandler& match) {
+namespace {
+// A choice that waits for the player dims the whole screen behind its panel, so the busy board
+// does not show through and the panel is plainly the thing to answer. The root is what is shown
+// and hidden; the panel box is returned.
+GameObject& DimmedPanel(SceneWorld& world, GameObject& root, const std::string& boxName, Vector2 boxSize) {
+  root.transform.localPosition = {540.0f, 960.0f, 0.0f};
+  root.AddComponent<UIRect>(1080.0f, 1920.0f);
+  UIImage& dim = root.AddComponent<UIImage>();
+  dim.sprite = Sprite{"Scene/Background"};  // opaque, and already held at this size for the backdrop
+  dim.color = Color{0.0f, 0.0f, 0.0f, 0.45f};
+  return ScreenImage(world, boxName, &root, "UI/Panel", {0.0f, 20.0f, 0.0f}, boxSize).gameObject();
+}
+}  // namespace
+
+void BuildDifficultyPanel(Engine& engine, GameObject& root, SP_SingleplayerHandler& match) {
   SceneWorld& world = engine.World();
-  panel.transform.localPosition = {540.0f, 980.0f, 0.0f};
-  panel.AddComponent<UIRect>(820.0f, 860.0f);
-  panel.AddComponent<UIImage>().sprite = Sprite{"UI/Panel"};
+  GameObject& panel = DimmedPanel(world, root, "DifficultyPanelBox", {820.0f, 860.0f});
   ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 50.0f, palette::kPanelText, true).text =
       "Choose your opponent";
   struct Choice {

@@ -30,6 +30,9 @@ struct SizeCase {
   int width, height;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.label; }
+
 const SizeCase kSizes[] = {{"Tiny24", 24, 24}, {"Block64", 64, 64}, {"Wide300x100", 300, 100},
                            {"Tall90x160", 90, 160}, {"Large512", 512, 512}};
 
@@ -57,6 +60,9 @@ struct BadRequest {
   const char* name;
   int width, height;
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const BadRequest& c, std::ostream* out) { *out << c.label; }
 
 class BadRequests : public ::testing::TestWithParam<BadRequest> {};
 

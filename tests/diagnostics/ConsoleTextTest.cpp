@@ -18,6 +18,9 @@ struct CutCase {
   std::string expected;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
 std::string Words(int length, int spaceAt) {
   std::string text(static_cast<std::size_t>(length), 'a');
   if (spaceAt >= 0) text[static_cast<std::size_t>(spaceAt)] = ' ';
@@ -57,6 +60,9 @@ struct OutputCase {
   std::string expected;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
 class TruncateOutputCase : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(TruncateOutputCase, DropsTheFrontBackToALineStart) {
@@ -79,6 +85,9 @@ struct PrefixCase {
   LogType type;
   const char* prefix;
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const PrefixCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefixTable : public ::testing::TestWithParam<PrefixCase> {};
 

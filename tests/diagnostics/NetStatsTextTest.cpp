@@ -19,6 +19,9 @@ struct LinesCase {
   const char* lineC;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+
 class CountLines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(CountLines, TotalsAndAveragesPerWholeSecond) {

@@ -233,6 +233,14 @@ TEST_F(Pictures, TheConsoleAndThenTheTrafficWindowOverAMatch) {
   PushKey(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, false);
   Frames(240);
   ASSERT_TRUE(window.statsWindowOn);
+  // A loaded machine may not have finished the exchange in those frames; wait for it, bounded.
+  list->button_refresh();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto exchanged = [&] {
+    const TrafficStats s = window.Client()->GetTrafficStats();
+    return s.MessagesIn > 2 && s.MessagesOut >= 1;
+  };
+  while (!exchanged() && std::chrono::steady_clock::now() < giveUp) Frames(10);
   const TrafficStats stats = window.Client()->GetTrafficStats();
   EXPECT_GT(stats.MessagesIn, 2);
   EXPECT_GE(stats.MessagesOut, 1) << "at least the lobby request";

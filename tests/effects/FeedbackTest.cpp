@@ -43,6 +43,9 @@ struct SmokeMoment {
   float alphaHigh;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const SmokeMoment& c, std::ostream* out) { *out << c.name; }
+
 class SmokeAtAge : public ::testing::TestWithParam<SmokeMoment> {};
 
 // With the spawner's defaults: an ease-out of power 10, full size at 0.2 s, a fade from 0.5 s to
@@ -144,6 +147,9 @@ struct HiddenCase {
   bool myTurn;
   bool clockRuns;
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const HiddenCase& c, std::ostream* out) { *out << c.name; }
 
 class MarkerStaysHidden : public SelectionMarker, public ::testing::WithParamInterface<HiddenCase> {};
 

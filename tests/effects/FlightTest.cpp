@@ -27,6 +27,9 @@ struct AdvanceCase {
   float expectedT;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const AdvanceCase& c, std::ostream* out) { *out << c.name; }
+
 class AdvancingCurve : public ::testing::TestWithParam<AdvanceCase> {};
 
 // Both forms agree: the advancing one adds the interval first, then evaluates, unclamped.

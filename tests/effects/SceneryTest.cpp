@@ -38,6 +38,9 @@ struct ChoiceCase {
   int used;  // templates 0 .. used - 1 come up, the others never
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
+
 class CloudTemplateChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 // Uniform over all templates but the last; a lone template is always the one.
@@ -123,6 +126,9 @@ struct SwayCase {
   float expectedDegrees;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const SwayCase& c, std::ostream* out) { *out << c.name; }
+
 class Sway : public ::testing::TestWithParam<SwayCase> {};
 
 TEST_P(Sway, TurnsByMinusStrengthTimesTheCosineOfItsPhase) {
@@ -156,6 +162,9 @@ struct BobCase {
   bool y;
   Vector3 expectedOffset;  // from the rest place, after half a swing
 };
+
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const BobCase& c, std::ostream* out) { *out << c.name; }
 
 class WaterBob : public ::testing::TestWithParam<BobCase> {};
 

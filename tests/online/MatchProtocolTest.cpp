@@ -60,6 +60,9 @@ struct Refused {
   const char* expectedText;  // a part of the message
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const Refused& c, std::ostream* out) { *out << c.label; }
+
 class RefusedCall : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedCall, IsNotDecoded) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sys/wait.h>
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "board/BoardGeometry.h"
@@ -99,6 +101,46 @@ TEST(ClientRun, AnAutopilotMatchShowsTheBoardWithItsBlocks) {
   }
   EXPECT_GE(coloursSeen, 4) << "too few of the seven block colours show on the board";
 }
+
+// Sound through OpenAL Soft's silent backend, and with no backend at all, so that opening the
+// default device fails as on a machine without a sound card: the game plays its frames either
+// way and, without a device, says so once.
+struct AudioCase {
+  const char* name;
+  const char* drivers;  // OpenAL Soft's backend list
+  int soundOffWarnings;
+};
+void PrintTo(const AudioCase& c, std::ostream* out) { *out << c.name; }
+
+class ClientAudio : public ::testing::TestWithParam<AudioCase> {};
+
+TEST_P(ClientAudio, TheGamePlaysItsFramesAndExitsCleanly) {
+  test::TempFolder folder;
+  const std::filesystem::path shot = folder.Path() / "last.png";
+  const std::filesystem::path errors = folder.Path() / "stderr.txt";
+  const std::string command = std::string("ALSOFT_DRIVERS='") + GetParam().drivers + "' '" + MARBLETON_PROGRAM +
+                              "' --autopilot 0.5 --fixed-step --frames 240 --seed 3 --software --windowed 270x480" +
+                              " --config-dir '" + folder.Path().string() + "' --screenshot '" + shot.string() +
+                              "' > /dev/null 2> '" + errors.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::exists(shot)) << "the last frame was never drawn";
+  std::ifstream log(errors);
+  int warnings = 0;
+  int soundOff = 0;
+  for (std::string line; std::getline(log, line);) {
+    warnings += line.rfind("[Warning]", 0) == 0 ? 1 : 0;
+    soundOff += line.rfind("[Warning] Sound is off: ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(soundOff, GetParam().soundOffWarnings);
+  EXPECT_EQ(warnings, soundOff) << "only the missing device is worth a warning";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ClientAudio,
+                         ::testing::Values(AudioCase{"SilentBackend", "null", 0},
+                                           AudioCase{"NoDevice", "no-such-backend", 1}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(ClientRun, HelpAndBadOptionsAnswerOnTheCommandLine) {
   EXPECT_EQ(RunGame("--help"), 0);

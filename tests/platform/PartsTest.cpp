@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/sdl/FrameTimer.h"
 #include "platform/sdl/Letterbox.h"
@@ -21,6 +22,7 @@ struct FitCase {
   float width, height;
   float scale, offsetX, offsetY;
 };
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class LetterboxFit : public ::testing::TestWithParam<FitCase> {};
 

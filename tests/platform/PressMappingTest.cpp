@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 #include "board/BoardGeometry.h"
 #include "board/GameHandler.h"
@@ -23,6 +24,7 @@ struct WindowCase {
   int width;
   int height;
 };
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
 class PressMapping : public ::testing::TestWithParam<WindowCase> {
  protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "board/GameHandler.h"
@@ -13,6 +14,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/GameScreen.h"
 #include "scenes/SinglePlayerScene.h"
+#include "scenes/WavyLabel.h"
 #include "ui/UI_InGame.h"
 
 namespace mb {
@@ -43,6 +45,24 @@ TEST(GameScreen, TheDifficultyButtonsStartTheMatchWithTheirStrength) {
   EXPECT_FALSE(screen.scene.match->DifficultySelectionUI->ActiveSelf());
   const int level = std::stoi(screen.scene.board->RemoteLevelText->text);
   EXPECT_GE(level, 16) << "an expert opponent shows a level of 16 to 19";
+}
+
+TEST(GameScreen, ThePointLabelsDigitsBobOneAfterAnotherWhileTheTotalStaysANumber) {
+  Screen screen;
+  screen.runner.RunFor(1.3f);
+  const WaveLook look;
+  for (const char* name : {"LocalPlayerScore", "AiPlayerScore"}) {
+    const UIText& label = *screen.runner.engine().World().Find(name)->GetComponent<UIText>();
+    EXPECT_EQ(label.text, "0");
+    ASSERT_EQ(label.letterLift.size(), static_cast<std::size_t>(look.letters)) << name;
+    // Read at the last frame's time: each letter runs half a second behind the one before it.
+    const float t = screen.runner.engine().Time().time;
+    for (int k = 0; k < look.letters; ++k) {
+      const float expected = std::cos(look.speed * t + static_cast<float>(k) * look.step) * look.strength;
+      EXPECT_NEAR(label.letterLift[static_cast<std::size_t>(k)], expected, 0.2f) << name << " letter " << k;
+    }
+    EXPECT_GT(std::fabs(label.letterLift[0] - label.letterLift[1]), 0.5f) << "neighbours are out of step";
+  }
 }
 
 TEST(GameScreen, ThePointTableOpensWithItsButtonAndFollowsTheMultiplier) {

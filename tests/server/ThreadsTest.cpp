@@ -6,9 +6,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "TestClient.h"
 #include "TestServer.h"
@@ -121,12 +123,21 @@ TEST(Threads, EveryConnectOverTheCapHearsServerFull) {
     EXPECT_EQ((*c)->LastDisconnectCause(), DisconnectCause::ServerFull);
   }
   for (TestClient* c : seated) EXPECT_TRUE((*c)->IsConnectedAndReady());
-  // Each was answered from its connect datagram, without a peer slot.
-  std::istringstream lines(server.Log());
-  std::string line;
-  int stateless = 0;
-  while (std::getline(lines, line)) {
-    if (line.find("event=refused reason=server_full") != std::string::npos && line.find(" host=") != std::string::npos) ++stateless;
+  // Each was answered from its connect datagram, without a peer slot. The host threads may still
+  // be writing their log lines, so the count is read again until it settles (bounded).
+  auto countStateless = [&server] {
+    std::istringstream lines(server.Log());
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+      if (line.find("event=refused reason=server_full") != std::string::npos && line.find(" host=") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  int stateless = countStateless();
+  for (int i = 0; i < 50 && stateless < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stateless = countStateless();
   }
   EXPECT_EQ(stateless, 50);
 }

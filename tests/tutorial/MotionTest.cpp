@@ -78,6 +78,9 @@ struct WrapCase {
   std::vector<std::string> lines;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
+
 class DialogWrap : public testing::TestWithParam<WrapCase> {};
 
 TEST_P(DialogWrap, BreaksAtLineBreaksThenBetweenWords) {

@@ -25,6 +25,9 @@ struct ScriptRow {
   const char* trigger;
 };
 
+// CTest lists a case by this, not by its bytes.
+void PrintTo(const ScriptRow& c, std::ostream* out) { *out << "step " << c.step; }
+
 const std::vector<ScriptRow>& Lesson() {
   static const std::vector<ScriptRow> rows = {
     {1, "Welcome to Marbleton. \n This is a short introduction on how to play the game.", '-', {}, 0.0f, 0.0f, -1, false, false, ""},

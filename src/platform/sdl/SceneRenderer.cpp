@@ -58,6 +58,20 @@ std::optional<Vector2> SceneRenderer::Project(const Camera& camera, Vector3 worl
   return box.ToDrawable({screen.x, screen.y});
 }
 
+std::optional<SDL_FRect> SceneRenderer::WorldRect(const Camera& camera, const GameObject& object,
+                                                  const Letterbox& box) {
+  const Vector3 world = object.transform.Position();
+  const auto at = Project(camera, world, box);
+  if (!at) {
+    return std::nullopt;
+  }
+  const Vector3 scale = LossyScale(object);
+  const float ppu = PixelsPerUnit(camera, camera.WorldToScreenPoint(world).z) * box.scale;
+  const float w = std::fabs(scale.x) * ppu;
+  const float h = std::fabs(scale.y) * ppu;
+  return SDL_FRect{at->x - w * 0.5f, at->y - h * 0.5f, w, h};
+}
+
 bool SceneRenderer::OnOverlay(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->transform.Parent()) {
     if (o->GetComponent<UICanvas>()) {
@@ -173,17 +187,14 @@ void SceneRenderer::DrawWorld(const Engine& engine, const std::vector<WorldItem>
   for (const WorldItem& item : items) {
     const GameObject& object = *item.object;
     const SpriteRenderer* sprite = ShownSprite(object);
-    const auto at = Project(*camera, object.transform.Position(), box);
-    if (!sprite || !at) {
+    const auto rect = WorldRect(*camera, object, box);
+    if (!sprite || !rect) {
       continue;
     }
-    const Vector3 scale = LossyScale(object);
-    const float ppu = PixelsPerUnit(*camera, item.depth) * box.scale;
-    const float w = std::fabs(scale.x) * ppu;
-    const float h = std::fabs(scale.y) * ppu;
-    SDL_Texture* texture = Picture(object, sprite->sprite.name, static_cast<int>(w + 0.5f), static_cast<int>(h + 0.5f));
-    DrawTexture(texture, {at->x - w * 0.5f, at->y - h * 0.5f, w, h}, -ScreenAngleDegrees(object.transform.Rotation()),
-                scale.x < 0.0f, sprite->color);
+    SDL_Texture* texture =
+        Picture(object, sprite->sprite.name, static_cast<int>(rect->w + 0.5f), static_cast<int>(rect->h + 0.5f));
+    DrawTexture(texture, *rect, -ScreenAngleDegrees(object.transform.Rotation()), LossyScale(object).x < 0.0f,
+                sprite->color);
   }
 }
 
@@ -204,11 +215,17 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
   std::vector<TextTexture>& glyphs = glyphs_;
   glyphs.clear();
   const std::string& text = label->text;
+  // A wavy label is set letter by letter (a letter is a character with its UTF-8 continuation).
+  const bool wavy = !label->letterLift.empty();
   if (std::fabs(angle) < 0.01f) {
     std::size_t i = 0;
     while (i < text.size()) {
       std::size_t end = i + 1;
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      if (wavy) {
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+          ++end;
+        }
+      } else if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
         end = text.find_first_of("0123456789", i);
         end = end == std::string::npos ? text.size() : end;
       }
@@ -233,9 +250,12 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
   } else if (label->align == TextAlign::Right) {
     left = at.x - w;
   }
-  for (const TextTexture& g : glyphs) {
+  const float liftScale = std::fabs(scale.y) * box.scale;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const TextTexture& g = glyphs[i];
+    const float lift = wavy && i < label->letterLift.size() ? label->letterLift[i] * liftScale : 0.0f;
     if (g.texture) {
-      DrawTexture(g.texture, {std::round(left), std::round(at.y - h * 0.5f), static_cast<float>(g.width),
+      DrawTexture(g.texture, {std::round(left), std::round(at.y - h * 0.5f - lift), static_cast<float>(g.width),
                               static_cast<float>(g.height)}, angle, false, tint);
     }
     left += static_cast<float>(g.width) - overlap;
@@ -347,14 +367,16 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
     if (OnOverlay(object)) {
       const auto* rect = object.GetComponent<UIRect>();
       overlay_.emplace_back(rect ? rect->layer : 0, &object);
-    } else if (camera && ShownSprite(object)) {
+    } else if (const SpriteRenderer* sprite = camera ? ShownSprite(object) : nullptr) {
       const Vector3 local = camera->WorldToScreenPoint(object.transform.Position());
       if (local.z > 1e-3f) {
-        world_.push_back({&object, local.z});
+        world_.push_back({&object, sprite->sortingOrder, local.z});
       }
     }
   }
-  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+  std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   std::stable_sort(overlay_.begin(), overlay_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   auto firstFront = std::find_if(overlay_.begin(), overlay_.end(), [](const auto& item) { return item.first >= 0; });
   for (auto it = overlay_.begin(); it != firstFront; ++it) {

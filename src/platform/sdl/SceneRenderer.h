@@ -44,6 +44,8 @@ class SceneRenderer {
 
   // Where the camera shows a scene point, in drawable pixels; nothing behind the camera.
   static std::optional<Vector2> Project(const Camera& camera, Vector3 world, const Letterbox& box);
+  // The drawable box a scene picture fills: its centre projected, its size at its own depth.
+  static std::optional<SDL_FRect> WorldRect(const Camera& camera, const GameObject& object, const Letterbox& box);
   // The scene camera (a game scene has one).
   static const Camera* SceneCamera(const Engine& engine);
   // True when the object sits below the screen overlay's root.
@@ -59,6 +61,7 @@ class SceneRenderer {
  private:
   struct WorldItem {
     const GameObject* object;
+    int order;
     float depth;
   };
   void DrawMargins(const Letterbox& box);

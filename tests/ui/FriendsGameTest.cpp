@@ -55,6 +55,20 @@ class FriendsGame : public ::testing::Test {
     return false;
   }
 
+  // The host makes a code, the guest types it and joins; true once both are in the online game.
+  bool Pair(MenuProgram& host, MenuProgram& guest) {
+    host.Press(n::kHost);
+    host.Press(n::kCreateRoom);
+    const std::string code = Text(host, n::kCodeLabel);
+    EXPECT_FALSE(code.empty()) << "the code is shown";
+    EXPECT_TRUE(host.Shown("UI_WaitingForPlayers"));
+    guest.Press(n::kJoin);
+    guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->Type(code);
+    guest.runner.Step();
+    guest.Press(n::kJoinRoom);
+    return StepUntil([&] { return host.Scene() == kOnlineGameScene && guest.Scene() == kOnlineGameScene; });
+  }
+
   template <class T>
   static T& Of(MenuProgram& p) {
     T* found = p.Find<T>();
@@ -75,17 +89,7 @@ class FriendsGame : public ::testing::Test {
 TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsToTheMenu) {
   MenuProgram& host = Device("Ann");
   MenuProgram& guest = Device("Ben");
-  host.Press(n::kHost);
-  host.Press(n::kCreateRoom);
-  const std::string code = Text(host, n::kCodeLabel);
-  ASSERT_FALSE(code.empty()) << "the code is shown";
-  EXPECT_TRUE(host.Shown("UI_WaitingForPlayers"));
-
-  guest.Press(n::kJoin);
-  guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->Type(code);
-  guest.runner.Step();
-  guest.Press(n::kJoinRoom);
-  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kOnlineGameScene && guest.Scene() == kOnlineGameScene; }));
+  ASSERT_TRUE(Pair(host, guest));
   EXPECT_EQ(NetworkManager::Instance(host.engine())->OpponentPlayer.NickName, "Ben");
   EXPECT_EQ(NetworkManager::Instance(guest.engine())->OpponentPlayer.NickName, "Ann");
 
@@ -113,16 +117,8 @@ TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsTo
 TEST_F(FriendsGame, TheServerGoneMidMatchTakesBothBackToTheMenuWithTheConnectionNotice) {
   MenuProgram& host = Device("Ann");
   MenuProgram& guest = Device("Ben");
-  host.Press(n::kHost);
-  host.Press(n::kCreateRoom);
-  const std::string code = Text(host, n::kCodeLabel);
-  guest.Press(n::kJoin);
-  guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->Type(code);
-  guest.runner.Step();
-  guest.Press(n::kJoinRoom);
-  ASSERT_TRUE(StepUntil([&] {
-    return host.Scene() == kOnlineGameScene && guest.Scene() == kOnlineGameScene && Of<MultiplayerHandler>(host).GameReady;
-  }));
+  ASSERT_TRUE(Pair(host, guest));
+  ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameReady; }));
   server.Stop();
   ASSERT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }))
       << "within the peer timeout";

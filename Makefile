@@ -3,7 +3,9 @@
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 JOBS ?= $(shell nproc)
 
-.PHONY: play play-headless test deps configure build clean
+SECONDS ?= 60
+
+.PHONY: play play-headless test deps configure build clean fuzz asan
 
 play: build
 	./tools/play.sh build/$(PRESET)
@@ -22,6 +24,18 @@ configure: deps
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
+
+# Every fuzz target for SECONDS seconds, all in parallel (clang build in build/fuzz).
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	./tools/fuzz.sh build/fuzz $(SECONDS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	./tools/asan-tests.sh build/asan $(JOBS)
 
 clean:
 	rm -rf build

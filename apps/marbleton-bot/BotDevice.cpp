@@ -1,10 +1,14 @@
 #include "BotDevice.h"
 
-#include "HandshakeMatch.h"
+#include "MatchReport.h"
+#include "ai/Autopilot.h"
 #include "engine/UI.h"
-#include "net/EnetMultiplayerClient.h"
+#include "net/EnetClientTransport.h"
+#include "net/RoomClient.h"
+#include "online/MultiplayerHandler.h"
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
+#include "scenes/OnlineScene.h"
 
 namespace mb {
 namespace {
@@ -44,6 +48,46 @@ class BotPilot : public Component {
   bool requested_ = false;
 };
 
+// The player at the rematch panel: once the match is decided and its end has played, asks for
+// another match until the series is complete, then declines and leaves once the opponent has
+// answered (leaving at once could drop what is still on its way to the opponent).
+class BotMatchPilot : public Component {
+ public:
+  BotMatchPilot(BotDevice& device, MultiplayerHandler& match) : device_(device), match_(match) {}
+
+  void Start() override { device_.OnMatchSceneStarted(); }
+
+  void Update() override {
+    if (match_.OpponentHasLeft) device_.OnOpponentLeft();
+    if (!match_.GameDone) return;
+    if (!ended_) {
+      ended_ = true;
+      answerTime_ = Time().time + kThinkSeconds;
+      device_.OnMatchFinished();
+    }
+    if (Time().time < answerTime_) return;
+    const bool more = device_.MatchesPlayed() < device_.Settings().matches;
+    if (!answered_) {
+      answered_ = true;
+      match_.RequestRematch(more);
+    }
+    if (match_.OpponentWishKnown && !match_.RematchRequestOpponent && more) device_.OnOpponentLeft();
+    if (!more && match_.OpponentWishKnown && !left_) {
+      left_ = true;
+      if (NetworkManager* network = device_.Network()) network->Disconnect();
+    }
+  }
+
+ private:
+  static constexpr float kThinkSeconds = 1.0f;
+  BotDevice& device_;
+  MultiplayerHandler& match_;
+  bool ended_ = false;
+  bool answered_ = false;
+  bool left_ = false;
+  float answerTime_ = 0.0f;
+};
+
 template <class T>
 T& Element(GameObject& parent, const char* name) {
   GameObject& object = parent.engine().World().Create(name, &parent);
@@ -69,8 +113,11 @@ void BuildMainMenu(Engine& engine, BotDevice& device) {
 }  // namespace
 
 BotDevice::BotDevice(BotSettings settings, BotEmit emit) : settings_(std::move(settings)), emit_(std::move(emit)) {
-  client_ = std::shared_ptr<IMultiplayerClient>(CreateEnetMultiplayerClient(settings_.host, settings_.port));
+  EnetTransportSettings link;
+  if (settings_.peerTimeoutMs > 0) link.TimeoutMinimumMs = link.TimeoutMaximumMs = settings_.peerTimeoutMs;
+  client_ = std::make_shared<RoomClient>(std::make_unique<EnetClientTransport>(link), settings_.host, settings_.port);
   runner_ = std::make_unique<HeadlessRunner>(settings_.seed);
+  report_ = std::make_unique<MatchReport>(engine(), [this](nlohmann::json line) { Emit(std::move(line)); });
   LendMultiplayerClient(engine(), client_);
   RegisterScenes();
   engine().Scenes().LoadScene(kStartUpScene);
@@ -88,7 +135,14 @@ void BotDevice::RegisterScenes() {
   });
   scenes.RegisterScene(kMainMenuScene, "MainMenu", [this](Engine& e) { BuildMainMenu(e, *this); });
   scenes.RegisterScene(kOnlineGameScene, "OnlineGame", [this](Engine& e) {
-    e.World().Create("GameHandler").AddComponent<HandshakeMatch>(*this);
+    OnlineScene scene = BuildOnlineScene(e);
+    report_->Watch(*scene.board, *scene.match, matchesPlayed_);
+    auto& pilot = e.World().Create("Autopilot").AddComponent<Autopilot>();
+    pilot.gameHandler = scene.board;
+    pilot.matchController = scene.match;
+    pilot.DifficultyFactor = settings_.autopilot;
+    pilot.Press = [this](Vector2 screen) { runner_->input.PressNextFrame(screen); };
+    e.World().Create("BotMatchPilot").AddComponent<BotMatchPilot>(*this, *scene.match);
   });
 }
 
@@ -112,9 +166,10 @@ void BotDevice::OnRoomCreated(const std::string& code) {
   Emit({{"event", "code"}, {"code", code}});
 }
 
-void BotDevice::OnMatchFinished(bool master, const std::string& opponent) {
+void BotDevice::OnMatchFinished() {
+  report_->EndMatch();
   ++matchesPlayed_;
-  Emit({{"event", "handshake"}, {"match", matchesPlayed_}, {"master", master}, {"opponent", opponent}});
+  if (report_->Decided()) ++(*report_->Decided() ? localWins_ : opponentWins_);
 }
 
 void BotDevice::OnOpponentLeft() { opponentLeft_ = true; }

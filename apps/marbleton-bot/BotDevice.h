@@ -17,6 +17,7 @@
 namespace mb {
 
 class IMultiplayerClient;
+class MatchReport;
 class NetworkManager;
 
 struct BotSettings {
@@ -28,6 +29,8 @@ struct BotSettings {
   float autopilot = 0.5f;
   std::string name = "Bot";
   std::uint64_t seed = 0;
+  // Silence after which the server counts as gone (0: the client library's own default).
+  std::uint32_t peerTimeoutMs = 0;
 };
 
 // How a device ended; the values are the program's exit statuses.
@@ -62,6 +65,8 @@ class BotDevice : private OnlineNoticeHooks {
   void SetJoinCode(const std::string& code) { settings_.joinCode = code; }
   const BotSettings& Settings() const { return settings_; }
   int MatchesPlayed() const { return matchesPlayed_; }
+  std::uint64_t Frames() const { return runner_->engine().Time().frameCount; }
+  double GameTime() const { return runner_->engine().Time().time; }
 
   HeadlessRunner& Runner() { return *runner_; }
   Engine& engine() { return runner_->engine(); }
@@ -72,7 +77,9 @@ class BotDevice : private OnlineNoticeHooks {
   void OnRoomCreated(const std::string& code);
   void OnMatchSceneStarted() { everPaired_ = true; }
   bool EverPaired() const { return everPaired_; }
-  void OnMatchFinished(bool master, const std::string& opponent);
+  void OnMatchFinished();
+  int LocalWins() const { return localWins_; }
+  int OpponentWins() const { return opponentWins_; }
   void OnOpponentLeft();
   void Emit(nlohmann::json line);
 
@@ -86,10 +93,13 @@ class BotDevice : private OnlineNoticeHooks {
   BotEmit emit_;
   std::shared_ptr<IMultiplayerClient> client_;
   std::unique_ptr<HeadlessRunner> runner_;
+  std::unique_ptr<MatchReport> report_;
   BotOutcome outcome_ = BotOutcome::Running;
   std::string message_;
   std::optional<std::string> code_;
   int matchesPlayed_ = 0;
+  int localWins_ = 0;
+  int opponentWins_ = 0;
   bool opponentLeft_ = false;
   bool everPaired_ = false;
 };

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "BotDevice.h"
+#include "PairWatch.h"
+#include "sim/SimMatch.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ void RunAll(std::vector<Device>& devices) {
     }
     if (!running) return;
     // The devices wait on each other over the network; a short rest keeps a core free.
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
 }
 
@@ -60,6 +62,10 @@ void RunAll(std::vector<Device>& devices) {
 int main(int argc, char** argv) {
   CLI::App app{"A headless Marbleton online player: hosts a friend room or joins one through the room server, "
                "and reports as JSON Lines."};
+  app.footer(
+      "Exit status: 0 all matches played; 1 usage; 2 server unreachable; 3 the code names no room; "
+      "4 the opponent left before the matches were played; 5 the connection to the server was lost; "
+      "6 the server is full; 7 (--pairs) the two devices of a pair saw different boards.");
   mb::BotSettings settings;
   std::string server = "127.0.0.1:7777";
   std::string join;
@@ -76,6 +82,9 @@ int main(int argc, char** argv) {
   app.add_option("--seed", settings.seed, "seed of this device's random draws")->capture_default_str();
   app.add_option("--pairs", pairs, "run this many host/join pairs in one process")->check(CLI::Range(1, 10000))
       ->excludes(hostFlag);
+  app.add_option("--peer-timeout-ms", settings.peerTimeoutMs,
+                 "silence after which the server counts as gone (0: the client's default of 5 to 10 s)")
+      ->capture_default_str()->check(CLI::Range(0u, 600000u));
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
   CLI11_PARSE(app, argc, argv);
 
@@ -93,10 +102,12 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Device> devices;
+  mb::PairWatch watch;
   auto add = [&](mb::BotSettings s, std::string label, int pair) {
-    auto emit = [label, pair](const nlohmann::json& line) {
+    auto emit = [label, pair, &watch](const nlohmann::json& line) {
       nlohmann::json out = line;
       if (pair >= 0) {
+        watch.See(pair, label == "host", line, mb::PairWatch::Clock::now());
         out["pair"] = pair;
         out["device"] = label;
       }
@@ -120,7 +131,9 @@ int main(int argc, char** argv) {
     add(joiner, "join", p);
   }
 
+  const auto wallStart = std::chrono::steady_clock::now();
   RunAll(devices);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   int status = 0;
   int completed = 0;
@@ -136,7 +149,25 @@ int main(int argc, char** argv) {
     if (status == 0) status = static_cast<int>(failed.Outcome());
   }
   nlohmann::json summary = {{"event", "summary"}, {"devices", devices.size()}, {"completed", completed}};
-  if (pairs == 0) summary["matches"] = devices.front().bot->MatchesPlayed();
+  if (pairs == 0) {
+    const mb::BotDevice& bot = *devices.front().bot;
+    summary["matches"] = bot.MatchesPlayed();
+    summary["local_wins"] = bot.LocalWins();
+    summary["opponent_wins"] = bot.OpponentWins();
+    summary["frames"] = bot.Frames();
+    summary["game_time"] = mb::RoundedDecimals(bot.GameTime(), 4);
+  }
+  summary["wall_time"] = mb::RoundedDecimals(wall, 6);
+  if (pairs > 0) {
+    summary["boards_compared"] = watch.ComparedBoards();
+    summary["boards_disagreeing"] = watch.Disagreements();
+    summary["push_latency_ms"] = watch.LatencySummary();
+    if (watch.Disagreements() > 0) {
+      std::fprintf(stderr, "marbleton-bot: %d settled boards differ between the devices of a pair\n",
+                   watch.Disagreements());
+      if (status == 0) status = 7;
+    }
+  }
   std::cout << summary.dump() << '\n';
   std::cout.flush();
   return status;

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
   app.add_option("--payload-ints", o.PayloadInts, "Length of the int array in each call")->capture_default_str();
   app.add_option("--game-version", o.Version, "Game version the clients present")->capture_default_str();
   app.add_flag("--forward-server", forwardServer, "Run a bare ENet forwarder on --port until interrupted");
+  app.footer("Exit status: 0 when every client connected and joined, 1 when the forwarder cannot bind its port, "
+             "2 when some clients failed to connect or join, 100 or more when the command line is refused.");
   CLI11_PARSE(app, argc, argv);
   mb::load::ParseMode(mode, o.LoadMode);
 

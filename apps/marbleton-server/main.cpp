@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
   app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
+  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port cannot be bound, 2 when --max-ccu "
+             "needs more threads than given, 100 or more when the command line is refused.");
   CLI11_PARSE(app, argc, argv);
   mb::ParseLogLevel(level, config.Level);
   if (config.MaxCcu > config.Threads * mb::kMaxCcuPerHost) {

@@ -8,11 +8,20 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "engine/TextExcerpt.h"
+#include "replay/ScenarioFile.h"
 #include "sim/SimMatch.h"
 
 namespace {
+
+// Exit statuses, also listed in --help.
+constexpr int kExitOk = 0;
+constexpr int kExitWriteFailed = 1;
+constexpr int kExitRefused = 2;
+constexpr const char* kStatusHelp =
+    "Exit status: 0 when every match was played (and the replay file written), 1 when the replay file "
+    "cannot be written, 2 when the command line or the scenario file is refused (one line on stderr says why).";
 
 const char* const kTypeNames[] = {"Diamant", "Coin", "Star", "Banana", "Kirsche", "Orange", "Traube"};
 
@@ -74,29 +83,30 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "seed of the whole run")->capture_default_str();
   app.add_option("--matches", matches, "how many matches to play")->capture_default_str()->check(CLI::Range(1, 1000000));
   app.add_option("--difficulty", difficulty, "the computer opponent's strength (0 to 1)")->capture_default_str()
-      ->check(CLI::Range(0.0f, 10.0f));
+      ->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--autopilot", autopilot, "the local side's strength (0 to 1)")->capture_default_str()
-      ->check(CLI::Range(0.0f, 10.0f));
+      ->check(CLI::Range(0.0f, 1.0f));
   app.add_flag("--dummy", dummy, "play against an invented online opponent instead of a chosen difficulty");
   app.add_option("--replay-out", replayOut, "write the (last) match played as a scenario file that replays it");
   app.add_option("--scenario", scenarioFile, "play the match this scenario file fixes instead of drawing one");
   app.add_option("--format", format, "json (one JSON object per line) or text (readable)")->capture_default_str()
       ->check(CLI::IsMember({"json", "text"}));
-  CLI11_PARSE(app, argc, argv);
+  app.footer(kStatusHelp);
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "marbleton-sim: " + mb::Excerpt(e.what(), 200) + " (see --help)\n";
+  });
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitRefused;  // --help is a success
+  }
 
   std::optional<mb::Scenario> scenario;
   if (!scenarioFile.empty()) {
-    std::ifstream in(scenarioFile);
-    if (!in) {
-      std::fprintf(stderr, "marbleton-sim: cannot read scenario file %s\n", scenarioFile.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = mb::ParseScenario(text.str());
+    auto parsed = mb::LoadScenarioFile(scenarioFile);
     if (auto* error = std::get_if<mb::ScenarioError>(&parsed)) {
-      std::fprintf(stderr, "marbleton-sim: %s: %s\n", scenarioFile.c_str(), error->message.c_str());
-      return 2;
+      std::fprintf(stderr, "marbleton-sim: %s\n", error->message.c_str());
+      return kExitRefused;
     }
     scenario = std::get<mb::Scenario>(parsed);
     matches = 1;
@@ -142,9 +152,9 @@ int main(int argc, char** argv) {
     std::ofstream out(replayOut, std::ios::trunc);
     out << mb::WriteScenario(lastRecord);
     if (!out) {
-      std::fprintf(stderr, "marbleton-sim: cannot write replay file %s\n", replayOut.c_str());
-      return 1;
+      std::fprintf(stderr, "marbleton-sim: cannot write replay file %s\n", mb::Excerpt(replayOut, 200).c_str());
+      return kExitWriteFailed;
     }
   }
-  return 0;
+  return kExitOk;
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "LoadGen.h"
+#include "ProcessUse.h"
 #include "ServerProcess.h"
 #include "net/EnetClientTransport.h"
 #include "net/Protocol.h"
@@ -47,30 +48,6 @@ void Report(benchmark::State& state, const load::Report& r) {
   state.counters["p99_us"] = static_cast<double>(r.P99Us);
   state.counters["max_us"] = static_cast<double>(r.MaxUs);
   state.counters["failed"] = r.Failed;
-}
-
-struct ProcessUse {
-  double CpuSeconds = 0;
-  double RssMb = 0;
-};
-
-ProcessUse Use(pid_t pid) {
-  ProcessUse use;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // Fields after the command name, which is in parentheses and may hold spaces.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string skip;
-  for (int i = 3; i < 14; ++i) fields >> skip;
-  long utime = 0, stime = 0;
-  fields >> utime >> stime;
-  use.CpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) use.RssMb = std::stod(line.substr(6)) / 1024.0;
-  }
-  return use;
 }
 
 // The relay and a bare ENet forwarder, one host thread each, with the same clients, pairs,

@@ -12,4 +12,17 @@ constexpr Vector3 GetQuadraticCoordinates(float t, Vector3 p0, Vector3 c0, Vecto
   return p0 * (u * u) + c0 * (2.0f * t * u) + p1 * (t * t);
 }
 
+// How far a flight has come, as the curve parameter; a flight of no length is at its end.
+constexpr float FlightProgress(float effectTime, float effectLength) {
+  return effectLength > 0.0f ? effectTime / effectLength : 1.0f;
+}
+
+// The advancing form every flight shares: the interval is added to effectTime first, then the
+// curve is evaluated at the new progress (unclamped).
+constexpr Vector3 AdvanceAlongCurve(float& effectTime, float effectLength, float interval, Vector3 p0,
+                                    Vector3 c0, Vector3 p1) {
+  effectTime += interval;
+  return GetQuadraticCoordinates(FlightProgress(effectTime, effectLength), p0, c0, p1);
+}
+
 }  // namespace mb

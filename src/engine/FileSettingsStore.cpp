@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/BoundedFile.h"
+#include "engine/TextExcerpt.h"
 
 namespace mb {
 
@@ -69,10 +70,43 @@ std::string Timestamp() {
   return text;
 }
 
+std::string Shown(const SettingValue& value) {
+  if (const int* i = std::get_if<int>(&value)) {
+    return std::to_string(*i);
+  }
+  if (const float* f = std::get_if<float>(&value)) {
+    return std::isfinite(*f) ? json(static_cast<double>(*f)).dump() : NonFiniteName(*f);
+  }
+  return QuotedExcerpt(std::get<std::string>(value));
+}
+
+// Sections are read in the file's sorted order (floats, ints, strings): the later one wins.
+void Keep(DecodedSettings& out, const std::string& key, SettingValue value, const std::string& where) {
+  auto [it, added] = out.Values.try_emplace(key, value);
+  if (!added) {
+    out.Warnings.push_back("key " + QuotedExcerpt(key) + " is in more than one section; " + where +
+                           " is kept, the value " + Shown(it->second) + " of the other is dropped");
+    it->second = std::move(value);
+  }
+}
+
+float ToFloat(double value, const std::string& where, DecodedSettings& out) {
+  if (std::fabs(value) <= std::numeric_limits<float>::max()) {
+    return static_cast<float>(value);
+  }
+  out.Warnings.push_back(where + " is beyond the range of a float and reads as " + (value > 0 ? "inf" : "-inf"));
+  return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+}
+
 }  // namespace
 
 DecodedSettings DecodeSettings(const std::string& text) {
   DecodedSettings out;
+  // The parser stops at a NUL byte and would ignore what follows it.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    out.Error = "a NUL byte at offset " + std::to_string(nul);
+    return out;
+  }
   const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
     out.Error = "not valid JSON";
@@ -91,7 +125,7 @@ DecodedSettings DecodeSettings(const std::string& text) {
       return out;
     }
     for (const auto& [key, value] : entries.items()) {
-      const std::string where = section + "." + key;
+      const std::string where = section + "." + QuotedExcerpt(key);
       if (section == "ints") {
         if (!value.is_number_integer()) {
           out.Error = where + " is not an integer";
@@ -107,22 +141,22 @@ DecodedSettings DecodeSettings(const std::string& text) {
           out.Error = where + " is out of range";
           return out;
         }
-        out.Values[key] = static_cast<int>(wide);
+        Keep(out, key, static_cast<int>(wide), where);
       } else if (section == "floats") {
         float f = 0.0f;
         if (value.is_number()) {
-          f = static_cast<float>(value.get<double>());
+          f = ToFloat(value.get<double>(), where, out);
         } else if (!value.is_string() || !NonFiniteValue(value.get<std::string>(), f)) {
           out.Error = where + " is not a number";
           return out;
         }
-        out.Values[key] = f;
+        Keep(out, key, f, where);
       } else {
         if (!value.is_string()) {
           out.Error = where + " is not a string";
           return out;
         }
-        out.Values[key] = value.get<std::string>();
+        Keep(out, key, value.get<std::string>(), where);
       }
     }
   }
@@ -187,17 +221,18 @@ void FileSettingsStore::Load() {
     SetAside("it is not a readable file");
     return;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) {
-    SetAside("it could not be read");
+  const FileText read = ReadBoundedFile(file.string(), kMaxFileBytes);
+  if (!read.error.empty()) {
+    SetAside(read.error);
     return;
   }
-  DecodedSettings decoded = DecodeSettings(text.str());
+  DecodedSettings decoded = DecodeSettings(read.text);
   if (!decoded.Error.empty()) {
     SetAside(decoded.Error);
     return;
+  }
+  for (const std::string& warning : decoded.Warnings) {
+    Report(LogType::Warning, "Settings file " + file.string() + ": " + warning);
   }
   values_ = std::move(decoded.Values);
 }
@@ -244,15 +279,30 @@ void FileSettingsStore::DeleteAll() {
 
 void FileSettingsStore::Save() { Write(); }
 
+std::filesystem::path FileSettingsStore::WrittenFile() const {
+  // Followed link by link, so that a link to a file not made yet still names where it goes.
+  std::filesystem::path path = File();
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) {
+      break;
+    }
+    path = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
+  }
+  return path;
+}
+
 bool FileSettingsStore::Write() {
   if (readOnly_) {
     return false;
   }
-  const std::filesystem::path file = File();
+  const std::filesystem::path file = WrittenFile();
+  const std::filesystem::path folder = file.parent_path();
   const std::filesystem::path temporary = file.string() + ".tmp";
   std::string failure;
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  std::filesystem::create_directories(folder, ec);
   if (ec) {
     failure = "cannot create the folder: " + ec.message();
   } else {
@@ -284,7 +334,7 @@ bool FileSettingsStore::Write() {
     return false;
   }
   // The rename itself becomes durable once the folder is synced.
-  if (const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }

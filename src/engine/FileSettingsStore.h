@@ -2,7 +2,7 @@
 // The settings store kept in one file, settings.json, in the player's config folder. Every
 // change is written through at once and atomically (a temporary file in the same folder, synced,
 // then renamed over the old one), so a crash leaves either the old or the new file, never half of
-// one. A file that cannot be read or decoded is set aside under a new name and the game starts
+// one. When settings.json is a symlink, its target is the file read and replaced. A file that cannot be read or decoded is set aside under a new name and the game starts
 // from defaults; a failed write is logged and the values stay in memory.
 
 #include <filesystem>
@@ -15,10 +15,14 @@
 
 namespace mb {
 
-// The file's text form: {"ints": {...}, "floats": {...}, "strings": {...}}.
+// The file's text form: {"ints": {...}, "floats": {...}, "strings": {...}}. A key found in more
+// than one section keeps the value of the section the game writes last (the sections go in the
+// order floats, ints, strings), and a warning names the value dropped. A float beyond a float's range reads as infinity, with a
+// warning. A NUL byte anywhere but escaped inside a string makes the file unusable.
 struct DecodedSettings {
   std::map<std::string, SettingValue> Values;
-  std::string Error;  // empty when the text was a valid settings file
+  std::string Error;                  // empty when the text was a valid settings file
+  std::vector<std::string> Warnings;  // what was read in a way the file's author may not expect
 };
 DecodedSettings DecodeSettings(const std::string& text);
 std::string EncodeSettings(const std::map<std::string, SettingValue>& values);
@@ -26,6 +30,8 @@ std::string EncodeSettings(const std::map<std::string, SettingValue>& values);
 class FileSettingsStore : public MemorySettingsStore {
  public:
   static constexpr const char* kFileName = "settings.json";
+  // A few kilobytes in practice; a larger file is set aside unread.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
   // $XDG_CONFIG_HOME/marbleton when that is an absolute path, else ~/.config/marbleton.
   static std::filesystem::path DefaultFolder();
@@ -56,6 +62,8 @@ class FileSettingsStore : public MemorySettingsStore {
   void SetAside(const std::string& reason);
   bool Write();
   void Report(LogType type, const std::string& message);
+  // The file written: settings.json, or where it links to.
+  std::filesystem::path WrittenFile() const;
 
   std::filesystem::path folder_;
   std::filesystem::path setAside_;

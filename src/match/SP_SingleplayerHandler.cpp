@@ -4,6 +4,7 @@
 #include "board/ComputerOpponent.h"
 #include "board/MatchListener.h"
 #include "board/GameHandler.h"
+#include "common/DistinctName.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "events/SoundHandler.h"
@@ -43,14 +44,14 @@ void SP_SingleplayerHandler::Start() {
       DifficultySelectionUI->SetActive(false);
     }
     const DummyClient& client = SP_DummyClients::GetRandomClient(sp_DummyClients->DummyClients, Random());
-    Show(RemotePlayerName, client.Name);
+    Players[1] = DistinctName(client.Name, {Players[0]});  // turns go by name
+    Show(RemotePlayerName, Players[1]);
     if (gameHandler) {
       Show(gameHandler->RemoteLevelText, std::to_string(client.Level));
     }
     if (sp_AITurn) {
       sp_AITurn->SetDifficultyFactor(client.DifficultyFactor);
     }
-    Players[1] = client.Name;
     const bool localStarts = Random().Range(0.0f, 100.0f) <= 50.0f;
     SetTurn(OpponentStarts.value_or(!localStarts) ? Players[1] : Players[0]);
     GameReady = true;
@@ -59,7 +60,7 @@ void SP_SingleplayerHandler::Start() {
   if (DifficultySelectionUI) {
     DifficultySelectionUI->SetActive(true);
   }
-  Players[1] = "JohnDoe";
+  Players[1] = DistinctName("JohnDoe", {Players[0]});  // turns go by name
   Show(RemotePlayerName, Players[1]);
 }
 

@@ -90,7 +90,7 @@ DecodedMatchCall DecodeRefill(ArgReader& in) {
     in.Fail("fillRows", "holds " + std::to_string(rows.size()) + " entries, not 5");
   }
   for (std::size_t i = 0; i < rows.size() && i < call.rows.size(); ++i) {
-    call.rows[i] = in.InRange("fillRows", rows[i], 0, kBoardColumns);
+    call.rows[i] = in.InRange("fillRows", rows[i], 0, kBoardSize);
   }
   call.types = in.BlockTypes("fieldCubeTypeList", -1);
   const int cells = std::accumulate(call.rows.begin(), call.rows.end(), 0);
@@ -125,7 +125,7 @@ const std::vector<Decoder>& Decoders() {
   static const std::vector<Decoder> decoders = {
       [](ArgReader& in) { return in.Finish(OpponentSceneLoadIsDoneCall{in.Bool("isDone")}); },
       [](ArgReader& in) { return in.Finish(SetRemoteLevelCall{in.Int("level")}); },
-      [](ArgReader& in) { return in.Finish(BuildFieldCall{in.BlockTypes("blocks", kBoardCells)}); },
+      [](ArgReader& in) { return in.Finish(BuildFieldCall{in.BlockTypes("blocks", kCellCount)}); },
       DecodePreview,
       [](ArgReader& in) {
         const int type = in.BlockType("type");

@@ -9,15 +9,14 @@
 #include <variant>
 #include <vector>
 
+#include "board/BoardGeometry.h"
+#include "board/BoardState.h"
+#include "board/FieldObjectTypes.h"
 #include "net/CallArgs.h"
 
 namespace mb {
 
-inline constexpr int kBoardCells = 25;
-inline constexpr int kBoardColumns = 5;
 inline constexpr int kPreviewLength = 3;
-inline constexpr int kSlotCount = 15;
-inline constexpr int kBlockTypeCount = 7;
 inline constexpr int kChatMessageCount = 12;
 
 // Who a call goes to: the opponent's handle, or every other player of the room (with at most
@@ -57,7 +56,7 @@ struct UpdateTurnDoneCall {
   int userID = 0;  // the sender's actor number; receivers do not use it
 };
 struct RefillFieldCall {
-  std::array<int, kBoardColumns> rows{};  // cells to fill per column
+  std::array<int, kBoardSize> rows{};  // cells to fill per column
   std::vector<int> types;                 // one code per cell, in fill order
 };
 struct HandleRematchRequestCall {

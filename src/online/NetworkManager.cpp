@@ -1,7 +1,6 @@
 #include "online/NetworkManager.h"
 
-#include <algorithm>
-
+#include "common/DistinctName.h"
 #include "engine/Engine.h"
 #include "online/MultiplayerTandemUI.h"
 
@@ -35,17 +34,6 @@ NetworkManager* NetworkManager::Instance(Engine& engine) {
 
 std::string NetworkManager::DrawFriendCode(RandomSource& random) {
   return std::to_string(random.RangeExclusive(0, 999999));
-}
-
-std::string DistinctNickname(const std::string& name, const std::vector<std::string>& taken) {
-  auto isTaken = [&](const std::string& candidate) {
-    return std::find(taken.begin(), taken.end(), candidate) != taken.end();
-  };
-  std::string candidate = name;
-  for (int n = 2; isTaken(candidate); ++n) {
-    candidate = (name.empty() ? std::string("Player") : name) + " " + std::to_string(n);
-  }
-  return candidate;
 }
 
 void NetworkManager::Awake() {
@@ -115,12 +103,7 @@ void NetworkManager::CreateFriendsGame(const std::string& friendsgamename) {
   Request({true, friendsgamename});
 }
 
-void NetworkManager::CreateRoom() {
-  Log().Info("CreateRoom");
-  creatingFriendsGame_ = true;
-  redrawnCodes_ = 0;
-  Request({true, DrawFriendCode(Random())});
-}
+void NetworkManager::CreateRoom() { CreateFriendsGame(DrawFriendCode(Random())); }
 
 void NetworkManager::JoinRoom(const std::string& roomname) {
   Log().Info("Trying to join room " + roomname);
@@ -223,10 +206,10 @@ void NetworkManager::OnDisconnected(DisconnectCause cause) {
 void NetworkManager::OnCreateRoomFailed(NetError code, const std::string& /*message*/) {
   // A friend code someone already uses: draw another rather than wait on a room that never was.
   if (code != NetError::RoomExists || !creatingFriendsGame_ || ++redrawnCodes_ > kFriendCodeAttempts) return;
-  const std::string code2 = DrawFriendCode(Random());
+  const std::string freshCode = DrawFriendCode(Random());
   Log().Info("CreateRoom");
-  if (multiplayerTandemUI) multiplayerTandemUI->UI_FriendCode_Set(code2);
-  Request({true, code2});
+  if (multiplayerTandemUI) multiplayerTandemUI->UI_FriendCode_Set(freshCode);
+  Request({true, freshCode});
 }
 
 void NetworkManager::OnJoinedRoom() {
@@ -239,7 +222,7 @@ void NetworkManager::OnJoinedRoom() {
   // devices show the same two different names.
   std::vector<std::string> taken;
   for (const PlayerHandle& other : client_->OtherPlayers()) taken.push_back(other.NickName);
-  client_->SetNickName(DistinctNickname(localPlayerName, taken));
+  client_->SetNickName(DistinctName(localPlayerName, taken));
 }
 
 void NetworkManager::OnJoinRoomFailed(NetError /*code*/, const std::string& /*message*/) {

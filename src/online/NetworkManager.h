@@ -138,7 +138,4 @@ class NetworkManager : public Component, private IMultiplayerListener {
   bool inRoom_ = false;
 };
 
-// name, or name with " 2", " 3" ... when a player of the room already carries it.
-std::string DistinctNickname(const std::string& name, const std::vector<std::string>& taken);
-
 }  // namespace mb

@@ -1,16 +1,23 @@
 #include "replay/Scenario.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "board/BoardGeometry.h"
 #include "board/BoardState.h"
 #include "board/FieldObjectTypes.h"
+#include "engine/TextExcerpt.h"
+#include "replay/JsonInput.h"
 
 namespace mb {
 
 namespace {
 
 using nlohmann::json;
+
+// The format nests three deep (the timing pairs); a little room for later fields.
+constexpr int kMaxScenarioDepth = 8;
+constexpr long long kMaxTimingFrames = 1000000;
 
 struct Fail {
   std::string message;
@@ -29,11 +36,12 @@ std::vector<int> IntArray(const json& doc, const char* field, std::optional<std:
   out.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     const json& v = value[i];
-    if (!v.is_number_integer() || v.get<long long>() < low || v.get<long long>() > high) {
+    const auto code = WholeNumberIn(v, low, high);
+    if (!code) {
       throw Fail{std::string("\"") + field + "\"[" + std::to_string(i) + "] must be a whole number from " +
-                 std::to_string(low) + " to " + std::to_string(high) + ", not " + v.dump()};
+                 std::to_string(low) + " to " + std::to_string(high) + ", not " + ShownValue(v)};
     }
-    out.push_back(v.get<int>());
+    out.push_back(static_cast<int>(*code));
   }
   return out;
 }
@@ -63,21 +71,23 @@ Scenario Parse(const json& doc) {
   if (doc.contains("first")) {
     const json& first = doc["first"];
     if (!first.is_string() || (first != "local" && first != "opponent")) {
-      throw Fail{"\"first\" must be \"local\" or \"opponent\", not " + first.dump()};
+      throw Fail{"\"first\" must be \"local\" or \"opponent\", not " + ShownValue(first)};
     }
     s.opponentFirst = first == "opponent";
   }
   if (doc.contains("multiplier")) {
     const json& m = doc["multiplier"];
-    if (!m.is_number() || m.get<double>() <= 0.0 || m.get<double>() > 1000.0) {
-      throw Fail{"\"multiplier\" must be a number above 0 and at most 1000, not " + m.dump()};
+    const double asked = m.is_number() ? m.get<double>() : 0.0;
+    // Checked also as the float it is played as: 1e-50 is above 0 only as a double.
+    if (!(asked > 0.0 && asked <= 1000.0) || !std::isnormal(static_cast<float>(asked))) {
+      throw Fail{"\"multiplier\" must be a number above 0 and at most 1000, not " + ShownValue(m)};
     }
-    s.multiplier = m.get<float>();
+    s.multiplier = static_cast<float>(asked);
   }
   if (doc.contains("seed")) {
     const json& seed = doc["seed"];
     if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<long long>() >= 0)) {
-      throw Fail{"\"seed\" must be a whole number of at least 0, not " + seed.dump()};
+      throw Fail{"\"seed\" must be a whole number of at least 0, not " + ShownValue(seed)};
     }
     s.seed = seed.get<std::uint64_t>();
   }
@@ -87,16 +97,18 @@ Scenario Parse(const json& doc) {
     }
     s.dummy = doc["dummy"].get<bool>();
   }
-  if (doc.contains("timing")) {
+  // An empty list is what a scenario without timing is written with.
+  if (doc.contains("timing") && !(doc["timing"].is_array() && doc["timing"].empty())) {
     const json& timing = doc["timing"];
     if (!timing.is_array() || timing.size() != s.turns.size()) {
       throw Fail{"\"timing\" must be an array with one [select, push] pair per turn"};
     }
     for (std::size_t i = 0; i < timing.size(); ++i) {
       const json& pair = timing[i];
-      auto frames = [](const json& v) { return v.is_number_integer() && v.get<long long>() >= -1 && v.get<long long>() <= 1000000; };
+      auto frames = [](const json& v) { return WholeNumberIn(v, -1, kMaxTimingFrames).has_value(); };
       if (!pair.is_array() || pair.size() != 2 || !frames(pair[0]) || !frames(pair[1])) {
-        throw Fail{"\"timing\"[" + std::to_string(i) + "] must be [select, push] frame counts, -1 or more"};
+        throw Fail{"\"timing\"[" + std::to_string(i) + "] must be [select, push] frame counts from -1 to " +
+                   std::to_string(kMaxTimingFrames)};
       }
       s.timing.push_back({pair[0].get<int>(), pair[1].get<int>()});
     }
@@ -107,18 +119,16 @@ Scenario Parse(const json& doc) {
 }  // namespace
 
 std::variant<Scenario, ScenarioError> ParseScenario(const std::string& text) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return ScenarioError{std::string("not valid JSON: ") + e.what()};
+  ParsedJson parsed = ParseJsonInput(text, kMaxScenarioDepth);
+  if (!parsed.error.empty()) {
+    return ScenarioError{parsed.error};
   }
   try {
-    return Parse(doc);
+    return Parse(parsed.doc);
   } catch (const Fail& f) {
     return ScenarioError{f.message};
   } catch (const json::exception& e) {
-    return ScenarioError{e.what()};
+    return ScenarioError{Excerpt(e.what(), 160)};
   }
 }
 

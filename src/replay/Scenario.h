@@ -12,7 +12,8 @@
 //   "seed":       the seed of the match's remaining chance draws (default 0)
 //   "dummy":      true for a match against an invented opponent
 //   "timing":     per turn [select, push]: frames after the turn timer started at which the
-//                 slot is shown and pushed; -1 for no selection, or for a push at time-out
+//                 slot is shown and pushed; -1 for no selection, or for a push at time-out;
+//                 an empty list when the turns carry no timing
 
 #include <array>
 #include <cstdint>

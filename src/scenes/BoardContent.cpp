@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
+#include "effects/EffectContent.h"
 #include "effects/ParticleEffectHandler.h"
 #include "engine/Engine.h"
 
@@ -35,6 +36,7 @@ Prefab RemoveEffectPrefab() {
                   object.AddComponent<SpriteRenderer>().sprite = Sprite{"Effect/Remove"};
                   object.AddComponent<ParticleEffectHandler>().SetDestroyDelay(
                       kRemoveEffectLifetime - ParticleEffectHandler::kFinalDelay);
+                  AddSmokePuff(object);
                 }};
 }
 

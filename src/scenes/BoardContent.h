@@ -15,7 +15,8 @@ class Engine;
 // A block: tagged "fruit", a unit cube in the "fruit" collision group, a kinematic body, a
 // picture, and the block record of the variant. Its type is set by the creator.
 Prefab BlockPrefab(GameVariant variant);
-// The short flash left where a block vanishes. It ends itself after kRemoveEffectLifetime.
+// The short flash and smoke puff left where a block vanishes. The flash ends itself after
+// kRemoveEffectLifetime; its smoke particles end themselves sooner.
 Prefab RemoveEffectPrefab();
 // As long as a cleared run asks of its flash; the board ends the flashes it makes sooner or
 // at the same time.

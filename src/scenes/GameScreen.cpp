@@ -5,6 +5,7 @@
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
 #include "effects/EffectContent.h"
+#include "effects/SceneryContent.h"
 #include "effects/UIElementShake.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -134,7 +135,9 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
 
   GameObject& canvas = world.Create("Canvas");
   canvas.AddComponent<UICanvas>();
-  BuildBoardLook(engine, canvas, board, match);
+  SlotCues& cues = BuildBoardLook(engine, canvas, board, match);
+  AddSelectionPulse(*cues.SelectionRing, variant, match);
+  BuildScenery(engine, canvas);
   events.RootUICanvas = &canvas;
   events.MainCamera = camera;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The screen side of a game scene, alike online and in single player: the overlay with the
-// banners, the point token and charge glow templates, both players' name plates with their
-// score, name and level labels, the turn arrows, the lead indicator and both characters.
+// banners, the point token and charge glow templates, the selection marker, the scenery behind
+// the board, both players' name plates with their score, name and level labels, the turn
+// arrows, the lead indicator and both characters.
 
 #include "common/Variant.h"
 

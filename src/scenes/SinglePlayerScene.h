@@ -3,11 +3,10 @@
 // that carries the board driver and its companions, the screen side (labels, banners, arrows,
 // the lead indicator, the characters) and the templates the match draws from.
 
-#include "engine/Engine.h"
+#include "scenes/MatchScene.h"
 
 namespace mb {
 
-class Camera;
 class SP_AITurn;
 class SP_ConditionHandler;
 class SP_DummyClients;
@@ -20,19 +19,10 @@ class SP_UI_InGame;
 class SP_UI_XpHandler;
 class UIText;
 
-struct SinglePlayerScene {
-  GameObject* handler = nullptr;
-  SP_GameHandler* board = nullptr;
-  SP_SingleplayerHandler* match = nullptr;
-  SP_GameEventHandler* events = nullptr;
-  SP_PointHandler* points = nullptr;
-  SP_ConditionHandler* condition = nullptr;
-  SP_SoundHandler* sound = nullptr;
+struct SinglePlayerScene : MatchScene<SP_GameHandler, SP_SingleplayerHandler, SP_GameEventHandler, SP_PointHandler,
+                                      SP_ConditionHandler, SP_SoundHandler, SP_UI_InGame, SP_UI_XpHandler> {
   SP_AITurn* ai = nullptr;
   SP_DummyClients* dummyClients = nullptr;
-  SP_UI_InGame* menu = nullptr;
-  SP_UI_XpHandler* xp = nullptr;
-  Camera* camera = nullptr;
   UIText* localName = nullptr;
   UIText* aiName = nullptr;
   UIText* turnTime = nullptr;

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "engine/FileSettingsStore.h"
 #include "support/TempFolder.h"
 
@@ -129,7 +131,7 @@ TEST(FileSettingsFolder, FollowsXdgConfigHome) {
 // Files that must be set aside whole: the game starts from defaults and the bytes are kept.
 struct CorruptCase {
   const char* name;
-  const char* text;
+  std::string text;
 };
 void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
 
@@ -164,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"IntAsFraction", "{\"ints\": {\"Level\": 2.5}}"},
                       CorruptCase{"IntTooLarge", "{\"ints\": {\"Level\": 99999999999}}"},
                       CorruptCase{"FloatNull", "{\"floats\": {\"XP\": null}}"},
-                      CorruptCase{"StringAsNumber", "{\"strings\": {\"MBT2_PlayerName\": 7}}"}),
+                      CorruptCase{"StringAsNumber", "{\"strings\": {\"MBT2_PlayerName\": 7}}"},
+                      CorruptCase{"TextAfterANulByte", std::string("{\"ints\": {}}\0{\"ints\": {\"Level\": 9}}", 32)},
+                      CorruptCase{"NulByteInAKey", std::string("{\"ints\": {\"Le\0vel\": 9}}", 22)},
+                      CorruptCase{"LargerThanTheLimit", std::string(FileSettingsStore::kMaxFileBytes, ' ') + "{}"}),
     [](const ::testing::TestParamInfo<CorruptCase>& c) { return std::string(c.param.name); });
 
 TEST_F(FileSettingsStoreTest, AFileThatCannotBeReadIsSetAside) {
@@ -176,6 +181,17 @@ TEST_F(FileSettingsStoreTest, AFileThatCannotBeReadIsSetAside) {
   store.SetString("MBT2_PlayerName", "Bo");
   EXPECT_FALSE(store.WriteFailed());
   EXPECT_EQ(FileSettingsStore(Folder()).GetString("MBT2_PlayerName"), "Bo");
+}
+
+TEST_F(FileSettingsStoreTest, AFifoIsSetAsideWithoutWaitingForAWriter) {
+  fs::create_directories(Folder());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  FileSettingsStore store(Folder());
+  LogCapture capture(store);
+  EXPECT_EQ(capture.Count(LogType::Warning), 1);
+  EXPECT_EQ(fs::status(store.SetAsidePath()).type(), fs::file_type::fifo);
+  store.SetInt("Level", 2);
+  EXPECT_EQ(FileSettingsStore(Folder()).GetInt("Level"), 2);
 }
 
 TEST_F(FileSettingsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
@@ -200,6 +216,75 @@ TEST_F(FileSettingsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
   EXPECT_EQ(again.GetInt("Marbleton_BGMKey", 1), 0);
   EXPECT_EQ(again.GetFloat("XP"), 12.5f);
   EXPECT_EQ(again.GetString("MBT2_PlayerName"), "Cy");
+}
+
+// Files read whole but not as written: one warning says how, and what was read stays.
+struct WarnedCase {
+  const char* name;
+  std::string text;
+  const char* key;
+  SettingValue expected;
+  const char* mentions;  // the warning names this
+};
+void PrintTo(const WarnedCase& c, std::ostream* out) { *out << c.name; }
+
+class WarnedSettingsFile : public FileSettingsStoreTest, public ::testing::WithParamInterface<WarnedCase> {};
+
+TEST_P(WarnedSettingsFile, IsReadWithOneWarningAndKeepsWhatWasRead) {
+  WriteText(File(), GetParam().text);
+  FileSettingsStore store(Folder());
+  LogCapture capture(store);
+
+  EXPECT_TRUE(store.SetAsidePath().empty());
+  ASSERT_TRUE(store.HasKey(GetParam().key));
+  EXPECT_EQ(store.Values().at(GetParam().key), GetParam().expected);
+  ASSERT_EQ(capture.Count(LogType::Warning), 1);
+  EXPECT_NE(capture.lines[0].second.find(GetParam().mentions), std::string::npos) << capture.lines[0].second;
+
+  store.SetInt("Marbleton_SFXKey", 1);
+  FileSettingsStore again(Folder());
+  LogCapture quiet(again);
+  EXPECT_EQ(again.Values().at(GetParam().key), GetParam().expected) << "the next write keeps the value read";
+  EXPECT_EQ(quiet.Count(LogType::Warning), 0) << ReadText(File());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WarnedSettingsFile,
+    ::testing::Values(
+        WarnedCase{"SameKeyAsIntAndString", R"({"ints": {"Level": 3}, "strings": {"Level": "three"}})", "Level",
+                   SettingValue(std::string("three")), "dropped"},
+        WarnedCase{"SameKeyAsFloatAndInt", R"({"ints": {"Level": 3}, "floats": {"Level": 2.5}})", "Level",
+                   SettingValue(3), "2.5"},
+        WarnedCase{"FloatBeyondAFloat", R"({"floats": {"XP": 1e300}})", "XP",
+                   SettingValue(std::numeric_limits<float>::infinity()), "beyond the range of a float"},
+        WarnedCase{"NegativeFloatBeyondAFloat", R"({"floats": {"XP": -1e39}})", "XP",
+                   SettingValue(-std::numeric_limits<float>::infinity()), "-inf"},
+        WarnedCase{"EscapedNulInAString", R"({"strings": {"MBT2_PlayerName": "A\u0000B"}, "floats": {"MBT2_PlayerName": 1}})",
+                   "MBT2_PlayerName", SettingValue(std::string("A\0B", 3)), "MBT2_PlayerName"}),
+    [](const ::testing::TestParamInfo<WarnedCase>& c) { return std::string(c.param.name); });
+
+TEST_F(FileSettingsStoreTest, ASymlinkedFileIsFollowedAndItsTargetReplaced) {
+  // The link as dotfile managers make it: relative, into another folder; and one to a file that
+  // does not exist yet.
+  for (const bool targetExists : {true, false}) {
+    const fs::path real = temp.Path() / "dotfiles" / (targetExists ? "settings.json" : "later.json");
+    fs::create_directories(real.parent_path());
+    if (targetExists) {
+      WriteText(real, R"({"ints": {"Level": 4}})");
+    }
+    fs::create_directories(Folder());
+    fs::remove(File());
+    fs::create_symlink(fs::relative(real, Folder()), File());
+
+    FileSettingsStore store(Folder());
+    EXPECT_EQ(store.GetInt("Level"), targetExists ? 4 : 0);
+    store.SetInt("Marbleton_SFXKey", 1);
+    EXPECT_FALSE(store.WriteFailed());
+    EXPECT_TRUE(fs::is_symlink(File())) << "the link stays a link";
+    EXPECT_EQ(FileSettingsStore(Folder()).GetInt("Marbleton_SFXKey"), 1);
+    EXPECT_NE(ReadText(real).find("Marbleton_SFXKey"), std::string::npos) << "the target holds the change";
+    EXPECT_EQ(FilesIn(real.parent_path()).size(), targetExists ? 1u : 2u) << "no temporary file is left behind";
+  }
 }
 
 TEST(SettingsCodec, KeepsAKeyInOneKindAndIgnoresUnknownSections) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "BotProcess.h"
@@ -44,21 +46,48 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
   return n;
 }
 
-TEST_F(BotProgram, HostAndJoinerPlayTheirMatchesAndBothExitCleanly) {
+std::vector<nlohmann::json> Events(const std::vector<std::string>& lines, const std::string& event) {
+  std::vector<nlohmann::json> out;
+  for (const auto& l : lines) {
+    auto j = nlohmann::json::parse(l);
+    if (j["event"] == event) out.push_back(j);
+  }
+  return out;
+}
+
+TEST_F(BotProgram, HostAndJoinerPlayTheirMatchesOnTheSameBoardsAndBothExitCleanly) {
   StartPair(2);
-  EXPECT_EQ(joiner->Wait(seconds(30)), 0) << joiner->Errors();
-  EXPECT_EQ(host->Wait(seconds(30)), 0) << host->Errors();
-  EXPECT_EQ(Count(host->Lines(), "\"event\":\"handshake\""), 2);
-  EXPECT_EQ(Count(joiner->Lines(), "\"event\":\"handshake\""), 2);
-  // Same stored name on both sides: the joiner plays under a distinct one.
-  EXPECT_EQ(Count(host->Lines(), "\"opponent\":\"JohnDoe 2\""), 2);
-  EXPECT_EQ(Count(joiner->Lines(), "\"opponent\":\"JohnDoe\""), 2);
-  EXPECT_NE(host->Lines().back().find("\"event\":\"summary\""), std::string::npos);
+  EXPECT_EQ(joiner->Wait(seconds(120)), 0) << joiner->Errors();
+  EXPECT_EQ(host->Wait(seconds(120)), 0) << host->Errors();
+  const auto hostSettled = Events(host->Lines(), "settled");
+  const auto joinSettled = Events(joiner->Lines(), "settled");
+  ASSERT_EQ(hostSettled.size(), joinSettled.size());
+  ASSERT_FALSE(hostSettled.empty());
+  for (std::size_t i = 0; i < hostSettled.size(); ++i) {
+    SCOPED_TRACE("settled turn " + std::to_string(i));
+    EXPECT_EQ(hostSettled[i]["board"], joinSettled[i]["board"]);
+    EXPECT_EQ(hostSettled[i]["local"], joinSettled[i]["opponent"]);
+    EXPECT_EQ(hostSettled[i]["opponent"], joinSettled[i]["local"]);
+  }
+  const auto hostEnds = Events(host->Lines(), "end");
+  const auto joinEnds = Events(joiner->Lines(), "end");
+  ASSERT_EQ(hostEnds.size(), 2u);
+  ASSERT_EQ(joinEnds.size(), 2u);
+  for (std::size_t m = 0; m < 2; ++m) {
+    EXPECT_NE(hostEnds[m]["winner"], joinEnds[m]["winner"]);
+    EXPECT_EQ(hostEnds[m]["local"], joinEnds[m]["opponent"]);
+  }
+  // The rematch starts on a fresh board: its first turn is turn 1 of match 1.
+  const auto turns = Events(host->Lines(), "turn");
+  EXPECT_EQ(std::count_if(turns.begin(), turns.end(), [](const auto& t) { return t["turn"] == 1; }), 2);
+  const auto summary = Events(host->Lines(), "summary");
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0]["matches"], 2);
 }
 
 TEST_F(BotProgram, AKilledOpponentEndsTheOtherWithOpponentLeft) {
   StartPair(100000);
-  ASSERT_TRUE(host->WaitForLine("\"handshake\"", seconds(10))) << host->Errors();
+  ASSERT_TRUE(host->WaitForLine("\"push\"", seconds(30))) << host->Errors();
   joiner->Kill();
   EXPECT_EQ(host->Wait(seconds(15)), 4);
   EXPECT_NE(host->Errors().find("the opponent left after"), std::string::npos) << host->Errors();
@@ -66,7 +95,7 @@ TEST_F(BotProgram, AKilledOpponentEndsTheOtherWithOpponentLeft) {
 
 TEST_F(BotProgram, AStoppedServerEndsBothWithLostConnection) {
   StartPair(100000);
-  ASSERT_TRUE(joiner->WaitForLine("\"handshake\"", seconds(10))) << joiner->Errors();
+  ASSERT_TRUE(joiner->WaitForLine("\"push\"", seconds(30))) << joiner->Errors();
   server.Stop();
   EXPECT_EQ(host->Wait(seconds(15)), 5);
   EXPECT_EQ(joiner->Wait(seconds(15)), 5);
@@ -94,10 +123,14 @@ TEST_F(BotProgram, ABadServerAddressIsAUsageError) {
 }
 
 TEST_F(BotProgram, PairsInOneProcessAllComplete) {
-  BotProcess bot({"--server", Address(), "--pairs", "20", "--matches", "2"});
-  EXPECT_EQ(bot.Wait(seconds(60)), 0) << bot.Errors();
-  EXPECT_EQ(Count(bot.Lines(), "\"event\":\"handshake\""), 80);
-  EXPECT_EQ(Count(bot.Lines(), "\"completed\":40"), 1);
+  BotProcess bot({"--server", Address(), "--pairs", "4"});
+  EXPECT_EQ(bot.Wait(seconds(180)), 0) << bot.Errors();
+  EXPECT_EQ(Count(bot.Lines(), "\"event\":\"end\""), 8);
+  const auto summary = Events(bot.Lines(), "summary");
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0]["completed"], 8);
+  EXPECT_EQ(summary[0]["boards_disagreeing"], 0);
+  EXPECT_GT(summary[0]["boards_compared"].get<int>(), 0);
 }
 
 }  // namespace

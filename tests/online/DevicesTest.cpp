@@ -9,8 +9,10 @@
 
 #include "BotDevice.h"
 #include "ServerProcess.h"
+#include "board/GameHandler.h"
 #include "engine/UI.h"
 #include "net/EnetMultiplayerClient.h"
+#include "online/MultiplayerHandler.h"
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
 
@@ -29,20 +31,22 @@ class Devices : public ::testing::Test {
     s.matches = matches;
     s.joinCode = std::move(code);
     s.seed = 100 + devices.size();
-    devices.push_back(std::make_unique<BotDevice>(s, nullptr));
+    const std::size_t index = devices.size();
+    devices.push_back(std::make_unique<BotDevice>(s, [this, index](const nlohmann::json& line) { reports[index].push_back(line); }));
     BotDevice& d = *devices.back();
     d.engine().Log().Subscribe([&d, this](LogType, const std::string& line) { logs[&d].push_back(line); });
     return d;
   }
 
-  // Steps every device (and services extra clients) until done() holds; false after ten seconds.
-  bool StepUntil(const std::function<bool()>& done, const std::function<void()>& extra = {}) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Steps every device (and services extra clients) until done() holds; false when the time
+  // runs out (a guard against a hang, not a measurement).
+  bool StepUntil(const std::function<bool()>& done, const std::function<void()>& extra = {}, int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       for (auto& d : devices) d->Step();
       if (extra) extra();
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     return false;
   }
@@ -57,6 +61,15 @@ class Devices : public ::testing::Test {
   }
 
   static bool InScene(BotDevice& d, int scene) { return d.engine().Scenes().ActiveSceneIndex() == scene; }
+  static MultiplayerHandler* Match(BotDevice& d) { return d.engine().World().FindObjectOfType<MultiplayerHandler>(); }
+  static bool Running(BotDevice& d) { return Match(d) && Match(d)->GameReady; }
+  std::vector<nlohmann::json> Reported(std::size_t device, const std::string& event) {
+    std::vector<nlohmann::json> out;
+    for (const auto& line : reports[device]) {
+      if (line["event"] == event) out.push_back(line);
+    }
+    return out;
+  }
   bool Logged(BotDevice& d, const std::string& line) {
     const auto& lines = logs[&d];
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -65,6 +78,7 @@ class Devices : public ::testing::Test {
   ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
   std::vector<std::unique_ptr<BotDevice>> devices;
   std::map<BotDevice*, std::vector<std::string>> logs;
+  std::map<std::size_t, std::vector<nlohmann::json>> reports;
 };
 
 TEST_F(Devices, ASecondPlayerInTheRoomPairsBothIntoTheOnlineGame) {
@@ -87,30 +101,79 @@ TEST_F(Devices, TwoPlayersOfOneNameSeeTheSameTwoDistinctNames) {
   auto [host, joiner] = Pair("JohnDoe", "JohnDoe");
   NetworkManager& h = *host->Network();
   NetworkManager& j = *joiner->Network();
-  ASSERT_TRUE(StepUntil([&] { return h.OpponentPlayer.NickName == "JohnDoe 2"; }));
+  ASSERT_TRUE(StepUntil([&] { return Running(*host) && Running(*joiner); }));
+  EXPECT_EQ(h.OpponentPlayer.NickName, "JohnDoe 2");
   EXPECT_EQ(j.Player.NickName, "JohnDoe 2");
   EXPECT_EQ(j.OpponentPlayer.NickName, "JohnDoe");
   EXPECT_EQ(h.Player.NickName, "JohnDoe");
+  // The name plates of both devices show the same two names.
+  EXPECT_EQ(Match(*host)->LocalPlayerName->text, "JohnDoe");
+  EXPECT_EQ(Match(*host)->RemotePlayerName->text, "JohnDoe 2");
+  EXPECT_EQ(Match(*joiner)->LocalPlayerName->text, "JohnDoe 2");
+  EXPECT_EQ(Match(*joiner)->RemotePlayerName->text, "JohnDoe");
 }
 
 TEST_F(Devices, RematchesKeepTheRoomAndTheLastMatchLeavesIt) {
-  auto [host, joiner] = Pair("Anna", "Bea", 3);
-  ASSERT_TRUE(StepUntil([&] { return host->Finished() && joiner->Finished(); }));
+  auto [host, joiner] = Pair("Anna", "Bea", 2);
+  ASSERT_TRUE(StepUntil([&] { return host->Finished() && joiner->Finished(); }, {}, 120));
   EXPECT_EQ(host->Outcome(), BotOutcome::Completed) << host->Message();
   EXPECT_EQ(joiner->Outcome(), BotOutcome::Completed) << joiner->Message();
-  EXPECT_EQ(host->MatchesPlayed(), 3);
-  EXPECT_EQ(joiner->MatchesPlayed(), 3);
-  EXPECT_EQ(std::count(logs[host].begin(), logs[host].end(), "StartRematch"), 2);
+  EXPECT_EQ(host->MatchesPlayed(), 2);
+  EXPECT_EQ(joiner->MatchesPlayed(), 2);
+  EXPECT_EQ(host->LocalWins() + host->OpponentWins(), 2);
+  EXPECT_EQ(host->LocalWins(), joiner->OpponentWins());
+  EXPECT_EQ(std::count(logs[host].begin(), logs[host].end(), "StartRematch"), 1);
+  EXPECT_EQ(std::count(logs[host].begin(), logs[host].end(), "SetupMultiplayerGame"), 2);
   EXPECT_TRUE(InScene(*host, kMainMenuScene) && InScene(*joiner, kMainMenuScene));
+  const auto hostSettled = Reported(0, "settled");
+  const auto joinSettled = Reported(1, "settled");
+  ASSERT_EQ(hostSettled.size(), joinSettled.size());
+  for (std::size_t i = 0; i < hostSettled.size(); ++i) {
+    ASSERT_EQ(hostSettled[i]["board"], joinSettled[i]["board"]) << "settled turn " << i;
+  }
+  // Every turn has the same block, the same multiplier and opposite owners on both devices.
+  const auto hostTurns = Reported(0, "turn");
+  const auto joinTurns = Reported(1, "turn");
+  ASSERT_EQ(hostTurns.size(), joinTurns.size());
+  for (std::size_t i = 0; i < hostTurns.size(); ++i) {
+    SCOPED_TRACE("turn " + std::to_string(i));
+    EXPECT_EQ(hostTurns[i]["block"], joinTurns[i]["block"]);
+    EXPECT_EQ(hostTurns[i]["multiplier"], joinTurns[i]["multiplier"]);
+    EXPECT_NE(hostTurns[i]["player"], joinTurns[i]["player"]);
+  }
+  EXPECT_GT(hostTurns.back()["multiplier"].get<double>(), 1.0) << "the master's multiplier grows";
+}
+
+TEST_F(Devices, BothDevicesShowTheSameBoardQueueAndActiveBlockWhenTheMatchStarts) {
+  auto [host, joiner] = Pair("Anna", "Bea");
+  ASSERT_TRUE(StepUntil([&] {
+    return Running(*host) && Running(*joiner) && Match(*host)->gameHandler->CurrentObject &&
+           Match(*joiner)->gameHandler->CurrentObject;
+  }));
+  MultiplayerHandler& h = *Match(*host);
+  MultiplayerHandler& j = *Match(*joiner);
+  EXPECT_EQ(h.gameHandler->BoardCodes(), j.gameHandler->BoardCodes());
+  EXPECT_FALSE(MatchFlow::CheckFieldCombos(h.FieldCubeTypeList)) << "a starting board holds no run";
+  EXPECT_EQ(h.gameHandler->CurrentObject->ObjectTypeAsInt, j.gameHandler->CurrentObject->ObjectTypeAsInt);
+  auto codes = [](const MultiplayerHandler& m) {
+    std::vector<int> out;
+    for (const auto& block : m.PreviewBlocks) out.push_back(block ? block->ObjectTypeAsInt : -1);
+    return out;
+  };
+  EXPECT_EQ(codes(h).size(), 3u);
+  EXPECT_EQ(codes(h), codes(j));
+  EXPECT_NE(h.MyTurn, j.MyTurn) << "exactly one device has the turn";
+  EXPECT_EQ(h.ActivePointMultiplyer, j.ActivePointMultiplyer);
 }
 
 TEST_F(Devices, LeavingReturnsBothToTheMainMenuAndTheOtherHearsTheOpponentLeft) {
   auto [host, joiner] = Pair("Anna", "Bea");
-  ASSERT_TRUE(StepUntil([&] { return host->MatchesPlayed() >= 1; }));
+  ASSERT_TRUE(StepUntil([&] { return Running(*host) && Running(*joiner); }));
   host->Network()->LocalWins = 1;
   joiner->Network()->LeaveRoom();
   ASSERT_TRUE(StepUntil([&] { return host->Finished() && InScene(*joiner, kMainMenuScene); }));
   EXPECT_EQ(host->Outcome(), BotOutcome::OpponentLeft);
+  EXPECT_TRUE(Match(*host) == nullptr);  // the game scene is gone
   EXPECT_TRUE(InScene(*host, kMainMenuScene));
   EXPECT_TRUE(Logged(*joiner, "Leaveing Room"));
   EXPECT_TRUE(Logged(*joiner, "OnLeftRoom"));
@@ -123,7 +186,7 @@ TEST_F(Devices, LeavingReturnsBothToTheMainMenuAndTheOtherHearsTheOpponentLeft) 
 
 TEST_F(Devices, AStoppedServerIsALostConnectionOnBothAndBothReturnToTheMenu) {
   auto [host, joiner] = Pair("Anna", "Bea");
-  ASSERT_TRUE(StepUntil([&] { return joiner->MatchesPlayed() >= 1; }));
+  ASSERT_TRUE(StepUntil([&] { return Running(*host) && Running(*joiner); }));
   server.Stop();
   ASSERT_TRUE(StepUntil([&] { return host->Finished() && joiner->Finished(); }));
   EXPECT_EQ(host->Outcome(), BotOutcome::ConnectionLost) << host->Message();

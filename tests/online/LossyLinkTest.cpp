@@ -1,5 +1,6 @@
 // A host and a joiner whose links to the server lose, duplicate, reorder and delay datagrams
-// still pair, rematch and leave cleanly: the match calls arrive once and in order.
+// still play their match to the end on the same board at every settled turn: the match calls
+// arrive once and in order.
 
 #include <gtest/gtest.h>
 
@@ -14,37 +15,50 @@
 namespace mb {
 namespace {
 
-TEST(LossyLink, APairPlaysItsMatchesThroughHeavyLossDuplicationAndDelay) {
-  ServerProcess server(MARBLETON_SERVER_BIN, {}, "info");
+TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDelay) {
+  // A long peer timeout on both ends: at this loss a reliable message may take seconds.
+  ServerProcess server(MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "30000"}, "info");
   ASSERT_TRUE(server.Running()) << server.Log();
   const testing::Impairment bad{0.25, 0.25, 150, 50};
   testing::UdpProxy hostLink(server.Port(), bad, 1);
   testing::UdpProxy joinLink(server.Port(), bad, 2);
 
   BotSettings s;
-  s.matches = 2;
+  s.matches = 1;
   s.hostRoom = true;
   s.port = hostLink.Port();
   s.seed = 1;
-  BotDevice host(s, nullptr);
+  s.peerTimeoutMs = 30000;
+  std::vector<nlohmann::json> hostSettled;
+  std::vector<nlohmann::json> joinSettled;
+  auto keep = [](std::vector<nlohmann::json>& to) {
+    return [&to](const nlohmann::json& line) {
+      if (line["event"] == "settled") to.push_back(line);
+    };
+  };
+  BotDevice host(s, keep(hostSettled));
   s.hostRoom = false;
   s.port = joinLink.Port();
   s.seed = 2;
-  BotDevice joiner(s, nullptr);
+  BotDevice joiner(s, keep(joinSettled));
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   while (!(host.Finished() && joiner.Finished()) && std::chrono::steady_clock::now() < deadline) {
     host.Step();
     if (host.Code()) joiner.SetJoinCode(*host.Code());
     joiner.Step();
     hostLink.Pump();
     joinLink.Pump();
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   EXPECT_EQ(host.Outcome(), BotOutcome::Completed) << host.Message();
   EXPECT_EQ(joiner.Outcome(), BotOutcome::Completed) << joiner.Message();
-  EXPECT_EQ(host.MatchesPlayed(), 2);
-  EXPECT_EQ(joiner.MatchesPlayed(), 2);
+  EXPECT_EQ(host.MatchesPlayed(), 1);
+  EXPECT_EQ(joiner.MatchesPlayed(), 1);
+  ASSERT_EQ(hostSettled.size(), joinSettled.size());
+  for (std::size_t i = 0; i < hostSettled.size(); ++i) {
+    ASSERT_EQ(hostSettled[i]["board"], joinSettled[i]["board"]) << "settled turn " << i;
+  }
   EXPECT_GT(hostLink.Dropped + joinLink.Dropped, 0);
   EXPECT_GT(hostLink.Duplicated + joinLink.Duplicated, 0);
   EXPECT_EQ(host.Network()->DroppedCalls + joiner.Network()->DroppedCalls, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/DistinctName.h"
 #include "engine/UI.h"
 #include "online/NetworkManager.h"
 #include "platform/headless/Headless.h"
@@ -144,11 +145,11 @@ TEST(FriendCode, IsTheNumberWithoutLeadingZeros) {
   }
 }
 
-TEST(DistinctNickname, TheSecondOfTwoEqualNamesTakesANumber) {
-  EXPECT_EQ(DistinctNickname("JohnDoe", {"JohnDoe"}), "JohnDoe 2");
-  EXPECT_EQ(DistinctNickname("JohnDoe", {"JohnDoe", "JohnDoe 2"}), "JohnDoe 3");
-  EXPECT_EQ(DistinctNickname("Anna", {"Bea"}), "Anna");
-  EXPECT_EQ(DistinctNickname("", {""}), "Player 2");
+TEST(DistinctName, TheSecondOfTwoEqualNamesTakesANumber) {
+  EXPECT_EQ(DistinctName("JohnDoe", {"JohnDoe"}), "JohnDoe 2");
+  EXPECT_EQ(DistinctName("JohnDoe", {"JohnDoe", "JohnDoe 2"}), "JohnDoe 3");
+  EXPECT_EQ(DistinctName("Anna", {"Bea"}), "Anna");
+  EXPECT_EQ(DistinctName("", {""}), "Player 2");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "replay/Scenario.h"
 
 namespace mb {
@@ -45,6 +47,17 @@ TEST(Scenario, OptionalFieldsDefault) {
   EXPECT_TRUE(s.timing.empty());
 }
 
+TEST(Scenario, ScenarioWithoutTimingReadsBackAsWritten) {
+  auto parsed = ParseScenario(R"({"board":[0,1,2,3,4,5,6,0,1,2,3,4,5,6,0,1,2,3,4,5,6,0,1,2,3],
+                                  "preview":[0,0,0],"turns":[3,4]})");
+  ASSERT_TRUE(std::holds_alternative<Scenario>(parsed));
+  const std::string written = WriteScenario(std::get<Scenario>(parsed));
+  auto again = ParseScenario(written);
+  ASSERT_TRUE(std::holds_alternative<Scenario>(again)) << std::get<ScenarioError>(again).message << "\n" << written;
+  EXPECT_TRUE(std::get<Scenario>(again).timing.empty());
+  EXPECT_EQ(WriteScenario(std::get<Scenario>(again)), written);
+}
+
 struct Malformed {
   const char* name;
   std::string text;
@@ -69,10 +82,16 @@ class MalformedScenario : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedScenario, IsRefusedNamingTheField) {
   auto parsed = ParseScenario(GetParam().text);
-  ASSERT_TRUE(std::holds_alternative<ScenarioError>(parsed)) << GetParam().text;
-  EXPECT_NE(std::get<ScenarioError>(parsed).message.find(GetParam().mentions), std::string::npos)
-      << std::get<ScenarioError>(parsed).message;
+  ASSERT_TRUE(std::holds_alternative<ScenarioError>(parsed)) << GetParam().text.substr(0, 200);
+  const std::string& message = std::get<ScenarioError>(parsed).message;
+  EXPECT_NE(message.find(GetParam().mentions), std::string::npos) << message;
+  // One short line of valid UTF-8, whatever the file held.
+  EXPECT_LE(message.size(), 300u) << message.substr(0, 300);
+  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  EXPECT_NO_THROW((void)nlohmann::json(message).dump()) << "invalid UTF-8 in the message";
 }
+
+std::string Nested(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedScenario,
@@ -93,7 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"BadFirst", With("first", "\"nobody\""), "\"first\""},
         Malformed{"ZeroMultiplier", With("multiplier", "0"), "\"multiplier\""},
         Malformed{"NegativeSeed", With("seed", "-3"), "\"seed\""},
-        Malformed{"TimingPerTurn", With("timing", "[[1,2]]"), "\"timing\""}),
+        Malformed{"TimingPerTurn", With("timing", "[[1,2]]"), "\"timing\""},
+        Malformed{"NumberTooLargeForADouble", With("multiplier", "1e400"), "1e400"},
+        Malformed{"DeeplyNestedValue", With("first", Nested(100000)), "nested"},
+        Malformed{"LargestUnsignedAsACell",
+                  With("board", "[1,1,2,3,4,5,2,2,6,4,3,6,6,5,1,18446744073709551615,-1,-1,-1,-1,-1,-1,-1,-1,-1]"),
+                  "\"board\"[15]"},
+        Malformed{"LargestUnsignedAsATiming", With("timing", "[[18446744073709551615,1],[1,2]]"), "\"timing\"[0]"},
+        Malformed{"MultiplierThatIsZeroAsAFloat", With("multiplier", "1e-50"), "\"multiplier\""},
+        Malformed{"InvalidUtf8InAString", With("first", "\"\xff\xfe\xc3\""), "ill-formed UTF-8"},
+        Malformed{"InvalidUtf8OutsideAString", With("first", "\xff"), "JSON"},
+        Malformed{"HugeValue", With("first", "\"" + std::string(1 << 20, 'x') + "\""), "\"first\""},
+        Malformed{"HugeNumberToken", With("multiplier", std::string(1 << 20, '9') + "e9999"), "JSON"}),
     [](const ::testing::TestParamInfo<Malformed>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "sim/SimMatch.h"
 #include "support/TempFolder.h"
@@ -145,11 +148,89 @@ TEST_F(SimProgram, MalformedScenarioIsOneErrorLineAndStatusTwo) {
   EXPECT_NE(error.find("\"board\""), std::string::npos) << error;
 }
 
+// Input the program refuses: one bounded line on stderr naming the problem, a documented status.
+struct Refused {
+  const char* name;
+  std::function<std::string(const std::filesystem::path& dir)> args;  // may make files in dir
+  int status;
+  const char* mentions;
+};
+void PrintTo(const Refused& r, std::ostream* out) { *out << r.name; }
+
+std::function<std::string(const std::filesystem::path&)> ScenarioHolding(std::string text) {
+  return [text](const std::filesystem::path& dir) {
+    std::ofstream(dir / "s.json", std::ios::binary) << text;
+    return "--scenario " + (dir / "s.json").string();
+  };
+}
+
+std::function<std::string(const std::filesystem::path&)> Args(std::string args) {
+  return [args](const std::filesystem::path&) { return args; };
+}
+
+const std::string kBoard = R"("board":[1,1,2,3,4,5,2,2,6,4,3,6,6,5,1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],"preview":[1,4,5])";
+
+class RefusedInput : public SimProgram, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedInput, IsOneShortErrorLineAndItsStatus) {
+  const std::string args = GetParam().args(dir);
+  EXPECT_EQ(Run(args, "out", "err"), GetParam().status);
+  if (GetParam().status == 2) {
+    EXPECT_EQ(Read("out"), "") << "nothing is run";
+  }
+  const std::string error = Read("err");
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error.substr(0, 400);
+  EXPECT_LE(error.size(), 400u) << error.substr(0, 400);
+  EXPECT_EQ(error.rfind("marbleton-sim: ", 0), 0u) << error;
+  EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+  EXPECT_NO_THROW((void)nlohmann::json(error).dump()) << "invalid UTF-8 on stderr";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedInput,
+    ::testing::Values(
+        Refused{"NumberTooLargeForADouble", ScenarioHolding("{" + kBoard + R"(,"turns":[0],"multiplier":1e400})"), 2,
+                "1e400"},
+        Refused{"DeeplyNestedValue",
+                ScenarioHolding("{" + kBoard + R"(,"turns":[0],"first":)" + std::string(100000, '[') +
+                                std::string(100000, ']') + "}"),
+                2, "nested"},
+        Refused{"LargestUnsignedAsATiming",
+                ScenarioHolding("{" + kBoard + R"(,"turns":[0],"timing":[[1,18446744073709551615]]})"), 2,
+                "\"timing\"[0]"},
+        Refused{"MultiplierThatIsZeroAsAFloat", ScenarioHolding("{" + kBoard + R"(,"turns":[0],"multiplier":1e-50})"),
+                2, "\"multiplier\""},
+        Refused{"HugeValueInvalidUtf8",
+                ScenarioHolding("{" + kBoard + R"(,"turns":[0],"first":")" + std::string(1 << 20, '\xff') + "\"}"), 2,
+                "ill-formed UTF-8"},
+        Refused{"Fifo",
+                [](const std::filesystem::path& dir) {
+                  const std::string fifo = (dir / "fifo").string();
+                  return ::mkfifo(fifo.c_str(), 0600) == 0 ? "--scenario " + fifo : std::string("--no-fifo");
+                },
+                2, "not a regular file"},
+        Refused{"Device", Args("--scenario /dev/zero"), 2, "not a regular file"},
+        Refused{"Folder", Args("--scenario /"), 2, "folder"},
+        Refused{"Missing", Args("--scenario /nonexistent/scenario.json"), 2, "No such file"},
+        Refused{"HugeFile",
+                [](const std::filesystem::path& dir) {
+                  std::ofstream(dir / "big.json") << "{}";
+                  std::filesystem::resize_file(dir / "big.json", 100u << 20);  // sparse: costs no disk
+                  return "--scenario " + (dir / "big.json").string();
+                },
+                2, "larger than 4 MiB"},
+        Refused{"DifficultyAboveOne", Args("--difficulty 1.5"), 2, "--difficulty"},
+        Refused{"AutopilotBelowZero", Args("--autopilot -0.1"), 2, "--autopilot"},
+        Refused{"UnknownOption", Args("--turbo"), 2, "--turbo"},
+        Refused{"UnwritableReplayFile", Args("--matches 1 --replay-out /nonexistent/folder/m.json --format text"),
+                1, "cannot write replay file"}),
+    [](const ::testing::TestParamInfo<Refused>& p) { return std::string(p.param.name); });
+
 TEST_F(SimProgram, HelpNamesEveryOption) {
   ASSERT_EQ(Run("--help", "out", "err"), 0);
   const std::string help = Read("out");
   for (const char* option : {"--seed", "--matches", "--difficulty", "--autopilot", "--dummy", "--replay-out",
-                             "--scenario", "--format"}) {
+                             "--scenario", "--format", "Exit status"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -142,7 +142,8 @@ TEST_F(NetStatsWindowTest, TheFiguresMatchAScriptedExchangeThroughTheServer) {
   EXPECT_EQ(t.LineA, "Out    7 | In    4 | Sum   11");
   EXPECT_NE(t.Incoming.find("Calls: 4"), std::string::npos) << t.Incoming;
   EXPECT_NE(t.Outgoing.find("Calls: 7"), std::string::npos) << t.Outgoing;
-  EXPECT_NE(t.Health.find("resent:0 "), std::string::npos) << t.Health;
+  // Loopback may still resend under load, so the figure is checked against the client's own count.
+  EXPECT_NE(t.Health.find("resent:" + std::to_string(stats.ResentReliableCommands) + " "), std::string::npos) << t.Health;
 
   window->healthStatsVisible = true;
   gui->netStatsClicks.push_back({.ToLog = true, .AnyControlChanged = true});

@@ -174,6 +174,14 @@ void SettingsFile(SeedFolder seeds) {
                                       {"MBT2_PlayerName", std::string("Zoë")}}));
 }
 
+// Log lines as the console keeps them, each after its two limit bytes.
+void ConsoleText(SeedFolder seeds) {
+  const std::string limits("\x0c\x04", 2);
+  seeds.Add("output", limits + "<color=#58FA58>Output: </color>OnJoinedLobby\n");
+  seeds.Add("warning", limits + "<color=#FFFF00>Warning: </color>Connection lost: ConnectionLost\n");
+  seeds.Add("nickname", limits + "<color=red>Error: </color>#2 'Zo\xc3\xab <b>' hat den Raum verlassen\n");
+}
+
 // Recorded matches, cut to their first minute so that a run stays quick.
 void Scenarios(SeedFolder parse, SeedFolder play) {
   for (int m = 0; m < 3; ++m) {
@@ -230,6 +238,7 @@ int main(int argc, char** argv) {
   ServerMessage({root, "server_message"});
   RoomClientSeeds({root, "room_client"});
   SettingsFile({root, "settings_file"});
+  ConsoleText({root, "console_text"});
   Scenarios({root, "scenario_parse"}, {root, "scenario_play"});
   MatchCalls({root, "match_calls"});
   return 0;

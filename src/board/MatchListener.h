@@ -8,7 +8,7 @@
 namespace mb {
 
 class Engine;
-struct GameEvent;
+class GameEvent;
 
 class MatchListener {
  public:

@@ -9,7 +9,7 @@ namespace mb {
 namespace {
 
 template <class>
-inline constexpr bool kAlwaysFalse = false;
+[[maybe_unused]] inline constexpr bool kAlwaysFalse = false;
 
 // Reads the positional arguments of one call in order; the first problem wins and names the
 // call and the argument.

@@ -16,7 +16,7 @@ void ParticleEffectHandler::Update() {
   if (Time().time < DestroyTime) {
     return;
   }
-  DestroyTime = std::numeric_limits<float>::infinity();
+  DestroyTime = kNotScheduled;
   if (UseDeathEffect) {
     UseDeathEffect = false;
     if (DeathEffect) {

@@ -2,9 +2,9 @@
 // A timed effect: it removes itself at a set moment and may leave a follow-up effect behind
 // (the charge glow of a cleared block gives way to its removal puff this way).
 
-#include <limits>
 
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/Scene.h"
 
 namespace mb {
@@ -21,8 +21,8 @@ class ParticleEffectHandler : public Component {
 
   Prefab DeathEffect;
   bool UseDeathEffect = false;
-  float DestroyTime = std::numeric_limits<float>::infinity();
-  float DeathEffectLifeTime = std::numeric_limits<float>::infinity();  // kept for the effect's owner
+  float DestroyTime = kNotScheduled;
+  float DeathEffectLifeTime = kNotScheduled;  // kept for the effect's owner
 };
 
 }  // namespace mb

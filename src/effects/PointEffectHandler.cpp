@@ -9,10 +9,6 @@
 
 namespace mb {
 
-namespace {
-constexpr float kNever = std::numeric_limits<float>::infinity();
-}  // namespace
-
 void PointEffectHandler::Start() {
   if (gameCanvas && transform().Parent() != gameCanvas) {
     gameObject().SetParent(gameCanvas, true);
@@ -51,7 +47,7 @@ void PointEffectHandler::ActivateEffect() {
 void PointEffectHandler::Update() {
   const float now = Time().time;
   if (now >= EffectStartDelay) {
-    EffectStartDelay = kNever;
+    EffectStartDelay = kNotScheduled;
     if (!EffectActive) {
       Launch(now);
     }
@@ -87,7 +83,7 @@ void PointEffectHandler::Fly(float now) {
 }
 
 void PointEffectHandler::End() {
-  EffectDestroyTime = kNever;
+  EffectDestroyTime = kNotScheduled;
   SpawnEndBursts();
   EffectActive = false;
   if (UseDeathEffect) {

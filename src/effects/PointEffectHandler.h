@@ -3,12 +3,12 @@
 // cleared block to the scoring player's point label, spinning once per second of flight,
 // leaving a trail of shrinking dots and ending in five staggered bursts.
 
-#include <limits>
 #include <vector>
 
 #include "common/Variant.h"
 #include "effects/DebugLine.h"
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -55,18 +55,18 @@ class PointEffectHandler : public Component {
   Prefab TrailEffectTemplate;
   Prefab EndEffectTemplate;
   float TrailSpawnInterval = 0.025f;
-  float NextTrailSpawnTime = std::numeric_limits<float>::infinity();
+  float NextTrailSpawnTime = kNotScheduled;
   Vector3 StartPoint;
   Vector3 MiddlePoint;
   Vector3 EndPoint;
   bool EffectActive = false;
   float EffectLength = 0.0f;
   float EffectTime = 0.0f;
-  float EffectStartDelay = std::numeric_limits<float>::infinity();
-  float EffectDestroyTime = std::numeric_limits<float>::infinity();
+  float EffectStartDelay = kNotScheduled;
+  float EffectDestroyTime = kNotScheduled;
   bool UseDeathEffect = false;
   Prefab DeathEffect;
-  float DeathEffectLifeTime = std::numeric_limits<float>::infinity();
+  float DeathEffectLifeTime = kNotScheduled;
   float DeathEffectDestroyDelay = 1.0f;  // how long a spawned death effect lives
   Vector3 LastPlotPosition;
   float DebugLineSections = 10.0f;

@@ -2,9 +2,9 @@
 // One burst at the end of a point token's flight: invisible until its start, then it grows to
 // three times its size while turning a little, and fades out over its first moments.
 
-#include <limits>
 
 #include "engine/Component.h"
+#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 
@@ -28,7 +28,7 @@ class PointEndEffectHandler : public Component {
   Color MainColor;
   Transform* EndEffectTransform = nullptr;
   float ScaleDelta = 0.0f;
-  float StartTime = std::numeric_limits<float>::infinity();
+  float StartTime = kNotScheduled;
   bool FadeOut = false;
   float FadeOutDelta = 0.0f;
   float FadeOutDuration = 0.0f;

@@ -1,7 +1,6 @@
 #include "effects/SelectionSlotEffectHandler.h"
 
 #include <cmath>
-#include <limits>
 
 #include "board/MatchController.h"
 #include "engine/Engine.h"
@@ -77,7 +76,7 @@ void SelectionSlotEffectHandler::FollowTurnClock() {
   if (!multiplayerHandler->MyTurn) {
     return;  // the opponent's turn leaves the marker as it is
   }
-  const bool clockRuns = multiplayerHandler->TurnOverTime != std::numeric_limits<float>::infinity();
+  const bool clockRuns = multiplayerHandler->TurnOverTime != kNotScheduled;
   if (clockRuns && !RendererActive) {
     RendererActive = true;
     ScaleIn(kTransitionLength);

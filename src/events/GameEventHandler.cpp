@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "board/FieldObject.h"
 #include "board/MatchController.h"
@@ -16,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Rounding.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "events/PointHandler.h"
 #include "events/SoundHandler.h"
@@ -23,22 +23,6 @@
 namespace mb {
 
 namespace {
-
-constexpr float kNever = std::numeric_limits<float>::infinity();
-
-// Sounds of the catalogue the queue plays.
-enum : int {
-  kSoundCharge = 9,
-  kSoundExplosion = 10,
-  kSoundChime = 14,
-  kSoundChime2 = 15,
-  kSoundWin = 18,
-  kSoundLose = 19,
-  kSoundYouWin = 24,
-  kSoundYouLose = 25,
-  kSoundHarp = 28,
-  kSoundHurryUp = 29,
-};
 
 // The blocks of a cleared run glow, vanish and send their tokens off on this beat.
 constexpr float kRemovalLength = 1.5f;
@@ -208,8 +192,8 @@ void GameEventHandler::Announce(GameEvent& gameEvent) {
       const bool won = gameEvent.EventType == kEventWon;
       ShowBanner(gameEvent, won ? "Anims/Event5" : "Anims/Event6", nullptr);
       if (soundHandler) {
-        soundHandler->PlayAudioClip(won ? kSoundWin : kSoundLose, 0.15f, 1.0f, 8.0f);
-        soundHandler->PlayAudioClip(won ? kSoundYouWin : kSoundYouLose, 0.2f, 1.0f, 3.0f);
+        soundHandler->PlayAudioClip(won ? GameSound::Win3 : GameSound::Lose1, 0.15f, 1.0f, 8.0f);
+        soundHandler->PlayAudioClip(won ? GameSound::VoiceYouWin : GameSound::VoiceYouLose, 0.2f, 1.0f, 3.0f);
         soundHandler->BGMStop();
       }
       break;
@@ -218,8 +202,10 @@ void GameEventHandler::Announce(GameEvent& gameEvent) {
       const std::string text = "Hurry Up";
       ShowBanner(gameEvent, "Anims/Event4", &text);
       if (soundHandler) {
-        soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds, kSoundHarp, 0.05f, 1.0f, 0.05f);
-        soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds, kSoundHurryUp, 0.25f, 1.0f, 0.75f);
+        soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
+                                            static_cast<int>(GameSound::OrientalHarp), 0.05f, 1.0f, 0.05f);
+        soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
+                                            static_cast<int>(GameSound::VoiceHurryUp), 0.25f, 1.0f, 0.75f);
       }
       break;
     }
@@ -339,15 +325,18 @@ void GameEventHandler::RemoveRun(GameEvent& gameEvent) {
     LaunchPointToken(position, gameEvent.EventPoints);
   }
   if (soundHandler) {
-    soundHandler->PlayAudioClip(kSoundCharge, 0.075f, 1.0f, kRemovalLength);
-    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds, kSoundExplosion, 0.15f, 1.0f, 1.5f);
-    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds, kSoundChime, 0.15f, 1.0f, 1.0f);
-    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds, kSoundChime2, 0.15f, 1.0f, 3.0f);
+    soundHandler->PlayAudioClip(GameSound::Charge1, 0.075f, 1.0f, kRemovalLength);
+    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
+                                        static_cast<int>(GameSound::Explosion1), 0.15f, 1.0f, 1.5f);
+    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
+                                        static_cast<int>(GameSound::Chime), 0.15f, 1.0f, 1.0f);
+    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
+                                        static_cast<int>(GameSound::Chime2), 0.15f, 1.0f, 3.0f);
   }
   if (pointHandler) {
     pointHandler->AddPoints(gameEvent.EventPoints, kPointCountDelay);
   }
-  gameEvent.DeleteOffset = kNever;
+  gameEvent.DeleteOffset = kNotScheduled;
 }
 
 void GameEventHandler::LaunchPointToken(Vector3 blockPosition, int points) {

@@ -1,18 +1,17 @@
 #include "match/PreviewBlockHandler.h"
 
+#include "effects/QuadraticCurve.h"
 #include "engine/Engine.h"
 #include "match/InfluenceHandler.h"
 
 namespace mb {
 
 Vector3 PreviewBlockHandler::GetQuadraticCoordinates(float t, Vector3 p0, Vector3 c0, Vector3 p1) {
-  const float u = 1.0f - t;
-  return p0 * (u * u) + c0 * (2.0f * t * u) + p1 * (t * t);
+  return mb::GetQuadraticCoordinates(t, p0, c0, p1);
 }
 
 Vector3 PreviewBlockHandler::GetQuadraticCoordinates(Vector3 p0, Vector3 c0, Vector3 p1) {
-  EffectTime += Time().smoothDeltaTime;
-  return GetQuadraticCoordinates(EffectLength > 0.0f ? EffectTime / EffectLength : 1.0f, p0, c0, p1);
+  return AdvanceAlongCurve(EffectTime, EffectLength, Time().smoothDeltaTime, p0, c0, p1);
 }
 
 void PreviewBlockHandler::ActivateMovement(float moveLength) {

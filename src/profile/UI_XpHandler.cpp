@@ -9,13 +9,18 @@
 
 namespace mb {
 
+namespace {
+constexpr GameSound kAwardSound = GameSound::Chime;
+constexpr GameSound kLevelUpSound = GameSound::Bling1;
+}  // namespace
+
 using ui::SetText;
 
 std::string UI_XpHandler::FormatXP(float value) {
   return std::to_string(static_cast<long long>(RoundToEven(value)));
 }
 
-void UI_XpHandler::Play(int sound, float volume) {
+void UI_XpHandler::Play(GameSound sound, float volume) {
   if (soundHandler) {
     soundHandler->PlayAudioClip(sound, volume, 1.0f);
   }

@@ -11,6 +11,7 @@
 namespace mb {
 
 class SoundHandler;
+enum class GameSound : int;
 class UIImage;
 class UIText;
 
@@ -48,12 +49,9 @@ class UI_XpHandler : public Component {
   float XpForNextLevel = 0.0f;
   float AddXP = 0.0f;
 
-  static constexpr int kAwardSound = 14;    // Chime
-  static constexpr int kLevelUpSound = 17;  // Bling1
-
  private:
   void ShowTexts(float shownXP, int shownLevel);
-  void Play(int sound, float volume);
+  void Play(GameSound sound, float volume);
 };
 
 class SP_UI_XpHandler : public UI_XpHandler {

@@ -12,6 +12,11 @@
 
 namespace mb {
 
+namespace {
+constexpr GameSound kChatButtonSound = GameSound::Click;
+constexpr GameSound kChatMessageSound = GameSound::Uplift;
+}  // namespace
+
 using ui::SetShown;
 using ui::SetText;
 
@@ -29,7 +34,7 @@ void UI_ChatBubbleSystem::Start() {
   SetShown(ui_chat_bubble_remote, false);
 }
 
-void UI_ChatBubbleSystem::Play(int sound, float onlineVolume, float singlePlayerVolume) {
+void UI_ChatBubbleSystem::Play(GameSound sound, float onlineVolume, float singlePlayerVolume) {
   if (soundHandler) {
     soundHandler->PlayAudioClip(sound, Variant == GameVariant::Online ? onlineVolume : singlePlayerVolume, 1.0f);
   }

@@ -15,6 +15,7 @@ namespace mb {
 class GameObject;
 class MatchFlow;
 class SoundHandler;
+enum class GameSound : int;
 class UIButton;
 class UIText;
 
@@ -53,13 +54,10 @@ class UI_ChatBubbleSystem : public Component {
   std::array<std::string, kChatCount> chats;
   bool ChatMessageDialogOpen = false;
 
-  static constexpr int kChatButtonSound = 27;
-  static constexpr int kChatMessageSound = 30;
-
  protected:
   // Shows the local bubble unless one is still up; true when it did.
   void ShowLocal(int x);
-  void Play(int sound, float onlineVolume, float singlePlayerVolume);
+  void Play(GameSound sound, float onlineVolume, float singlePlayerVolume);
 
  private:
   float localHideAt_ = -1.0f;

@@ -25,7 +25,7 @@ bool Shown(const GameObject* object) { return ui::IsShown(object); }
 
 void UI_InGame::Click() {
   if (multiplayerHandler && multiplayerHandler->soundHandler && GameStatistics::Instance(engine()).UseSFX) {
-    multiplayerHandler->soundHandler->PlayAudioClip(kClickSound, 0.1f, 1.0f);
+    multiplayerHandler->soundHandler->PlayAudioClip(GameSound::Click, 0.1f, 1.0f);
   }
 }
 

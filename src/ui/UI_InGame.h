@@ -57,8 +57,6 @@ class UI_InGame : public Component {
   bool VoteSelectionSet = false;
   bool withText = true;
 
-  static constexpr int kClickSound = 27;
-
  protected:
   void Click();
   bool GameIsDone() const;

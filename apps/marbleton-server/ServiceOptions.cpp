@@ -20,7 +20,7 @@ void AddServiceOptions(CLI::App& app, ServiceOptions& options) {
   const CLI::Validator address(
       [](std::string& text) {
         std::string why;
-        return ParseMetricsAddress(text, why) ? std::string() : why;
+        return text.empty() || ParseMetricsAddress(text, why) ? std::string() : why;
       },
       "HOST:PORT");
   app.add_option("--metrics-address", options.MetricsAddress,

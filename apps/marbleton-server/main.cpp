@@ -97,6 +97,13 @@ int main(int argc, char** argv) {
   if (!listener.Start()) {
     return 1;
   }
+  mb::MetricsEndpoint metrics(rooms.Metrics(), log);
+  if (!service.MetricsAddress.empty()) {
+    std::string why;  // the option's check has already refused what does not parse
+    const auto address = mb::ParseMetricsAddress(service.MetricsAddress, why);
+    if (!address || !metrics.Start(*address)) return 1;
+  }
+  // The port file tells a waiting script the server is ready, so it comes after everything listens.
   if (!config.PortFile.empty()) {
     // Written whole under a temporary name so a reader never sees half a number.
     const std::string temporary = config.PortFile + ".tmp";
@@ -105,12 +112,6 @@ int main(int argc, char** argv) {
       out << listener.Port() << "\n";
     }
     std::rename(temporary.c_str(), config.PortFile.c_str());
-  }
-  mb::MetricsEndpoint metrics(rooms.Metrics(), log);
-  if (!service.MetricsAddress.empty()) {
-    std::string why;  // the option's check has already refused what does not parse
-    const auto address = mb::ParseMetricsAddress(service.MetricsAddress, why);
-    if (!address || !metrics.Start(*address)) return 1;
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);

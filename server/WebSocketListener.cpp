@@ -48,9 +48,11 @@ std::string RemoteName(const tcp::socket& socket) {
 }  // namespace
 
 struct WebSocketListener::Impl {
-  Impl(SharedRooms& s, std::uint16_t p, const std::string& folder) : shared(s), port(p), root(folder) {}
+  Impl(SharedRooms& s, std::string b, std::uint16_t p, const std::string& folder)
+      : shared(s), bind(std::move(b)), port(p), root(folder) {}
 
   SharedRooms& shared;
+  std::string bind;
   std::uint16_t port;
   WebRoot root;
   net::io_context io{1};
@@ -369,14 +371,15 @@ void WebSocketListener::Impl::Accept() {
   });
 }
 
-WebSocketListener::WebSocketListener(SharedRooms& shared, std::uint16_t port, const std::string& webRoot)
-    : impl_(std::make_unique<Impl>(shared, port, webRoot)) {}
+WebSocketListener::WebSocketListener(SharedRooms& shared, std::string bind, std::uint16_t port,
+                                     const std::string& webRoot)
+    : impl_(std::make_unique<Impl>(shared, std::move(bind), port, webRoot)) {}
 
 WebSocketListener::~WebSocketListener() { Stop(); }
 
 bool WebSocketListener::Start() {
   Impl& impl = *impl_;
-  const std::string& bind = impl.shared.Config.Bind;
+  const std::string& bind = impl.bind;
   beast::error_code ec;
   const auto address = net::ip::make_address(bind, ec);
   const tcp::endpoint endpoint(address, impl.port);

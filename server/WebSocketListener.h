@@ -14,13 +14,13 @@ struct SharedRooms;
 
 class WebSocketListener {
  public:
-  // webRoot: the folder to serve, or empty for none.
-  WebSocketListener(SharedRooms& shared, std::uint16_t port, const std::string& webRoot);
+  // bind: the address to listen on; webRoot: the folder to serve, or empty for none.
+  WebSocketListener(SharedRooms& shared, std::string bind, std::uint16_t port, const std::string& webRoot);
   ~WebSocketListener();
   WebSocketListener(const WebSocketListener&) = delete;
   WebSocketListener& operator=(const WebSocketListener&) = delete;
 
-  // Binds on the server's address; false (and logged) when it cannot.
+  // Binds; false (and logged) when it cannot.
   bool Start();
   std::uint16_t Port() const;
   // Serves on its own thread until Stop.

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
   mb::ServerConfig config;
   std::string level = "info";
   int wsPort = -1;
+  // Browsers on the players' phones are what the WebSocket port is for, so it listens on every
+  // interface unless told otherwise; ENet keeps to --bind.
+  std::string wsBind = "0.0.0.0";
   std::string webRoot;
   CLI::App app{"Marbleton room server: lobbies, rooms and relayed calls for the game's online matches"};
   app.add_option("--bind", config.Bind, "Address to listen on")->capture_default_str();
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
   app.add_option("--ws-port", wsPort,
                  "Also speak the same messages over WebSocket (at /ws) on this TCP port (0 picks a free one)")
       ->check(CLI::Range(0, 65535));
+  app.add_option("--ws-bind", wsBind, "Address the WebSocket port listens on")->capture_default_str();
   app.add_option("--web-root", webRoot,
                  "Serve this folder's files over HTTP on the WebSocket port (GET and HEAD; e.g. build/web)")
       ->check(CLI::ExistingDirectory);
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<mb::WebSocketListener> webSocket;
   if (wsPort >= 0) {
-    webSocket = std::make_unique<mb::WebSocketListener>(listener.Shared(), static_cast<std::uint16_t>(wsPort), webRoot);
+    webSocket = std::make_unique<mb::WebSocketListener>(listener.Shared(), wsBind, static_cast<std::uint16_t>(wsPort),
+                                                        webRoot);
     if (!webSocket->Start()) return 1;
   }
   if (!config.PortFile.empty()) {

@@ -97,7 +97,7 @@ class WebRootServed : public ::testing::TestWithParam<HttpCase> {
  protected:
   static void SetUpTestSuite() {
     page = new ServedPage();
-    server = new TestServer({"--ws-port", "0", "--web-root", page->Root()});
+    server = new TestServer({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", page->Root()});
   }
   static void TearDownTestSuite() {
     delete server;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WebRoot, RefusedMethodsNameTheAllowedOnes) {
   ServedPage page;
-  TestServer server({"--ws-port", "0", "--web-root", page.Root()});
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", page.Root()});
   ASSERT_TRUE(server.Running()) << server.Log();
   Loopback link(server.WsPort());
   ASSERT_TRUE(link.Write("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc"));
@@ -163,7 +163,7 @@ TEST(WebRoot, RefusedMethodsNameTheAllowedOnes) {
 }
 
 TEST(WebRoot, WithoutAFolderNothingIsServed) {
-  TestServer server({"--ws-port", "0"});
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1"});
   ASSERT_TRUE(server.Running()) << server.Log();
   Loopback link(server.WsPort());
   ASSERT_TRUE(link.Write("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
@@ -173,7 +173,7 @@ TEST(WebRoot, WithoutAFolderNothingIsServed) {
 
 TEST(WebRoot, ServesSeveralRequestsOnOneConnection) {
   ServedPage page;
-  TestServer server({"--ws-port", "0", "--web-root", page.Root()});
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", page.Root()});
   ASSERT_TRUE(server.Running()) << server.Log();
   Loopback link(server.WsPort());
   ASSERT_TRUE(link.Write("GET /marbleton.js HTTP/1.1\r\nHost: x\r\n\r\n"));

@@ -37,7 +37,7 @@ class WebSocketBots : public ::testing::TestWithParam<LinkCase> {
     if (webSocket) return {"--ws", "ws://127.0.0.1:" + std::to_string(server.WsPort()) + "/ws"};
     return {"--server", "127.0.0.1:" + std::to_string(server.Port())};
   }
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--ws-port", "0", "--peer-timeout-ms", "1000"}, "info"};
+  ServerProcess server{MARBLETON_SERVER_BIN, {"--ws-port", "0", "--ws-bind", "127.0.0.1", "--peer-timeout-ms", "1000"}, "info"};
 };
 
 TEST_P(WebSocketBots, PlayAFullMatchOnTheSameBoards) {
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebSocketBotAddress,
 
 TEST(WebSocketBotUnreachable, ANoServerEndsWithTheUnreachableStatus) {
   // A port nobody listens on: the WebSocket link fails like the ENet one.
-  ServerProcess server(MARBLETON_SERVER_BIN, {"--ws-port", "0"}, "info");
+  ServerProcess server(MARBLETON_SERVER_BIN, {"--ws-port", "0", "--ws-bind", "127.0.0.1"}, "info");
   ASSERT_TRUE(server.Running());
   const std::string address = "127.0.0.1:" + std::to_string(server.WsPort());
   server.Stop();

@@ -52,7 +52,7 @@ bool ArrivedInOrder(const std::vector<RemoteCall>& calls, int count) {
 class WebSocketRooms : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server.Running() && server.WsPort() != 0) << server.Log(); }
-  TestServer server{{"--ws-port", "0"}};
+  TestServer server{{"--ws-port", "0", "--ws-bind", "127.0.0.1"}};
 };
 
 TEST_F(WebSocketRooms, AWebSocketPlayerAndAnEnetPlayerShareARoomAndTheirCallsArriveInOrder) {
@@ -98,7 +98,7 @@ TEST_F(WebSocketRooms, AWrongVersionWordIsAVersionMismatch) {
 }
 
 TEST(WebSocketShutdown, AStoppingServerSaysSoToWebSocketPlayers) {
-  TestServer server({"--ws-port", "0"});
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1"});
   ASSERT_TRUE(server.Running()) << server.Log();
   auto anna = WsClient(server, "Anna");
   ASSERT_TRUE(ConnectAll({anna.get()}));
@@ -119,7 +119,7 @@ void PrintTo(const CapCase& c, std::ostream* out) { *out << c.Name; }
 class WebSocketCap : public ::testing::TestWithParam<CapCase> {};
 
 TEST_P(WebSocketCap, AConnectOverTheCapHearsServerFull) {
-  TestServer server({"--ws-port", "0", "--max-ccu", "1"});
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--max-ccu", "1"});
   ASSERT_TRUE(server.Running()) << server.Log();
   auto first = GetParam().FirstOverWebSocket ? WsClient(server, "First") : EnetClient(server, "First");
   ASSERT_TRUE(ConnectAll({first.get()}));
@@ -181,7 +181,7 @@ void TextMessage(WsRawPeer& peer) {
 class WebSocketAbuse : public ::testing::TestWithParam<AbuseCase> {};
 
 TEST_P(WebSocketAbuse, ClosesOnlyTheAbuserAfterItsReplies) {
-  std::vector<std::string> args = {"--ws-port", "0"};
+  std::vector<std::string> args = {"--ws-port", "0", "--ws-bind", "127.0.0.1"};
   args.insert(args.end(), GetParam().ServerArgs.begin(), GetParam().ServerArgs.end());
   TestServer server(args);
   ASSERT_TRUE(server.Running()) << server.Log();
@@ -240,7 +240,7 @@ void PrintTo(const GarbageCase& c, std::ostream* out) { *out << c.Name; }
 class WebSocketGarbage : public ::testing::TestWithParam<GarbageCase> {};
 
 TEST_P(WebSocketGarbage, ClosesTheConnectionAndNobodyElseNotices) {
-  TestServer server({"--ws-port", "0"});
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1"});
   ASSERT_TRUE(server.Running()) << server.Log();
   auto anna = WsClient(server, "Anna");
   auto bea = EnetClient(server, "Bea");

@@ -11,6 +11,7 @@
 namespace mb {
 
 struct SharedRooms;
+struct WebSocketHub;
 
 class WebSocketListener {
  public:
@@ -29,11 +30,8 @@ class WebSocketListener {
   // thread.
   void Stop();
 
-  // Shared with the listener's connections, inside its own source file.
-  struct Impl;
-
  private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<WebSocketHub> hub_;
 };
 
 }  // namespace mb

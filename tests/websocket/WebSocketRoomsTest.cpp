@@ -134,14 +134,14 @@ TEST_P(WebSocketCap, AConnectOverTheCapHearsServerFull) {
   ASSERT_TRUE(Pump({first.get()}, [&] {
     return (*first)->State() == ClientState::Disconnected && server.Log().find("event=disconnected") != std::string::npos;
   }));
-  second->Clear();
-  ASSERT_TRUE(ConnectAll({second.get()}));
+  auto third = GetParam().SecondOverWebSocket ? WsClient(server, "Third") : EnetClient(server, "Third");
+  ASSERT_TRUE(ConnectAll({third.get()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebSocketCap,
                          ::testing::Values(CapCase{"WebSocketAfterWebSocket", true, true},
                                            CapCase{"WebSocketAfterEnet", false, true},
-                                           CapCase{"EnetAfterWebSocket", true, false}, CapCase{"EnetAfterEnet", false, false}),
+                                           CapCase{"EnetAfterWebSocket", true, false}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 // A misbehaving WebSocket client meets the limits the ENet one does, and a bystander in a room

@@ -93,7 +93,8 @@ struct HttpCase {
 
 void PrintTo(const HttpCase& c, std::ostream* out) { *out << c.Name; }
 
-class WebRootServed : public ::testing::TestWithParam<HttpCase> {
+// One server for the whole suite: the requests here change nothing on it.
+class PageServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     page = new ServedPage();
@@ -103,15 +104,18 @@ class WebRootServed : public ::testing::TestWithParam<HttpCase> {
     delete server;
     delete page;
   }
+  void SetUp() override { ASSERT_TRUE(server->Running() && server->WsPort() != 0) << server->Log(); }
+
   static ServedPage* page;
   static TestServer* server;
 };
 
-ServedPage* WebRootServed::page = nullptr;
-TestServer* WebRootServed::server = nullptr;
+ServedPage* PageServer::page = nullptr;
+TestServer* PageServer::server = nullptr;
+
+class WebRootServed : public PageServer, public ::testing::WithParamInterface<HttpCase> {};
 
 TEST_P(WebRootServed, AnswersWithTheFileOrARefusal) {
-  ASSERT_TRUE(server->Running() && server->WsPort() != 0) << server->Log();
   Loopback link(server->WsPort());
   ASSERT_TRUE(link.Connected());
   ASSERT_TRUE(link.Write(std::string(GetParam().Request) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
@@ -152,11 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         HttpCase{"PropfindIsRefused", "PROPFIND /", 405, "", nullptr}),
     [](const auto& param) { return std::string(param.param.Name); });
 
-TEST(WebRoot, RefusedMethodsNameTheAllowedOnes) {
-  ServedPage page;
-  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", page.Root()});
-  ASSERT_TRUE(server.Running()) << server.Log();
-  Loopback link(server.WsPort());
+TEST_F(PageServer, RefusedMethodsNameTheAllowedOnes) {
+  Loopback link(server->WsPort());
   ASSERT_TRUE(link.Write("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc"));
   ASSERT_TRUE(link.ReadUntilClosed());
   EXPECT_EQ(HeaderOf(link.Received, "Allow"), "GET, HEAD");
@@ -171,11 +172,8 @@ TEST(WebRoot, WithoutAFolderNothingIsServed) {
   EXPECT_EQ(StatusOf(link.Received), 404) << link.Received;
 }
 
-TEST(WebRoot, ServesSeveralRequestsOnOneConnection) {
-  ServedPage page;
-  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", page.Root()});
-  ASSERT_TRUE(server.Running()) << server.Log();
-  Loopback link(server.WsPort());
+TEST_F(PageServer, ServesSeveralRequestsOnOneConnection) {
+  Loopback link(server->WsPort());
   ASSERT_TRUE(link.Write("GET /marbleton.js HTTP/1.1\r\nHost: x\r\n\r\n"));
   ASSERT_TRUE(link.ReadUntil("var Module = {};"));
   ASSERT_TRUE(link.Write("GET /marbleton.data HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));

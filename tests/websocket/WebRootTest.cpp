@@ -172,6 +172,12 @@ TEST(WebRoot, WithoutAFolderNothingIsServed) {
   EXPECT_EQ(StatusOf(link.Received), 404) << link.Received;
 }
 
+TEST(WebRoot, TheWholeFileSystemIsNoWebRoot) {
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", "/"});
+  EXPECT_FALSE(server.Running());
+  EXPECT_NE(server.Log().find("event=bad_web_root"), std::string::npos) << server.Log();
+}
+
 TEST_F(PageServer, ServesSeveralRequestsOnOneConnection) {
   Loopback link(server->WsPort());
   ASSERT_TRUE(link.Write("GET /marbleton.js HTTP/1.1\r\nHost: x\r\n\r\n"));

@@ -61,6 +61,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WebTargets, ALongTargetIsRefused) { EXPECT_FALSE(WebRelativePath("/" + std::string(2000, 'a') + ".js")); }
 
+struct EncodingCase {
+  const char* Name;
+  const char* Header;
+  bool Gzip;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.Name; }
+
+class AcceptEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(AcceptEncoding, TakesGzipOnlyWhenOffered) { EXPECT_EQ(AcceptsGzip(GetParam().Header), GetParam().Gzip); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptEncoding,
+                         ::testing::Values(EncodingCase{"Browser", "gzip, deflate, br", true},
+                                           EncodingCase{"UpperCase", "GZIP", true}, EncodingCase{"Absent", "", false},
+                                           EncodingCase{"OthersOnly", "deflate, br", false},
+                                           EncodingCase{"Weighted", "br;q=1.0, gzip;q=0.8", true},
+                                           EncodingCase{"Refused", "gzip;q=0", false},
+                                           EncodingCase{"RefusedDespiteAny", "*, gzip; q=0.000", false},
+                                           EncodingCase{"Any", "*", true}, EncodingCase{"AnyRefused", "*;q=0", false},
+                                           EncodingCase{"OnlyAPrefix", "x-gzipped", false}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
 // A page folder as the browser build makes it, beside a secret file outside it.
 class ServedPage {
  public:
@@ -71,6 +94,7 @@ class ServedPage {
     Write(root / "marbleton.js", "var Module = {};");
     Write(root / "marbleton.wasm", std::string("\0asm\1\0\0\0", 8));
     Write(root / "marbleton.data", "packed");
+    Write(root / "marbleton.data.gz", "gz-bytes");
     Write(root / ".hidden", "hidden");
     Write(folder.Path() / "secret.txt", "secret");
     std::filesystem::create_symlink(folder.Path() / "secret.txt", root / "outside.txt");
@@ -89,6 +113,8 @@ struct HttpCase {
   int Status;
   const char* ContentType;  // checked when not empty
   const char* Body;         // checked when not null
+  const char* ExtraHeaders = "";
+  const char* ContentEncoding = "";  // empty: none
 };
 
 void PrintTo(const HttpCase& c, std::ostream* out) { *out << c.Name; }
@@ -118,7 +144,8 @@ class WebRootServed : public PageServer, public ::testing::WithParamInterface<Ht
 TEST_P(WebRootServed, AnswersWithTheFileOrARefusal) {
   Loopback link(server->WsPort());
   ASSERT_TRUE(link.Connected());
-  ASSERT_TRUE(link.Write(std::string(GetParam().Request) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  ASSERT_TRUE(link.Write(std::string(GetParam().Request) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + GetParam().ExtraHeaders +
+                         "Connection: close\r\n\r\n"));
   ASSERT_TRUE(link.ReadUntilClosed()) << link.Received;
   EXPECT_EQ(StatusOf(link.Received), GetParam().Status) << link.Received;
   if (*GetParam().ContentType) {
@@ -127,6 +154,7 @@ TEST_P(WebRootServed, AnswersWithTheFileOrARefusal) {
   if (GetParam().Body) {
     EXPECT_EQ(BodyOf(link.Received), GetParam().Body);
   }
+  EXPECT_EQ(HeaderOf(link.Received, "Content-Encoding"), GetParam().ContentEncoding);
   EXPECT_EQ(BodyOf(link.Received).find("secret"), std::string::npos);
 }
 
@@ -137,7 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
         HttpCase{"ScriptIsJavaScript", "GET /marbleton.js", 200, "text/javascript", "var Module = {};"},
         HttpCase{"WasmIsApplicationWasm", "GET /marbleton.wasm", 200, "application/wasm", nullptr},
         HttpCase{"DataIsOctetStream", "GET /marbleton.data", 200, "application/octet-stream", "packed"},
-        HttpCase{"HeadHasNoBody", "HEAD /marbleton.data", 200, "application/octet-stream", ""},
+        HttpCase{"HeadHasNoBody", "HEAD /marbleton.js", 200, "text/javascript", ""},
+        HttpCase{"GzipCopyWhenAccepted", "GET /marbleton.data", 200, "application/octet-stream", "gz-bytes",
+                 "Accept-Encoding: deflate, gzip\r\n", "gzip"},
+        HttpCase{"PlainWhenGzipIsNotAccepted", "GET /marbleton.data", 200, "application/octet-stream", "packed",
+                 "Accept-Encoding: br\r\n"},
+        HttpCase{"PlainWhenGzipIsRefused", "GET /marbleton.data", 200, "application/octet-stream", "packed",
+                 "Accept-Encoding: gzip;q=0, *\r\n"},
+        HttpCase{"PlainWithoutACopy", "GET /marbleton.js", 200, "text/javascript", "var Module = {};",
+                 "Accept-Encoding: gzip\r\n"},
         HttpCase{"QueryIsIgnored", "GET /?autopilot=0.5", 200, "text/html; charset=utf-8", nullptr},
         HttpCase{"LinkInsideIsServed", "GET /inside.html", 200, "text/html; charset=utf-8", nullptr},
         HttpCase{"MissingFile", "GET /nothing.js", 404, "", nullptr},

@@ -1,0 +1,178 @@
+// Three room servers and one Redis acting as one service, on this machine.
+// ServiceMatches: marbleton-bot --pairs N with every host on instance A and the joiners
+// entering through B and C, so every join is redirected; reported are the completed devices,
+// each instance's CPU share over the run, Redis commands per second (INFO stats) and the push
+// latency between the devices of a pair.
+// Join: the time from a JoinRoom request to the joined room, for a join on the room's own
+// instance and for one entering through another instance and following the Redirect.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "ProcessUse.h"
+#include "RedisProcess.h"
+#include "ServerProcess.h"
+#include "net/EnetClientTransport.h"
+#include "net/RoomClient.h"
+
+namespace mb {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ServiceUnderTest {
+  explicit ServiceUnderTest(const char* logLevel = "warn") {
+    ok = redis.Start();
+    for (auto& server : servers) {
+      server = std::make_unique<ServerProcess>(
+          MARBLETON_SERVER_BIN,
+          std::vector<std::string>{"--redis", redis.Address(), "--max-ccu", "8000", "--threads", "4",
+                                   "--peer-timeout-ms", "30000"},
+          logLevel);
+      ok = ok && server->Running();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // every instance registered
+  }
+  std::string At(int i) const { return "127.0.0.1:" + std::to_string(servers[i]->Port()); }
+  double RedisCommands() const { return std::strtod(redis.Info("total_commands_processed").c_str(), nullptr); }
+
+  RedisProcess redis;
+  std::unique_ptr<ServerProcess> servers[3];
+  bool ok = false;
+};
+
+nlohmann::json RunBot(const std::string& command) {
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return {};
+  std::string last;
+  char buffer[65536];
+  while (std::fgets(buffer, sizeof buffer, out)) last = buffer;
+  pclose(out);
+  return nlohmann::json::parse(last, nullptr, false);
+}
+
+void ServiceMatches(benchmark::State& state) {
+  const int pairs = static_cast<int>(state.range(0));
+  if (RedisProcess::Binary().empty()) {
+    state.SkipWithError("redis-server is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    ServiceUnderTest service;
+    if (!service.ok) {
+      state.SkipWithError("the service did not start");
+      break;
+    }
+    ProcessUse before[3];
+    for (int i = 0; i < 3; ++i) before[i] = Use(service.servers[i]->Pid());
+    const double commandsBefore = service.RedisCommands();
+    const auto start = Clock::now();
+    const nlohmann::json summary =
+        RunBot(std::string(MARBLETON_BOT_BIN) + " --server " + service.At(0) + " --join-server " + service.At(1) +
+               " --join-server " + service.At(2) + " --pairs " + std::to_string(pairs) + " --peer-timeout-ms 30000");
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(wall);
+    if (!summary.is_object() || !summary.contains("push_latency_ms")) {
+      state.SkipWithError("the bot gave no summary");
+      break;
+    }
+    const char* names[3] = {"a_cpu_percent", "b_cpu_percent", "c_cpu_percent"};
+    for (int i = 0; i < 3; ++i) {
+      const ProcessUse after = Use(service.servers[i]->Pid());
+      state.counters[names[i]] = 100.0 * (after.CpuSeconds - before[i].CpuSeconds) / wall;
+    }
+    state.counters["redis_ops_per_s"] = (service.RedisCommands() - commandsBefore) / wall;
+    state.counters["completed_devices"] = summary["completed"].get<double>();
+    state.counters["boards_disagreeing"] = summary["boards_disagreeing"].get<double>();
+    const auto& latency = summary["push_latency_ms"];
+    state.counters["push_p50_ms"] = latency.value("p50", 0.0);
+    state.counters["push_p99_ms"] = latency.value("p99", 0.0);
+  }
+}
+
+// A client whose listener only notes what the join needs.
+struct JoinWatch : IMultiplayerListener {
+  bool lobby = false;
+  bool joined = false;
+  bool failed = false;
+  void OnJoinedLobby() override { lobby = true; }
+  void OnJoinedRoom() override { joined = true; }
+  void OnJoinRoomFailed(NetError, const std::string&) override { failed = true; }
+};
+
+std::unique_ptr<RoomClient> Client(const std::string& address, JoinWatch& watch) {
+  std::string host;
+  std::uint16_t port = 0;
+  wire::SplitAddress(address, host, port);
+  auto client = std::make_unique<RoomClient>(std::make_unique<EnetClientTransport>(EnetTransportSettings{}), host, port);
+  client->SetListener(&watch);
+  return client;
+}
+
+template <class Done>
+bool ServiceUntil(RoomClient& client, Done done, double seconds = 10.0) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done() && Clock::now() < deadline) {
+    client.Service();
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return done();
+}
+
+// range(0): 0 joins on the room's own instance, 1 enters through another and is redirected.
+void Join(benchmark::State& state) {
+  if (RedisProcess::Binary().empty()) {
+    state.SkipWithError("redis-server is not installed");
+    return;
+  }
+  ServiceUnderTest service;
+  JoinWatch hostWatch;
+  auto host = Client(service.At(0), hostWatch);
+  host->Connect("MBT-bench");
+  ServiceUntil(*host, [&] { return host->IsConnectedAndReady(); });
+  host->JoinLobby("FriendsGame");
+  ServiceUntil(*host, [&] { return hostWatch.lobby; });
+  RoomOptions options;
+  options.MaxPlayers = 255;
+  host->CreateRoom("4242", options);
+  ServiceUntil(*host, [&] { return hostWatch.joined; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // listed everywhere
+  const std::string entry = service.At(state.range(0) == 0 ? 0 : 1);
+  for (auto _ : state) {
+    JoinWatch watch;
+    auto client = Client(entry, watch);
+    client->Connect("MBT-bench");
+    ServiceUntil(*client, [&] { return client->IsConnectedAndReady(); });
+    client->JoinLobby("FriendsGame");
+    ServiceUntil(*client, [&] { return watch.lobby; });
+    const auto start = Clock::now();
+    client->JoinRoom("4242");
+    const bool joined = ServiceUntil(*client, [&] { return watch.joined || watch.failed; }) && watch.joined;
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    host->Service();
+    if (!joined) {
+      state.SkipWithError("the join failed");
+      break;
+    }
+    client->LeaveRoom();
+    ServiceUntil(*client, [&] { return !client->InRoom(); }, 1.0);
+    client->Disconnect();
+    ServiceUntil(*client, [&] { return client->State() == ClientState::Disconnected; }, 1.0);
+  }
+}
+
+BENCHMARK(ServiceMatches)->Arg(300)->Arg(3000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(Join)->ArgName("redirected")->Arg(0)->Arg(1)->Iterations(50)->Repetitions(5)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mb
+
+BENCHMARK_MAIN();

@@ -140,7 +140,7 @@ void Join(benchmark::State& state) {
   host->JoinLobby("FriendsGame");
   ServiceUntil(*host, [&] { return hostWatch.lobby; });
   RoomOptions options;
-  options.MaxPlayers = 255;
+  options.MaxPlayers = 64;  // the server's default largest room
   host->CreateRoom("4242", options);
   ServiceUntil(*host, [&] { return hostWatch.joined; });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // listed everywhere
@@ -158,6 +158,8 @@ void Join(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     host->Service();
     if (!joined) {
+      std::fprintf(stderr, "join failed: state %s, failed %d, host in room %d\n", client->StateName(), watch.failed,
+                   host->InRoom());
       state.SkipWithError("the join failed");
       break;
     }

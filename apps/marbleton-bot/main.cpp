@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
   app.add_option("--join-server", joinServers,
                  "the server(s) joiners connect to as HOST:PORT, taken in turn by the pairs (default: --server); "
                  "another instance of one service sends them on to the room's own");
-  app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
+  auto* joinOption = app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
+  app.add_flag("--quick", settings.quickMatch, "search a quick match: paired with whoever else searches")
+      ->excludes(hostFlag)
+      ->excludes(joinOption);
   app.add_option("--matches", settings.matches, "matches to play, with a rematch after each but the last")
       ->capture_default_str()->check(CLI::Range(1, 100000));
   app.add_option("--autopilot", settings.autopilot, "this player's strength (0 to 1)")->capture_default_str()
@@ -97,8 +100,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marbleton-bot: --server wants HOST:PORT, not \"%s\"\n", server.c_str());
     return 1;
   }
-  if (pairs == 0 && !settings.hostRoom && join.empty()) {
-    std::fprintf(stderr, "marbleton-bot: say --host, --join CODE or --pairs N (see --help)\n");
+  if (pairs == 0 && !settings.hostRoom && join.empty() && !settings.quickMatch) {
+    std::fprintf(stderr, "marbleton-bot: say --host, --join CODE, --quick or --pairs N (see --help)\n");
     return 1;
   }
   std::vector<mb::BotSettings> joinAt;
@@ -117,8 +120,8 @@ int main(int argc, char** argv) {
     }
     return s;
   };
-  if (pairs > 0 && !join.empty()) {
-    std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join\n");
+  if (pairs > 0 && (!join.empty() || settings.quickMatch)) {
+    std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join or --quick\n");
     return 1;
   }
 
@@ -139,7 +142,8 @@ int main(int argc, char** argv) {
   };
   if (pairs == 0) {
     settings.joinCode = join;
-    add(settings.hostRoom ? settings : joinerAt(settings, 0), settings.hostRoom ? "host" : "join", -1);
+    const char* role = settings.hostRoom ? "host" : settings.quickMatch ? "quick" : "join";
+    add(settings.hostRoom ? settings : joinerAt(settings, 0), role, -1);
   }
   for (int p = 0; p < pairs; ++p) {
     mb::BotSettings host = settings;

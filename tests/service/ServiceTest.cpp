@@ -104,6 +104,14 @@ TEST_F(Service, AFriendRoomMadeOnOneInstanceIsListedOnAnotherAndPlayedThroughATh
   EXPECT_EQ(Occurrences(A().Log(), "event=room_created"), 1) << "the room stayed on A";
 }
 
+TEST_F(Service, TwoPlayersPressingQuickMatchOnDifferentInstancesPlayOneMatchTogether) {
+  BotProcess ann({"--server", At(A()), "--quick", "--name", "Ann", "--seed", "31", "--peer-timeout-ms", "2000"});
+  BotProcess cleo({"--server", At(C()), "--quick", "--name", "Cleo", "--seed", "32", "--peer-timeout-ms", "2000"});
+  EXPECT_EQ(ann.Wait(seconds(60)), 0) << ann.Errors();
+  EXPECT_EQ(cleo.Wait(seconds(60)), 0) << cleo.Errors();
+  EXPECT_EQ(Occurrences(A().Log() + C().Log(), "event=quick_match_paired"), 1) << "paired exactly once";
+}
+
 TEST_F(Service, ANameHeldAnywhereIsRefusedAndACodeHeldNowhereFailsPlainly) {
   TestClient ann(A().Port(), "Ann");
   TestClient ben(B().Port(), "Ben");

@@ -1,5 +1,7 @@
 #include "RedisProcess.h"
 
+#include "Affinity.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/time.h>
@@ -57,7 +59,7 @@ RedisProcess::~RedisProcess() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
-bool RedisProcess::Start() {
+bool RedisProcess::Start(const std::vector<int>& cpus) {
   if (pid_ > 0 || Binary().empty()) return pid_ > 0;
   std::vector<std::string> args = {Binary(), "--port", std::to_string(port_), "--bind", "127.0.0.1",
                                    "--save", "", "--appendonly", "no", "--dir", dir_,
@@ -65,7 +67,11 @@ bool RedisProcess::Start() {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+  const std::vector<int> mine = AllowedCpus();
+  if (!cpus.empty()) PinThisThread(cpus);
+  const bool spawned = posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+  if (!cpus.empty()) PinThisThread(mine);
+  if (!spawned) {
     pid_ = -1;
     return false;
   }

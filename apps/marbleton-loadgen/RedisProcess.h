@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mb {
 
@@ -20,8 +21,9 @@ class RedisProcess {
   // The redis-server program, or empty when it is not installed.
   static std::string Binary();
 
-  // Starts it (again) and waits until it answers; false when it does not.
-  bool Start();
+  // Starts it (again) and waits until it answers; false when it does not. cpus, when given,
+  // are the only cores it may run on.
+  bool Start(const std::vector<int>& cpus = {});
   void Stop();
   bool Running() const { return pid_ > 0; }
   std::uint16_t Port() const { return port_; }

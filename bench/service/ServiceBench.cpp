@@ -1,8 +1,10 @@
 // Three room servers and one Redis acting as one service, on this machine.
-// ServiceMatches: marbleton-bot --pairs N with every host on instance A and the joiners
-// entering through B and C, so every join is redirected; reported are the completed devices,
-// each instance's CPU share over the run, Redis commands per second (INFO stats) and the push
-// latency between the devices of a pair.
+// ServiceMatches: N pairs of load-generator players on match traffic (a move every one to
+// three seconds, chat now and then); each pair's room is made on one instance and its joiner
+// enters through the next, which redirects it. Reported: the players connected and failed,
+// the relay's one-way latency, each instance's CPU share (cores) from the moment all pairs
+// are in their rooms, Redis commands per second over the whole run (INFO stats).
+// ServiceBotMatches: the same with whole matches of marbleton-bot --pairs N (boards checked).
 // Join: the time from a JoinRoom request to the joined room, for a join on the room's own
 // instance and for one entering through another instance and following the Redirect.
 
@@ -16,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Affinity.h"
+#include "LoadGen.h"
 #include "ProcessUse.h"
 #include "RedisProcess.h"
 #include "ServerProcess.h"
@@ -27,15 +31,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// With cores to spare, the service (three instances and Redis) keeps to the last four and the
+// load generator to the rest, so each is measured apart from the other.
+struct CoreSplit {
+  std::vector<int> Service;
+  std::vector<int> Load;
+};
+
+CoreSplit SplitCores() {
+  const std::vector<int> all = AllowedCpus();
+  CoreSplit split;
+  if (all.size() < 8) return split;
+  split.Load.assign(all.begin(), all.end() - 4);
+  split.Service.assign(all.end() - 4, all.end());
+  return split;
+}
+
 struct ServiceUnderTest {
   explicit ServiceUnderTest(const char* logLevel = "warn") {
-    ok = redis.Start();
+    ok = redis.Start(cores.Service);
     for (auto& server : servers) {
+      // The benchmarks measure the service, not its budget: the rate limit is lifted.
       server = std::make_unique<ServerProcess>(
           MARBLETON_SERVER_BIN,
-          std::vector<std::string>{"--redis", redis.Address(), "--max-ccu", "8000", "--threads", "4",
-                                   "--peer-timeout-ms", "30000"},
-          logLevel);
+          std::vector<std::string>{"--redis", redis.Address(), "--max-ccu", "8000", "--threads", "2",
+                                   "--peer-timeout-ms", "30000", "--max-msg-rate", "1000000", "--msg-burst",
+                                   "10000000"},
+          logLevel, cores.Service);
       ok = ok && server->Running();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // every instance registered
@@ -43,6 +65,7 @@ struct ServiceUnderTest {
   std::string At(int i) const { return "127.0.0.1:" + std::to_string(servers[i]->Port()); }
   double RedisCommands() const { return std::strtod(redis.Info("total_commands_processed").c_str(), nullptr); }
 
+  CoreSplit cores = SplitCores();
   RedisProcess redis;
   std::unique_ptr<ServerProcess> servers[3];
   bool ok = false;
@@ -70,6 +93,51 @@ void ServiceMatches(benchmark::State& state) {
       state.SkipWithError("the service did not start");
       break;
     }
+    load::Options match;
+    for (auto& server : service.servers) match.ServicePorts.push_back(server->Port());
+    match.Clients = 2 * pairs;
+    match.LoadMode = load::Mode::Match;
+    match.Threads = 8;
+    match.Cpus = service.cores.Load;
+    match.Seconds = 10;
+    match.WarmupSeconds = 3;  // every player has moved once before the window opens
+    const double commandsBefore = service.RedisCommands();
+    const auto start = Clock::now();
+    ProcessUse ready[3];
+    auto readyAt = Clock::now();
+    const load::Report r = load::Run(match, [&] {
+      for (int i = 0; i < 3; ++i) ready[i] = Use(service.servers[i]->Pid());
+      readyAt = Clock::now();
+    });
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double measured = std::chrono::duration<double>(Clock::now() - readyAt).count();
+    state.SetIterationTime(r.Seconds);
+    const char* names[3] = {"a_cores", "b_cores", "c_cores"};
+    for (int i = 0; i < 3; ++i) {
+      state.counters[names[i]] = (Use(service.servers[i]->Pid()).CpuSeconds - ready[i].CpuSeconds) / measured;
+    }
+    state.counters["redis_ops_per_s"] = (service.RedisCommands() - commandsBefore) / wall;
+    state.counters["connected"] = r.Connected;
+    state.counters["failed"] = r.Failed;
+    state.counters["per_s"] = r.PerSecond;
+    state.counters["p50_us"] = static_cast<double>(r.P50Us);
+    state.counters["p99_us"] = static_cast<double>(r.P99Us);
+    state.counters["max_us"] = static_cast<double>(r.MaxUs);
+  }
+}
+
+void ServiceBotMatches(benchmark::State& state) {
+  const int pairs = static_cast<int>(state.range(0));
+  if (RedisProcess::Binary().empty()) {
+    state.SkipWithError("redis-server is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    ServiceUnderTest service;
+    if (!service.ok) {
+      state.SkipWithError("the service did not start");
+      break;
+    }
     ProcessUse before[3];
     for (int i = 0; i < 3; ++i) before[i] = Use(service.servers[i]->Pid());
     const double commandsBefore = service.RedisCommands();
@@ -83,7 +151,7 @@ void ServiceMatches(benchmark::State& state) {
       state.SkipWithError("the bot gave no summary");
       break;
     }
-    const char* names[3] = {"a_cpu_percent", "b_cpu_percent", "c_cpu_percent"};
+    const char* names[3] = {"a_cpu_percent", "b_cpu_percent", "c_cpu_percent"};  // over the whole run
     for (int i = 0; i < 3; ++i) {
       const ProcessUse after = Use(service.servers[i]->Pid());
       state.counters[names[i]] = 100.0 * (after.CpuSeconds - before[i].CpuSeconds) / wall;
@@ -170,7 +238,8 @@ void Join(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ServiceMatches)->Arg(300)->Arg(3000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ServiceMatches)->Arg(3000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ServiceBotMatches)->Arg(20)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(Join)->ArgName("redirected")->Arg(0)->Arg(1)->Iterations(50)->Repetitions(5)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -110,16 +110,20 @@ void RedisDirectory::Run() {
   }
 }
 
+// One warning per outage, however long it lasts.
+void RedisDirectory::WarnOnce() {
+  if (warned_) return;
+  warned_ = true;
+  log_.Warn("directory_unreachable")
+      .Field("redis", settings_.Host + ":" + std::to_string(settings_.Port))
+      .Field("why", link_.LastError())
+      .Field("serving", "rooms of this instance only");
+}
+
 void RedisDirectory::Connect(std::int64_t nowMs) {
   nextConnectMs_ = nowMs + settings_.RetryMs;
   if (!link_.Connect()) {
-    if (!warned_) {
-      warned_ = true;
-      log_.Warn("directory_unreachable")
-          .Field("redis", settings_.Host + ":" + std::to_string(settings_.Port))
-          .Field("why", link_.LastError())
-          .Field("serving", "rooms of this instance only");
-    }
+    WarnOnce();
     return;
   }
   up_ = true;
@@ -141,13 +145,7 @@ void RedisDirectory::GoDown() {
   link_.Drop();
   metrics_.DirectoryUp = 0;
   ++metrics_.DirectoryFailures;
-  if (!warned_) {
-    warned_ = true;
-    log_.Warn("directory_unreachable")
-        .Field("redis", settings_.Host + ":" + std::to_string(settings_.Port))
-        .Field("why", link_.LastError())
-        .Field("serving", "rooms of this instance only");
-  }
+  WarnOnce();
   nextConnectMs_ = NowMs() + settings_.RetryMs;
   // Other instances' rooms cannot be reached through us any more, and our searchers pair here.
   DirectoryResult gone;

@@ -49,6 +49,7 @@ class RedisDirectory {
   void Run();
   void Connect(std::int64_t nowMs);
   void GoDown();
+  void WarnOnce();
   void Do(const DirectoryJob& job);
   void DoOffline(const DirectoryJob& job);
   void Claim(const DirectoryJob& job);

@@ -20,6 +20,7 @@
 
 #include "Affinity.h"
 #include "LoadGen.h"
+#include "BotSummary.h"
 #include "ProcessUse.h"
 #include "RedisProcess.h"
 #include "ServerProcess.h"
@@ -71,28 +72,23 @@ struct ServiceUnderTest {
   bool ok = false;
 };
 
-nlohmann::json RunBot(const std::string& command) {
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return {};
-  std::string last;
-  char buffer[65536];
-  while (std::fgets(buffer, sizeof buffer, out)) last = buffer;
-  pclose(out);
-  return nlohmann::json::parse(last, nullptr, false);
+bool CanRun(benchmark::State& state) {
+  if (!RedisProcess::Binary().empty()) return true;
+  state.SkipWithError("redis-server is not installed");
+  return false;
+}
+
+bool Started(benchmark::State& state, const ServiceUnderTest& service) {
+  if (!service.ok) state.SkipWithError("the service did not start");
+  return service.ok;
 }
 
 void ServiceMatches(benchmark::State& state) {
   const int pairs = static_cast<int>(state.range(0));
-  if (RedisProcess::Binary().empty()) {
-    state.SkipWithError("redis-server is not installed");
-    return;
-  }
+  if (!CanRun(state)) return;
   for (auto _ : state) {
     ServiceUnderTest service;
-    if (!service.ok) {
-      state.SkipWithError("the service did not start");
-      break;
-    }
+    if (!Started(state, service)) break;
     load::Options match;
     for (auto& server : service.servers) match.ServicePorts.push_back(server->Port());
     match.Clients = 2 * pairs;
@@ -128,22 +124,16 @@ void ServiceMatches(benchmark::State& state) {
 
 void ServiceBotMatches(benchmark::State& state) {
   const int pairs = static_cast<int>(state.range(0));
-  if (RedisProcess::Binary().empty()) {
-    state.SkipWithError("redis-server is not installed");
-    return;
-  }
+  if (!CanRun(state)) return;
   for (auto _ : state) {
     ServiceUnderTest service;
-    if (!service.ok) {
-      state.SkipWithError("the service did not start");
-      break;
-    }
+    if (!Started(state, service)) break;
     ProcessUse before[3];
     for (int i = 0; i < 3; ++i) before[i] = Use(service.servers[i]->Pid());
     const double commandsBefore = service.RedisCommands();
     const auto start = Clock::now();
     const nlohmann::json summary =
-        RunBot(std::string(MARBLETON_BOT_BIN) + " --server " + service.At(0) + " --join-server " + service.At(1) +
+        BotSummary(std::string(MARBLETON_BOT_BIN) + " --server " + service.At(0) + " --join-server " + service.At(1) +
                " --join-server " + service.At(2) + " --pairs " + std::to_string(pairs) + " --peer-timeout-ms 30000");
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
@@ -196,10 +186,7 @@ bool ServiceUntil(RoomClient& client, Done done, double seconds = 10.0) {
 
 // range(0): 0 joins on the room's own instance, 1 enters through another and is redirected.
 void Join(benchmark::State& state) {
-  if (RedisProcess::Binary().empty()) {
-    state.SkipWithError("redis-server is not installed");
-    return;
-  }
+  if (!CanRun(state)) return;
   ServiceUnderTest service;
   JoinWatch hostWatch;
   auto host = Client(service.At(0), hostWatch);

@@ -16,8 +16,9 @@ inline std::string RoomField(const std::string& version, const std::string& name
 }
 inline std::string TicketKey(const std::string& ticket) { return std::string(kPrefix) + "ticket:" + ticket; }
 
-// ARGV: prefix, id, address, ttl ms, waiting tickets... Returns 0 when the instance was not
-// registered (first beat, or Redis lost its data): everything must be registered again.
+// ARGV: prefix, id, address, ttl ms, room claim ttl ms (0: leave the claims), waiting
+// tickets... Returns 0 when the instance was not registered (first beat, or Redis lost its
+// data): everything must be registered again.
 inline constexpr const char* kBeat = R"lua(
 local p, id, ttl = ARGV[1], ARGV[2], ARGV[4]
 if not redis.call('SET', p .. 'instance:' .. id, ARGV[3], 'PX', ttl, 'XX') then
@@ -26,10 +27,12 @@ if not redis.call('SET', p .. 'instance:' .. id, ARGV[3], 'PX', ttl, 'XX') then
   return 0
 end
 redis.call('PEXPIRE', p .. 'rooms:' .. id, ttl)
-for _, field in ipairs(redis.call('HKEYS', p .. 'rooms:' .. id)) do
-  redis.call('PEXPIRE', p .. 'room:' .. field, ttl)
+if ARGV[5] ~= '0' then
+  for _, field in ipairs(redis.call('HKEYS', p .. 'rooms:' .. id)) do
+    redis.call('PEXPIRE', p .. 'room:' .. field, ARGV[5])
+  end
 end
-for i = 5, #ARGV do redis.call('PEXPIRE', p .. 'ticket:' .. ARGV[i], ttl) end
+for i = 6, #ARGV do redis.call('PEXPIRE', p .. 'ticket:' .. ARGV[i], ttl) end
 return 1
 )lua";
 
@@ -49,13 +52,15 @@ end
 return out
 )lua";
 
-// ARGV: prefix, id, field, record, ttl ms. Claims the room's name for this instance unless a
-// live instance holds it, and publishes its record. Returns 1 when this instance holds it.
+// ARGV: prefix, id, field, record, ttl ms, claim ttl ms. Claims the room's name for this
+// instance unless a live instance holds it, and publishes its record. Returns 1 when this
+// instance holds it. A claim outlives a dead holder for a while, but counts only while the
+// holder's heartbeat lives.
 inline constexpr const char* kClaim = R"lua(
 local p = ARGV[1]
 local owner = redis.call('GET', p .. 'room:' .. ARGV[3])
 if owner and owner ~= ARGV[2] and redis.call('EXISTS', p .. 'instance:' .. owner) == 1 then return 0 end
-redis.call('SET', p .. 'room:' .. ARGV[3], ARGV[2], 'PX', ARGV[5])
+redis.call('SET', p .. 'room:' .. ARGV[3], ARGV[2], 'PX', ARGV[6])
 redis.call('HSET', p .. 'rooms:' .. ARGV[2], ARGV[3], ARGV[4])
 redis.call('PEXPIRE', p .. 'rooms:' .. ARGV[2], ARGV[5])
 return 1

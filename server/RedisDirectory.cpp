@@ -223,9 +223,10 @@ void RedisDirectory::DoOffline(const DirectoryJob& job) {
 }
 
 bool RedisDirectory::Publish(const RoomRecord& room) {
-  RedisReply reply = link_.Eval(directory::kClaim, Args({settings_.InstanceId,
-                                                         directory::RoomField(room.Version, room.Name),
-                                                         EncodeRecord(room), std::to_string(settings_.ExpiryMs)}));
+  RedisReply reply = link_.Eval(
+      directory::kClaim,
+      Args({settings_.InstanceId, directory::RoomField(room.Version, room.Name), EncodeRecord(room),
+            std::to_string(settings_.ExpiryMs), std::to_string(3 * settings_.ClaimBeats * settings_.BeatMs)}));
   if (!reply) {
     GoDown();
     return true;
@@ -282,8 +283,10 @@ void RedisDirectory::Search(std::uint64_t session, const std::string& ticket, co
 }
 
 void RedisDirectory::Beat() {
+  const bool renewClaims = ++beats_ % settings_.ClaimBeats == 0;
   std::vector<std::string> args =
-      Args({settings_.InstanceId, settings_.PublicAddress, std::to_string(settings_.ExpiryMs)});
+      Args({settings_.InstanceId, settings_.PublicAddress, std::to_string(settings_.ExpiryMs),
+            renewClaims ? std::to_string(3 * settings_.ClaimBeats * settings_.BeatMs) : "0"});
   for (const auto& [ticket, waiting] : waiting_) args.push_back(ticket);
   RedisReply reply = link_.Eval(directory::kBeat, args);
   if (!reply) {

@@ -25,6 +25,9 @@ struct DirectorySettings {
   std::string PublicAddress;  // host:port that clients of other instances are sent to
   int BeatMs = 1000;
   int ExpiryMs = 3000;
+  // Room claims are renewed every ClaimBeats beats and last three times as long: lookups and
+  // claims check the holder's heartbeat, so the claims only need to outlive their renewal.
+  int ClaimBeats = 20;
   int PollMs = 100;      // how often waiting quick-match tickets are checked
   int TimeoutMs = 500;   // per connect and per command
   int RetryMs = 500;     // between connects while Redis is unreachable
@@ -72,6 +75,7 @@ class RedisDirectory {
   std::int64_t nextConnectMs_ = 0;
   std::int64_t nextBeatMs_ = 0;
   std::int64_t nextPollMs_ = 0;
+  int beats_ = 0;
   std::map<std::string, RoomRecord> rooms_;    // ours, by field
   std::map<std::string, Waiting> waiting_;     // our tickets in the shared queue
   std::map<std::string, RoomRecord> remote_;   // other instances' listed rooms, by field

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ScriptedTransport.h"
 #include "net/RoomClient.h"
 
 namespace mb {
@@ -18,11 +18,10 @@ namespace {
 
 // Plays every server the client reaches: connects succeed unless the address is unreachable,
 // and the test answers each request the client sends.
-class HopTransport : public IClientTransport {
+class HopTransport : public ScriptedTransport {
  public:
   std::vector<std::string> Connects;  // host:port, in order
   std::vector<std::uint8_t> SentKinds;
-  std::deque<wire::Bytes> Incoming;
   std::set<std::string> Unreachable;
 
   bool Connect(const std::string& host, std::uint16_t port, std::uint32_t) override {
@@ -52,14 +51,8 @@ class HopTransport : public IClientTransport {
       handler.OnTransportDisconnected(0, false);
       return;
     }
-    while (linked_ && !Incoming.empty()) {
-      const wire::Bytes m = std::move(Incoming.front());
-      Incoming.pop_front();
-      handler.OnTransportMessage(m.data(), m.size());
-    }
+    if (linked_) DeliverIncoming(handler);
   }
-  void Flush() override {}
-  LinkStats Link() const override { return {}; }
 
  private:
   enum class Pending { None, Link, Fail } pending_ = Pending::None;

@@ -125,6 +125,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--redis wants HOST:PORT, not \"%s\"\n", config.Redis.c_str());
     return 3;
   }
+  if (std::string checked; !config.Redis.empty() && !PublicAddress(config, 1, checked)) {
+    std::fprintf(stderr, "--public-address wants HOST:PORT (and is needed with --bind %s)\n", config.Bind.c_str());
+    return 3;
+  }
 
   mb::ServerLog log(config.Level);
   mb::RoomServer rooms(config, log);
@@ -144,10 +148,7 @@ int main(int argc, char** argv) {
   mb::DirectoryChannel channel;
   std::unique_ptr<mb::RedisDirectory> directory;
   if (!config.Redis.empty()) {
-    if (!PublicAddress(config, listener.Port(), directorySettings.PublicAddress)) {
-      std::fprintf(stderr, "--public-address wants HOST:PORT (and is needed with --bind %s)\n", config.Bind.c_str());
-      return 3;
-    }
+    PublicAddress(config, listener.Port(), directorySettings.PublicAddress);  // checked above
     directorySettings.InstanceId = DrawInstanceId();
     rooms.UseDirectory(&channel, directorySettings.InstanceId, directorySettings.PublicAddress);
     directory = std::make_unique<mb::RedisDirectory>(directorySettings, channel, log, rooms.Metrics());

@@ -3,7 +3,8 @@
 // three seconds, chat now and then); each pair's room is made on one instance and its joiner
 // enters through the next, which redirects it. Reported: the players connected and failed,
 // the relay's one-way latency, each instance's CPU share (cores) from the moment all pairs
-// are in their rooms, Redis commands per second over the whole run (INFO stats).
+// are in their rooms, Redis commands per second over the whole run and while they play (INFO
+// stats).
 // ServiceBotMatches: the same with whole matches of marbleton-bot --pairs N (boards checked).
 // Join: the time from a JoinRoom request to the joined room, for a join on the room's own
 // instance and for one entering through another instance and following the Redirect.
@@ -101,8 +102,10 @@ void ServiceMatches(benchmark::State& state) {
     const auto start = Clock::now();
     ProcessUse ready[3];
     auto readyAt = Clock::now();
+    double commandsReady = commandsBefore;
     const load::Report r = load::Run(match, [&] {
       for (int i = 0; i < 3; ++i) ready[i] = Use(service.servers[i]->Pid());
+      commandsReady = service.RedisCommands();
       readyAt = Clock::now();
     });
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -112,7 +115,9 @@ void ServiceMatches(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) {
       state.counters[names[i]] = (Use(service.servers[i]->Pid()).CpuSeconds - ready[i].CpuSeconds) / measured;
     }
-    state.counters["redis_ops_per_s"] = (service.RedisCommands() - commandsBefore) / wall;
+    const double commandsEnd = service.RedisCommands();
+    state.counters["redis_ops_per_s"] = (commandsEnd - commandsBefore) / wall;
+    state.counters["redis_steady_ops_per_s"] = (commandsEnd - commandsReady) / measured;  // all paired, playing
     state.counters["connected"] = r.Connected;
     state.counters["failed"] = r.Failed;
     state.counters["per_s"] = r.PerSecond;

@@ -57,7 +57,7 @@ RedisDirectory::RedisDirectory(DirectorySettings settings, DirectoryChannel& cha
       log_(log),
       metrics_(metrics),
       link_(settings_.Host, settings_.Port, settings_.TimeoutMs) {
-  metrics_.DirectoryUp = 0;
+  metrics_.Directory = DirectoryHealth::Down;  // until the first connect
 }
 
 RedisDirectory::~RedisDirectory() { Stop(); }
@@ -132,7 +132,7 @@ void RedisDirectory::Connect(std::int64_t nowMs) {
       .Field("instance", settings_.InstanceId)
       .Field("address", settings_.PublicAddress);
   warned_ = false;
-  metrics_.DirectoryUp = 1;
+  metrics_.Directory = DirectoryHealth::Up;
   DirectoryResult health;
   health.Up = true;
   channel_.Answer(std::move(health));
@@ -143,8 +143,8 @@ void RedisDirectory::GoDown() {
   if (!up_) return;
   up_ = false;
   link_.Drop();
-  metrics_.DirectoryUp = 0;
-  ++metrics_.DirectoryFailures;
+  metrics_.Directory = DirectoryHealth::Down;
+  ServerMetrics::Count(metrics_.DirectoryOutages);
   WarnOnce();
   nextConnectMs_ = NowMs() + settings_.RetryMs;
   // Other instances' rooms cannot be reached through us any more, and our searchers pair here.

@@ -40,6 +40,7 @@ RoomServer::Session* RoomServer::Find(SessionId id) {
 SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, std::int64_t nowMs) {
   if (sessions_.size() >= static_cast<std::size_t>(config_.MaxCcu)) {
     log_.Info("refused").Field("reason", "server_full").Field("peer", connection.Describe());
+    metrics_.Refused(Refusal::ServerFull);
     connection.Close(wire::DisconnectReason::ServerFull);
     return 0;
   }
@@ -51,6 +52,7 @@ SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, s
   session->LastRefillMs = nowMs;
   const SessionId id = session->Id;
   sessions_.emplace(id, std::move(session));
+  ServerMetrics::Add(metrics_.Connections, 1);
   awaitingHello_.emplace_back(id, nowMs + config_.HelloTimeoutMs);
   log_.Debug("connected").Field("session", id).Field("peer", connection.Describe()).Field("host", connection.Host());
   return id;
@@ -102,7 +104,7 @@ bool RoomServer::AllowByRate(Session& s, std::int64_t nowMs) {
 }
 
 void RoomServer::Refuse(Session& s, std::uint8_t kind, ErrorCode code, const std::string& message) {
-  metrics_.CountRefusal(code);
+  metrics_.Refused(code);
   Reply(s, wire::OperationFailed{kind, code, message});
 }
 
@@ -145,6 +147,7 @@ void RoomServer::Close(Session& s, wire::DisconnectReason reason) {
       .Field("session", s.Id)
       .Field("reason", wire::DisconnectReasonName(reason))
       .Field("peer", s.Connection->Describe());
+  metrics_.Closed(reason);
   IConnection* connection = s.Connection;
   Forget(s);
   connection->Close(reason);
@@ -160,7 +163,6 @@ void RoomServer::Lost(SessionId id) {
 
 void RoomServer::Forget(Session& s) {
   if (s.Searching) StopSearch(s);
-  if (s.Welcomed) metrics_.Players.fetch_sub(1, std::memory_order_relaxed);
   if (s.InRoom) ExitRoom(s);
   if (s.InLobby) ExitLobby(s);
   if (s.InRealm) {
@@ -169,6 +171,8 @@ void RoomServer::Forget(Session& s) {
     s.InRealm = nullptr;
     DropIfUnused(version);
   }
+  ServerMetrics::Add(metrics_.Connections, -1);
+  if (s.Welcomed) ServerMetrics::Add(metrics_.Players, -1);
   sessions_.erase(s.Id);
 }
 
@@ -182,6 +186,7 @@ void RoomServer::CloseAll(wire::DisconnectReason reason) {
         .Field("session", id)
         .Field("reason", wire::DisconnectReasonName(reason))
         .Field("peer", session->Connection->Describe());
+    metrics_.Closed(reason);
     session->Connection->Close(reason);
   }
   for (SessionId id : ids) {
@@ -266,7 +271,8 @@ void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
   ++realm->Sessions;
   s.InRealm = realm.get();
   s.Welcomed = true;
-  metrics_.Players.fetch_add(1, std::memory_order_relaxed);
+  ServerMetrics::Add(metrics_.Players, 1);
+  ServerMetrics::Count(metrics_.PlayersWelcomed);
   s.Nickname = std::move(m.Nickname);
   wire::Welcome w;
   w.MaxMessageBytes = static_cast<std::uint32_t>(config_.Limits.MaxMessageBytes);
@@ -362,13 +368,14 @@ RoomServer::Room& RoomServer::AddRoom(Realm& realm, const std::string& name, std
   room->Lobby = lobbyKey;
   Room& ref = *room;
   realm.Rooms.emplace(name, std::move(room));
+  ServerMetrics::Add(metrics_.Rooms, 1);
+  ServerMetrics::Count(metrics_.RoomsCreated);
   Lobby& lobby = LobbyOf(realm, ref.Lobby);
   lobby.Rooms.push_back(&ref);
   if (ref.Visible) {
     ref.Listed = lobby.Listed < config_.ListedRoomsPerLobby();
     ++(ref.Listed ? lobby.Listed : lobby.Unlisted);
   }
-  metrics_.Rooms.fetch_add(1, std::memory_order_relaxed);
   log_.Info("room_created")
       .Field("room", ref.Name)
       .Field("version", realm.Version)
@@ -492,8 +499,8 @@ void RoomServer::OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* da
   if (target == wire::CallTarget::Actor) {
     for (auto& [actor, member] : room.Members) {
       if (actor == targetActor) {
-        metrics_.CallsRelayed.fetch_add(1, std::memory_order_relaxed);
         SendTo(*member, out_);
+        ServerMetrics::Count(metrics_.CallsRelayed);
         return;
       }
     }
@@ -501,10 +508,10 @@ void RoomServer::OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* da
     return;
   }
   const bool toSender = target == wire::CallTarget::All;
-  metrics_.CallsRelayed.fetch_add(1, std::memory_order_relaxed);
   for (auto& [actor, member] : room.Members) {
     if (member != &s || toSender) SendTo(*member, out_);
   }
+  ServerMetrics::Count(metrics_.CallsRelayed);
 }
 
 RoomServer::Lobby& RoomServer::LobbyOf(Realm& realm, const LobbyKey& key) { return realm.Lobbies[key]; }
@@ -642,7 +649,7 @@ void RoomServer::RemoveRoom(Realm& realm, Room& room) {
   auto lobby = realm.Lobbies.find(key);
   if (lobby != realm.Lobbies.end()) Unlist(realm, lobby->second, room);
   log_.Info("room_removed").Field("room", room.Name).Field("version", realm.Version);
-  metrics_.Rooms.fetch_sub(1, std::memory_order_relaxed);
+  ServerMetrics::Add(metrics_.Rooms, -1);
   realm.Rooms.erase(room.Name);
   DropIfUnused(realm, key);
 }

@@ -42,14 +42,13 @@ class RoomServer {
 
   std::size_t SessionCount() const { return sessions_.size(); }
   std::size_t RoomCount() const;
+  // The running figures, readable from any thread.
+  ServerMetrics& Metrics() { return metrics_; }
 
   // Joins this server to a service of several through a shared directory (which runs on its
   // own thread and answers through channel). instanceId names this server there; clients of
   // other instances are sent to publicAddress. Without it the server stands alone.
   void UseDirectory(DirectoryChannel* channel, std::string instanceId, std::string publicAddress);
-  // Counters for a metrics endpoint; readable from any thread.
-  const ServerMetrics& Metrics() const { return metrics_; }
-  ServerMetrics& Metrics() { return metrics_; }
 
  private:
   using LobbyKey = std::pair<std::string, std::uint8_t>;
@@ -134,6 +133,7 @@ class RoomServer {
 
   ServerConfig config_;
   ServerLog& log_;
+  ServerMetrics metrics_;
   SessionId nextId_ = 1;
   std::unordered_map<SessionId, std::unique_ptr<Session>> sessions_;
   std::unordered_map<std::string, std::unique_ptr<Realm>> realms_;
@@ -141,7 +141,6 @@ class RoomServer {
   std::vector<std::pair<SessionId, std::int64_t>> awaitingHello_;  // in opening order
   std::vector<std::pair<std::string, LobbyKey>> dirtyLobbies_;
   wire::Bytes out_;
-  ServerMetrics metrics_;
   DirectoryChannel* directory_ = nullptr;
   std::string instanceId_ = "local";
   std::string publicAddress_;

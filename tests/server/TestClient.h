@@ -18,7 +18,7 @@ constexpr const char* kVersion = "MBT-test";
 class TestClient : public IMultiplayerListener {
  public:
   // host/port: the server, or a proxy in front of it.
-  TestClient(std::uint16_t port, std::string nickname, std::string host = "127.0.0.1");
+  TestClient(std::uint16_t port, std::string nickname, std::string host = "127.0.0.1", EnetTransportSettings link = {});
 
   RoomClient& Client() { return *client_; }
   RoomClient* operator->() { return client_.get(); }

@@ -1,7 +1,8 @@
 // A friends game between two headless programs through the real room server: both start, one
 // hosts and shows a code, the other types it and joins, the autopilots play a match to its end
-// on the same board, one leaves and the other is taken back to its main menu. And the clear
-// message for a wrong code.
+// on the same board, one leaves and the other is taken back to its main menu. A friend's room
+// picked from the room list, reached through the menu's buttons. And the clear message for a
+// wrong code.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "net/EnetMultiplayerClient.h"
 #include "online/MultiplayerHandler.h"
 #include "online/NetworkManager.h"
+#include "online/ui_invites_list_system.h"
 #include "scenes/InGameScreen.h"
 #include "ui/MenuFlowSupport.h"
 #include "ui/UI_NoticeAlert.h"
@@ -126,6 +128,69 @@ TEST_F(FriendsGame, TheServerGoneMidMatchTakesBothBackToTheMenuWithTheConnection
     p->runner.Step();
     EXPECT_EQ(Text(*p, "UI_Notice/Text"), UI_NoticeAlert::kConnectionNotice);
   }
+}
+
+// The guest's entry for a room, once a refresh of its list shows it.
+button_for_invite_system* ListedEntry(MenuProgram& guest, const std::string& room) {
+  auto* list = guest.Find<ui_invites_list_system>();
+  if (!list) return nullptr;
+  for (auto& entry : list->listinvites) {
+    if (entry && entry->inviteID == room && entry->gameObject().ActiveInHierarchy()) return entry.get();
+  }
+  if (list->refreshable && guest.Shown(n::kRefreshRooms)) guest.Press(n::kRefreshRooms);
+  return nullptr;
+}
+
+TEST_F(FriendsGame, AFriendsRoomPickedFromTheRoomListPairsBothDevices) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.Press(n::kHost);
+  host.Press(n::kCreateRoom);
+  const std::string code = Text(host, n::kCodeLabel);
+  ASSERT_TRUE(StepUntil([&] { return host.Find<NetworkManager>()->IsRoomConnected(); }));
+
+  ASSERT_TRUE(StepUntil([&] {
+    GameObject* button = guest.Shown(n::kRoomList);
+    return button && button->GetComponent<UIButton>()->interactable;
+  })) << "the room list opens once the lobby is joined";
+  guest.Press(n::kRoomList);
+  EXPECT_TRUE(guest.Shown(n::kRoomListPage));
+  EXPECT_FALSE(guest.Shown(n::kJoin)) << "the list's page replaces the first page";
+  button_for_invite_system* entry = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (entry = ListedEntry(guest, code)) != nullptr; })) << "the host's room " << code;
+  EXPECT_EQ(entry->buttontext->text, code + " 1/2");
+
+  entry->button->Click();
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kOnlineGameScene && guest.Scene() == kOnlineGameScene; }));
+  EXPECT_EQ(NetworkManager::Instance(host.engine())->OpponentPlayer.NickName, "Ben");
+  EXPECT_EQ(NetworkManager::Instance(guest.engine())->OpponentPlayer.NickName, "Ann");
+}
+
+TEST_F(FriendsGame, BackAndEscapeLeaveTheRoomListForTheFriendsPage) {
+  MenuProgram& guest = Device("Ben");
+  ASSERT_TRUE(StepUntil([&] { return guest.Shown(n::kRoomList)->GetComponent<UIButton>()->interactable; }));
+  guest.Press(n::kRoomList);
+  ASSERT_TRUE(guest.Shown(n::kRoomListPage));
+  guest.Press(n::kRoomListBack);
+  EXPECT_FALSE(guest.Shown(n::kRoomListPage));
+  EXPECT_TRUE(guest.Shown(n::kJoin));
+
+  guest.Press(n::kRoomList);
+  guest.runner.input.SetKey(Key::Escape, true);
+  guest.runner.Step();
+  guest.runner.input.SetKey(Key::Escape, false);
+  guest.runner.Step();
+  EXPECT_FALSE(guest.Shown(n::kRoomListPage));
+  EXPECT_TRUE(guest.Shown(n::kJoin)) << "Escape steps back a page";
+  EXPECT_FALSE(guest.runner.platform.quitRequested);
+
+  guest.runner.input.SetKey(Key::Escape, true);
+  guest.runner.Step();
+  guest.runner.input.SetKey(Key::Escape, false);
+  guest.runner.Step();
+  EXPECT_FALSE(guest.Shown("FriendsGame"));
+  EXPECT_TRUE(guest.Shown(n::kWithFriend)) << "and from the friends page back to the play page";
+  EXPECT_FALSE(guest.runner.platform.quitRequested);
 }
 
 TEST_F(FriendsGame, AWrongCodeSaysSoOnScreen) {

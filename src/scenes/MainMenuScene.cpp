@@ -141,12 +141,12 @@ void BuildRoomListPage(SceneWorld& world, GameObject& canvas, GameObject& friend
   list.ui_transform = &ScreenObject(world, "ui_transform", list.ui_invite_list, {0.0f, 210.0f, 0.0f});
   list.ui_join_notice = &ScreenLabel(world, "ui_join_notice", &page, {0.0f, -215.0f, 0.0f}, 34.0f, palette::kBad);
   ui_invites_list_system* owner = &list;
-  list.ui_refreshbutton = &ScreenButton(world, n::kRefreshRooms, &page, "Refresh", {-210.0f, -320.0f, 0.0f},
-                                        {380.0f, 120.0f}, [owner] { owner->button_refresh(); });
-  list.ui_loadingdisplay = &ScreenObject(world, "ui_loadingdisplay", &page, {-210.0f, -320.0f, 0.0f});
+  list.ui_refreshbutton = &ScreenButton(world, n::kRefreshRooms, &page, "Refresh", {-200.0f, -320.0f, 0.0f},
+                                        {340.0f, 120.0f}, [owner] { owner->button_refresh(); });
+  list.ui_loadingdisplay = &ScreenObject(world, "ui_loadingdisplay", &page, {-200.0f, -320.0f, 0.0f});
   list.ui_loadingdisplay_text = &ScreenLabel(world, "ui_loadingdisplay/Text", list.ui_loadingdisplay, {}, 40.0f);
   list.ui_loadingdisplay->SetActive(false);
-  ScreenButton(world, n::kRoomListBack, &page, "Back", {210.0f, -320.0f, 0.0f}, {380.0f, 120.0f},
+  ScreenButton(world, n::kRoomListBack, &page, "Back", {200.0f, -320.0f, 0.0f}, {340.0f, 120.0f},
                [&friends] { friends.UI_Button_Back_Multiplayer_Menu(); });
   list.ui_invite_list->SetActive(false);
   page.SetActive(false);

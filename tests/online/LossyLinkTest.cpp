@@ -1,6 +1,7 @@
 // A host and a joiner whose links to the server lose, duplicate, reorder and delay datagrams
 // still play their match to the end on the same board at every settled turn: the match calls
-// arrive once and in order.
+// arrive once and in order. The links relay on threads of their own, so their delays are what
+// they say even when a loaded machine makes the devices' frames slow.
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,14 @@ TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDela
   // A long peer timeout on both ends: at this loss a reliable message may take seconds.
   ServerProcess server(MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "30000"}, "info");
   ASSERT_TRUE(server.Running()) << server.Log();
-  const testing::Impairment bad{0.25, 0.25, 150, 50};
+  // A quarter of the datagrams lost, a quarter doubled, 50 to 150 ms late; never more than two
+  // lost in a row, which would keep one reliable command unacknowledged past the peer timeout
+  // through ENet's doubling resend interval.
+  const testing::Impairment bad{0.25, 0.25, 150, 50, 2};
   testing::UdpProxy hostLink(server.Port(), bad, 1);
   testing::UdpProxy joinLink(server.Port(), bad, 2);
+  hostLink.RelayOnThread();
+  joinLink.RelayOnThread();
 
   BotSettings s;
   s.matches = 1;
@@ -47,8 +53,6 @@ TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDela
     host.Step();
     if (host.Code()) joiner.SetJoinCode(*host.Code());
     joiner.Step();
-    hostLink.Pump();
-    joinLink.Pump();
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   EXPECT_EQ(host.Outcome(), BotOutcome::Completed) << host.Message();

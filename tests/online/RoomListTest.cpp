@@ -155,7 +155,8 @@ class RoomList : public ::testing::Test {
     }
   }
 
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  // The server's own peer timeout: no case needs a vanished client noticed early.
+  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
   std::vector<std::unique_ptr<ListDevice>> devices;
   std::vector<std::unique_ptr<RoomClient>> hosts;
 };

@@ -83,7 +83,9 @@ class FriendsGame : public ::testing::Test {
     return object ? object->GetComponent<UIText>()->text : std::string();
   }
 
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  // The server's own peer timeout: none of these walks needs a vanished client noticed early,
+  // and a shorter one closes a device that a loaded machine leaves unscheduled for a second.
+  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
   std::vector<std::unique_ptr<test::TempFolder>> folders;
   std::vector<std::unique_ptr<MenuProgram>> programs;
 };

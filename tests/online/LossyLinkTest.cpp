@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <thread>
 
 #include "BotDevice.h"
@@ -16,13 +18,17 @@
 namespace mb {
 namespace {
 
+constexpr std::uint32_t kPeerTimeoutMs = 60000;
+
 TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDelay) {
-  // A long peer timeout on both ends: at this loss a reliable message may take seconds.
-  ServerProcess server(MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "30000"}, "info");
+  // The longest peer timeout the server takes, on both ends. ENet doubles a reliable command's
+  // resend interval at each loss of it or of its acknowledgement, and gives the link up once one
+  // command has waited the peer timeout: from a half-second interval, seven misses in a row wait
+  // past 30 s, and a minute takes eight. Shorter runs only stall the match for a while.
+  ServerProcess server(MARBLETON_SERVER_BIN, {"--peer-timeout-ms", std::to_string(kPeerTimeoutMs)}, "info");
   ASSERT_TRUE(server.Running()) << server.Log();
   // A quarter of the datagrams lost, a quarter doubled, 50 to 150 ms late; never more than two
-  // lost in a row, which would keep one reliable command unacknowledged past the peer timeout
-  // through ENet's doubling resend interval.
+  // lost in a row in one direction, which shortens the runs of misses above.
   const testing::Impairment bad{0.25, 0.25, 150, 50, 2};
   testing::UdpProxy hostLink(server.Port(), bad, 1);
   testing::UdpProxy joinLink(server.Port(), bad, 2);
@@ -34,7 +40,7 @@ TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDela
   s.hostRoom = true;
   s.port = hostLink.Port();
   s.seed = 1;
-  s.peerTimeoutMs = 30000;
+  s.peerTimeoutMs = kPeerTimeoutMs;
   std::vector<nlohmann::json> hostSettled;
   std::vector<nlohmann::json> joinSettled;
   auto keep = [](std::vector<nlohmann::json>& to) {
@@ -48,7 +54,7 @@ TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDela
   s.seed = 2;
   BotDevice joiner(s, keep(joinSettled));
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(400);
   while (!(host.Finished() && joiner.Finished()) && std::chrono::steady_clock::now() < deadline) {
     host.Step();
     if (host.Code()) joiner.SetJoinCode(*host.Code());

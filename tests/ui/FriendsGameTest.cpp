@@ -17,6 +17,7 @@
 #include "online/MultiplayerHandler.h"
 #include "online/NetworkManager.h"
 #include "online/ui_invites_list_system.h"
+#include "scenes/GameScreen.h"
 #include "scenes/InGameScreen.h"
 #include "ui/MenuFlowSupport.h"
 #include "ui/UI_NoticeAlert.h"
@@ -116,6 +117,32 @@ TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsTo
   guest.Press(kDeclineRematchButton);
   EXPECT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }))
       << "the host is taken back when the guest leaves";
+}
+
+TEST_F(FriendsGame, TwoAutopilotsPlayOneMatchAndBothLeaveOnTheirOwn) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.pressesClickButtons = guest.pressesClickButtons = true;
+  ASSERT_TRUE(Pair(host, guest));
+  ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameDone; }, 240));
+  // Neither asks for a rematch first, so both leave after the match: a scripted run ends.
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }, 240));
+  EXPECT_FALSE(host.runner.platform.quitRequested);
+}
+
+TEST_F(FriendsGame, AnAutopilotTakesUpARematchItsOpponentAskedFor) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.pressesClickButtons = true;  // the guest answers by hand
+  ASSERT_TRUE(Pair(host, guest));
+  ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameDone && guest.Shown(kPlayAgainButton); }, 240));
+  guest.Press(kPlayAgainButton);
+  // The ended match's controller stays done until the scene reloads; a fresh one is under way.
+  ASSERT_TRUE(StepUntil([&] {
+    MultiplayerHandler* now = host.Find<MultiplayerHandler>();
+    return host.Scene() == kOnlineGameScene && now && now->GameReady && !now->GameDone;
+  })) << "the rematch starts";
+  EXPECT_EQ(NetworkManager::Instance(host.engine())->LocalWins + NetworkManager::Instance(host.engine())->RemoteWins, 1);
 }
 
 TEST_F(FriendsGame, TheServerGoneMidMatchTakesBothBackToTheMenuWithTheConnectionNotice) {

@@ -89,6 +89,8 @@ void ServerProcess::Launch(const std::string& binary, const std::vector<std::str
     int port = 0;
     if (in >> port && port > 0) {
       port_ = static_cast<std::uint16_t>(port);
+      int wsPort = 0;
+      if (in >> wsPort && wsPort > 0) wsPort_ = static_cast<std::uint16_t>(wsPort);
       return;
     }
     int status = 0;

@@ -21,8 +21,6 @@
 namespace mb {
 namespace {
 
-constexpr int kStartUpScene = 0;
-
 // One device: the network manager from the start-up scene, and a main menu holding the list.
 class ListDevice : private OnlineNoticeHooks {
  public:

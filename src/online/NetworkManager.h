@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SceneCatalogue.h"
 #include "engine/Component.h"
 #include "net/MultiplayerClient.h"
 #include "online/MatchProtocol.h"
@@ -24,10 +25,6 @@ struct NetworkManagerSlot;
 // Only clients presenting the same version meet; the suffix names our match protocol's revision.
 inline constexpr const char* kGameVersion = "MBT-1";
 inline constexpr const char* kFriendsLobby = "FriendsGame";
-
-// Scenes by build index.
-inline constexpr int kMainMenuScene = 1;
-inline constexpr int kOnlineGameScene = 2;
 
 // The platform lends the game its service client through the engine, before the start-up scene.
 void LendMultiplayerClient(Engine& engine, std::shared_ptr<IMultiplayerClient> client);

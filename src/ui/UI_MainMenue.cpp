@@ -172,17 +172,17 @@ void UI_MainMenue::StartDummyClientMatch() {
   record.LocalWins = 0;
   record.RemoteWins = 0;
   LeaveRoomForMenu();
-  engine().Scenes().LoadScene(kSceneDummyClient);
+  engine().Scenes().LoadScene(kDummyClientScene);
 }
 
 void UI_MainMenue::StartSingleplayerMatch() {
   GameStatsLevelXP& record = GameStatsLevelXP::Instance(engine());
   record.LocalWins = 0;
   record.RemoteWins = 0;
-  engine().Scenes().LoadScene(kSceneSinglePlayer);
+  engine().Scenes().LoadScene(kSinglePlayerScene);
 }
 
-void UI_MainMenue::button_start_tutorial() { engine().Scenes().LoadScene(kSceneTutorial); }
+void UI_MainMenue::button_start_tutorial() { engine().Scenes().LoadScene(kTutorialScene); }
 
 void UI_MainMenue::FriendsPath() {
   SetShown(ui_Buton_LogInLogOut_out, true);

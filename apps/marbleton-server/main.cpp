@@ -19,8 +19,22 @@
 #include "ServerLog.h"
 #include "ServiceNotify.h"
 #include "ServiceOptions.h"
+#include "WebSocketListener.h"
 
 namespace {
+
+// A settings file lists every setting, so an empty value must mean "off" rather than a bad one.
+CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off) {
+  return CLI::Validator(
+      [check, off](std::string& value) mutable -> std::string {
+        if (value.empty()) {
+          value = off;
+          return {};
+        }
+        return check(value);
+      },
+      check.get_description());
+}
 
 std::atomic<bool> stopRequested{false};
 
@@ -59,6 +73,11 @@ bool PublicAddress(const mb::ServerConfig& config, std::uint16_t boundPort, std:
 int main(int argc, char** argv) {
   mb::ServerConfig config;
   std::string level = "info";
+  int wsPort = -1;
+  // Browsers on the players' phones are what the WebSocket port is for, so it listens on every
+  // interface unless told otherwise; ENet keeps to --bind.
+  std::string wsBind = "0.0.0.0";
+  std::string webRoot;
   CLI::App app{"Marbleton room server: lobbies, rooms and relayed calls for the game's online matches"};
   app.add_option("--bind", config.Bind, "Address to listen on")->capture_default_str();
   app.add_option("--port", config.Port, "UDP port to listen on (0 picks a free one)")->capture_default_str();
@@ -101,7 +120,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 255));
   app.add_option("--socket-buffer-bytes", config.SocketBufferBytes, "UDP send and receive buffer size")
       ->capture_default_str();
-  app.add_option("--port-file", config.PortFile, "Write the bound port to this file once listening");
+  app.add_option("--ws-port", wsPort,
+                 "Also speak the same messages over WebSocket (at /ws) on this TCP port (0 picks a free one)")
+      ->check(OffWhenEmpty(CLI::Range(0, 65535), "-1"));
+  app.add_option("--ws-bind", wsBind, "Address the WebSocket port listens on")->capture_default_str();
+  app.add_option("--web-root", webRoot,
+                 "Serve this folder's files over HTTP on the WebSocket port (GET and HEAD; e.g. build/web)")
+      ->check(OffWhenEmpty(CLI::ExistingDirectory, ""));
+  app.add_option("--port-file", config.PortFile,
+                 "Write the bound port to this file once listening (and the WebSocket port on a second line)");
   config.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
       ->capture_default_str()
@@ -121,6 +148,10 @@ int main(int argc, char** argv) {
   mb::ParseLogLevel(level, config.Level);
   mb::LogFormat format = mb::LogFormat::Text;
   mb::ParseLogFormat(service.LogFormat, format);
+  if (!webRoot.empty() && wsPort < 0) {
+    std::fprintf(stderr, "--web-root is served on the WebSocket port: give --ws-port too\n");
+    return 100;
+  }
   if (config.MaxCcu > config.Threads * mb::kMaxCcuPerHost) {
     std::fprintf(stderr, "--max-ccu %d needs at least %d threads (one ENet host holds %d users)\n", config.MaxCcu,
                  (config.MaxCcu + mb::kMaxCcuPerHost - 1) / mb::kMaxCcuPerHost, mb::kMaxCcuPerHost);
@@ -144,6 +175,12 @@ int main(int argc, char** argv) {
   if (!listener.Start()) {
     return 1;
   }
+  std::unique_ptr<mb::WebSocketListener> webSocket;
+  if (wsPort >= 0) {
+    webSocket = std::make_unique<mb::WebSocketListener>(listener.Shared(), wsBind, static_cast<std::uint16_t>(wsPort),
+                                                        webRoot);
+    if (!webSocket->Start()) return 1;
+  }
   mb::MetricsEndpoint metrics(rooms.Metrics(), log);
   if (!service.MetricsAddress.empty()) {
     std::string why;  // the option's check has already refused what does not parse
@@ -157,6 +194,7 @@ int main(int argc, char** argv) {
     {
       std::ofstream out(temporary);
       out << listener.Port() << "\n";
+      if (webSocket) out << webSocket->Port() << "\n";
     }
     std::rename(temporary.c_str(), config.PortFile.c_str());
   }
@@ -171,9 +209,11 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+  if (webSocket) webSocket->RunInBackground();
   mb::NotifyReady("serving on " + config.Bind + ":" + std::to_string(listener.Port()));
   listener.Run(stopRequested);
   mb::NotifyStopping();
+  if (webSocket) webSocket->Stop();
   if (directory) directory->Stop();  // a clean stop takes our rooms off every list at once
   log.Info("stopped");
   return 0;

@@ -1,5 +1,5 @@
-// marbleton-server: the room server. Parses the command line, serves until SIGINT or SIGTERM,
-// then says goodbye to every client and exits.
+// marbleton-server: the room server. Parses the command line (and the settings file it names),
+// serves until SIGINT or SIGTERM, then says goodbye to every client and exits.
 
 #include <CLI/CLI.hpp>
 
@@ -11,9 +11,12 @@
 #include <thread>
 
 #include "EnetServer.h"
+#include "MetricsEndpoint.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
+#include "ServiceNotify.h"
+#include "ServiceOptions.h"
 #include "WebSocketListener.h"
 
 namespace {
@@ -27,7 +30,7 @@ void RequestStop(int) { stopRequested.store(true); }
 int main(int argc, char** argv) {
   mb::ServerConfig config;
   std::string level = "info";
-  int wsPort = -1;
+  std::string wsPortText;
   // Browsers on the players' phones are what the WebSocket port is for, so it listens on every
   // interface unless told otherwise; ENet keeps to --bind.
   std::string wsBind = "0.0.0.0";
@@ -74,23 +77,32 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 255));
   app.add_option("--socket-buffer-bytes", config.SocketBufferBytes, "UDP send and receive buffer size")
       ->capture_default_str();
-  app.add_option("--ws-port", wsPort,
+  // Empty (the settings file's way to say "unset") leaves the WebSocket port closed.
+  app.add_option("--ws-port", wsPortText,
                  "Also speak the same messages over WebSocket (at /ws) on this TCP port (0 picks a free one)")
-      ->check(CLI::Range(0, 65535));
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string() : CLI::Range(0, 65535)(text); }, "PORT"));
   app.add_option("--ws-bind", wsBind, "Address the WebSocket port listens on")->capture_default_str();
   app.add_option("--web-root", webRoot,
                  "Serve this folder's files over HTTP on the WebSocket port (GET and HEAD; e.g. build/web)")
-      ->check(CLI::ExistingDirectory);
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string() : CLI::ExistingDirectory(text); }, "DIR"));
   app.add_option("--port-file", config.PortFile,
                  "Write the bound port to this file once listening (and the WebSocket port on a second line)");
   config.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
-  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port cannot be bound, 2 when --max-ccu "
-             "needs more threads than given, 100 or more when the command line is refused.");
-  CLI11_PARSE(app, argc, argv);
+  mb::ServiceOptions service;
+  mb::AddServiceOptions(app, service);
+  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port or the metrics address cannot be "
+             "bound, 2 when --max-ccu needs more threads than given, 100 or more when the command line or the "
+             "settings file is refused.");
+  if (const auto status = mb::ParseOrExit(app, argc, argv)) return *status;
   mb::ParseLogLevel(level, config.Level);
+  mb::LogFormat format = mb::LogFormat::Text;
+  mb::ParseLogFormat(service.LogFormat, format);
+  const int wsPort = wsPortText.empty() ? -1 : std::stoi(wsPortText);
   if (!webRoot.empty() && wsPort < 0) {
     std::fprintf(stderr, "--web-root is served on the WebSocket port: give --ws-port too\n");
     return 100;
@@ -102,6 +114,7 @@ int main(int argc, char** argv) {
   }
 
   mb::ServerLog log(config.Level);
+  log.SetFormat(format);
   mb::RoomServer rooms(config, log);
   mb::EnetServer listener(config, rooms, log);
   if (!listener.Start()) {
@@ -113,6 +126,13 @@ int main(int argc, char** argv) {
                                                         webRoot);
     if (!webSocket->Start()) return 1;
   }
+  mb::MetricsEndpoint metrics(rooms.Metrics(), log);
+  if (!service.MetricsAddress.empty()) {
+    std::string why;  // the option's check has already refused what does not parse
+    const auto address = mb::ParseMetricsAddress(service.MetricsAddress, why);
+    if (!address || !metrics.Start(*address)) return 1;
+  }
+  // The port file tells a waiting script the server is ready, so it comes after everything listens.
   if (!config.PortFile.empty()) {
     // Written whole under a temporary name so a reader never sees half a number.
     const std::string temporary = config.PortFile + ".tmp";
@@ -125,9 +145,11 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+  mb::NotifyReady("serving on " + config.Bind + ":" + std::to_string(listener.Port()));
   if (webSocket) webSocket->RunInBackground();
   listener.Run(stopRequested);
   if (webSocket) webSocket->Stop();
+  mb::NotifyStopping();
   log.Info("stopped");
   return 0;
 }

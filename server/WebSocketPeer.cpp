@@ -108,7 +108,8 @@ class WsPeer : public IConnection, public std::enable_shared_from_this<WsPeer> {
         closePending_ = true;
         Pump();
       }
-    } else if (!Closed) {
+    } else {
+      // Session is 0 once the room logic closed the peer; it is read under the lock.
       const auto bytes = in_.cdata();
       owner_.Locked([&](RoomServer& rooms) {
         if (Session != 0) {

@@ -1,8 +1,8 @@
 #pragma once
-// One ENet host of the room server, owned by one thread. Several share one UDP port
-// (SO_REUSEPORT): the kernel keeps each client on one socket, so each host walks only its own
-// peers. The room logic is shared behind one lock; what it sends to a peer of another host
-// travels through that host's hand-over ring, in the order it was produced.
+// One ENet host of the room server, served by one thread (a thread serves a few). All share one
+// UDP port (SO_REUSEPORT): the kernel keeps each client on one socket, so each host walks only
+// its own peers. The room logic is shared behind one lock; what it sends to a peer of a host
+// on another thread travels through that host's hand-over ring, in the order it was produced.
 
 #include <atomic>
 #include <cstdint>
@@ -37,7 +37,8 @@ struct SharedRooms {
 
 class EnetListener {
  public:
-  EnetListener(SharedRooms& shared, int index);
+  // Room for slots peers.
+  EnetListener(SharedRooms& shared, int index, int thread, int slots);
   ~EnetListener();
   EnetListener(const EnetListener&) = delete;
   EnetListener& operator=(const EnetListener&) = delete;
@@ -46,9 +47,23 @@ class EnetListener {
   // false (and logged) when it cannot.
   bool Start(std::uint16_t port);
   std::uint16_t Port() const { return port_; }
-  // Serves until stop is set, then says goodbye to its peers. The host with ticks enforces the
-  // room logic's deadlines and sends the lobbies' batched changes.
-  void Run(const std::atomic<bool>& stop, bool ticks);
+
+  // The calling thread serves the hosts of this thread number from now on.
+  static void EnterThread(int thread);
+  // One service call: reads what the socket holds and handles it (at most a bounded number of
+  // events); the number handled.
+  std::size_t Serve();
+  // Takes in what other threads handed over and sends everything queued; true when ENet
+  // still holds events that Serve should take before the thread sleeps.
+  bool Finish();
+  bool HasEvents() const;
+  // For the thread's wait: its socket, and its hand-over ring's side of the sleep.
+  int Socket() const;
+  bool PrepareToSleep() { return handOver_.PrepareToSleep(); }
+  int WakeDescriptor() const { return handOver_.WakeDescriptor(); }
+  void Woken(bool signalled) { handOver_.Woken(signalled); }
+  bool AnyPeerLeft() const;
+  void LogStopped() const;
 
   class Peer;
   struct Command {
@@ -63,15 +78,14 @@ class EnetListener {
   static int Intercept(ENetHost* host, ENetEvent* event);
   bool HasFreeSlot() const;
   bool OnOwnThread() const;
-  void Pass(bool ticks, std::int64_t& nextTickMs);
   void HandleLocked(const ENetEvent& event, std::int64_t nowMs);
   void Deliver(const Command& command);
   void DrainHandOver();
-  void Wait(int timeoutMs);
-  bool AnyPeerLeft() const;
 
   SharedRooms& shared_;
   int index_;
+  int thread_;
+  int slots_;
   std::vector<std::unique_ptr<Peer>> peers_;
   ENetHost* host_ = nullptr;
   std::uint16_t port_ = 0;
@@ -79,7 +93,7 @@ class EnetListener {
   // Closes that found the ring full: the peer is cut off at once.
   std::mutex overflowLock_;
   std::vector<Command> overflow_;
-  bool unflushed_ = false;  // something was queued since the last service call
+  bool unflushed_ = false;  // something was queued since the last flush
 };
 
 }  // namespace mb

@@ -1,6 +1,6 @@
 // The room server on loopback, each figure the median of five repetitions with min and max:
 // relayed calls against a bare ENet forwarder with the same traffic in the same run; server
-// CPU per relayed call at 100 and 4000 clients, with 4 and 15 threads; open-loop capacity
+// CPU per relayed call at 100 and 4000 clients in the same repetition, with 4 and 15 threads; open-loop capacity
 // found by a search over offered rates, with 1 and 4 threads in the same repetition; one-way
 // latency at half of it; how fast a burst of connects over the cap hears "server full"; a
 // match's traffic from 10 000 clients; and what 4000 idle clients cost.
@@ -74,24 +74,6 @@ void RelayVsForwarder(benchmark::State& state) {
     Report(state, r);
     state.counters["forwarder_per_s"] = forwarded;
     state.counters["ratio"] = forwarded > 0 ? r.PerSecond / forwarded : 0;
-  }
-}
-
-// Server CPU seconds per relayed call at a fixed offered rate; the second argument is the
-// server's thread count (15 is one per core here, its default).
-void CpuPerCall(benchmark::State& state) {
-  const int clients = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(static_cast<int>(state.range(1))), "warn");
-    load::Options open = Base(server.Port(), clients, load::Mode::Open);
-    open.Rate = 10000;
-    ProcessUse before;
-    const load::Report r = load::Run(open, [&] { before = Use(server.Pid()); });
-    const ProcessUse after = Use(server.Pid());
-    Report(state, r);
-    // The window covers warm-up and measurement; so do the calls counted here.
-    const double calls = static_cast<double>(r.Received) * (open.Seconds + open.WarmupSeconds) / open.Seconds;
-    state.counters["cpu_us_per_call"] = calls > 0 ? 1e6 * (after.CpuSeconds - before.CpuSeconds) / calls : 0;
   }
 }
 
@@ -206,6 +188,52 @@ void OpenLoopCapacity(benchmark::State& state) {
     state.counters["one_thread_wait_share"] = one.ServerWait;
     state.counters["wait_share"] = many.ServerWait;
     state.counters["load_wait_share"] = std::max(one.LoadWait, many.LoadWait);
+    state.counters["pinned"] = cores.Server.empty() ? 0 : 1;
+  }
+}
+
+// Server CPU microseconds per relayed call at a fixed offered rate, and the share of its ready
+// time the server waited for a core.
+struct CpuUse {
+  double UsPerCall = 0;
+  double WaitShare = 0;
+};
+
+CpuUse CpuPerCallOf(int clients, int threads, const std::vector<int>& serverCpus, const std::vector<int>& loadCpus) {
+  ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(threads), "warn", serverCpus);
+  load::Options open = Base(server.Port(), clients, load::Mode::Open);
+  open.Rate = 10000;
+  open.Cpus = loadCpus;
+  ProcessUse before;
+  SchedTimes schedBefore;
+  const load::Report r = load::Run(open, [&] {
+    before = Use(server.Pid());
+    schedBefore = Sched(server.Pid());
+  });
+  const ProcessUse after = Use(server.Pid());
+  CpuUse use;
+  use.WaitShare = WaitShare(schedBefore, Sched(server.Pid()));
+  // The window covers warm-up and measurement; so do the calls counted here.
+  const double calls = static_cast<double>(r.Received) * (open.Seconds + open.WarmupSeconds) / open.Seconds;
+  use.UsPerCall = calls > 0 ? 1e6 * (after.CpuSeconds - before.CpuSeconds) / calls : 0;
+  return use;
+}
+
+// What grows with the number of clients: server CPU per relayed call at 100 and at 4000 clients,
+// both at 10 000 calls/s, one after the other in the same repetition so that both see the same
+// machine; the argument is the server's thread count (15 is one per core here, its default).
+// With 4 threads the server keeps to the last four cores and the generator to the others.
+void CpuPerCall(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const CoreSplit cores = threads <= 4 ? SplitCores(4) : CoreSplit{};
+  for (auto _ : state) {
+    const CpuUse few = CpuPerCallOf(100, threads, cores.Server, cores.Load);
+    const CpuUse many = CpuPerCallOf(4000, threads, cores.Server, cores.Load);
+    state.SetIterationTime(1);
+    state.counters["us_per_call_100"] = few.UsPerCall;
+    state.counters["us_per_call_4000"] = many.UsPerCall;
+    state.counters["ratio"] = few.UsPerCall > 0 ? many.UsPerCall / few.UsPerCall : 0;
+    state.counters["wait_share"] = std::max(few.WaitShare, many.WaitShare);
     state.counters["pinned"] = cores.Server.empty() ? 0 : 1;
   }
 }
@@ -345,7 +373,7 @@ benchmark::internal::Benchmark* Figure(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(RelayVsForwarder)->Args({400, 8})->Args({400, 1})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
-BENCHMARK(CpuPerCall)->Args({100, 4})->Args({4000, 4})->Args({100, 15})->Args({4000, 15})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(CpuPerCall)->Arg(4)->Arg(15)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OpenLoopCapacity)->Arg(4)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(LatencyAtHalfCapacity)->Arg(2000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OverCapBurst)->Arg(200)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });

@@ -26,7 +26,7 @@ std::uint16_t LocalPort(TestClient& c) {
   return ntohs(address.sin_port);
 }
 
-// Which host the server put each client port on, from its "connected" log lines.
+// Which thread the server put each client port on, from its "connected" log lines.
 std::map<std::uint16_t, int> HostsByPort(const std::string& log) {
   std::map<std::uint16_t, int> hosts;
   std::istringstream lines(log);
@@ -34,9 +34,9 @@ std::map<std::uint16_t, int> HostsByPort(const std::string& log) {
   while (std::getline(lines, line)) {
     const auto peer = line.find("event=connected");
     const auto port = line.find("peer=127.0.0.1:");
-    const auto host = line.find(" host=");
+    const auto host = line.find(" thread=");
     if (peer == std::string::npos || port == std::string::npos || host == std::string::npos) continue;
-    hosts[static_cast<std::uint16_t>(std::stoi(line.substr(port + 15)))] = std::stoi(line.substr(host + 6));
+    hosts[static_cast<std::uint16_t>(std::stoi(line.substr(port + 15)))] = std::stoi(line.substr(host + 8));
   }
   return hosts;
 }
@@ -53,14 +53,14 @@ TEST(Threads, ARoomAcrossHostsRelaysInOrderAndHandsOverTheMaster) {
   ASSERT_TRUE(ConnectAll(all));
   const auto hosts = HostsByPort(server.Log());
   auto hostOf = [&](TestClient* c) { return hosts.count(LocalPort(*c)) ? hosts.at(LocalPort(*c)) : -1; };
-  // Three players: the second on another host than the first, the third on another than the second.
+  // Three players: the second on another thread than the first, the third on another than the second.
   TestClient* anna = all[0];
   TestClient* bea = nullptr;
   TestClient* cleo = nullptr;
   for (TestClient* c : all) {
     if (!bea && hostOf(c) != hostOf(anna)) bea = c;
   }
-  ASSERT_NE(bea, nullptr) << "twelve clients all landed on one host";
+  ASSERT_NE(bea, nullptr) << "twelve clients all landed on one thread";
   for (TestClient* c : all) {
     if (c != anna && c != bea && hostOf(c) != hostOf(bea)) cleo = c;
   }
@@ -94,7 +94,7 @@ TEST(Threads, ARoomAcrossHostsRelaysInOrderAndHandsOverTheMaster) {
   EXPECT_EQ(sequence(*anna, 2), expected);
   EXPECT_EQ(sequence(*cleo, 2), expected);
 
-  // The master leaves; the next in joining order, on another host, takes over for everyone.
+  // The master leaves; the next in joining order, on another thread, takes over for everyone.
   (*anna)->Disconnect();
   ASSERT_TRUE(Pump(room, [&] { return (*bea)->IsMasterClient() && (*cleo)->MasterClient().ActorNumber == 2; }));
   EXPECT_EQ(bea->Count("MasterSwitched:#2 '" + (*bea)->NickName() + "'"), 1);

@@ -1,0 +1,90 @@
+#include "HostThread.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace mb {
+namespace {
+
+// How late ENet's resends and pings, the hello deadline and batched room lists can be: every
+// host is serviced at least this often.
+constexpr std::int64_t kSweepMs = 10;
+constexpr std::int64_t kTickMs = 10;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+HostThread::HostThread(SharedRooms& shared, int index, std::vector<EnetListener*> hosts)
+    : shared_(shared), index_(index), hosts_(std::move(hosts)), readable_(hosts_.size(), 0) {}
+
+void HostThread::Pass(bool ticks) {
+  const std::int64_t now = NowMs();
+  const bool sweep = now >= nextSweepMs_;
+  if (sweep) nextSweepMs_ = now + kSweepMs;
+  for (std::size_t i = 0; i < hosts_.size(); ++i) {
+    if (sweep || readable_[i] || hosts_[i]->HasEvents()) hosts_[i]->Serve();
+    readable_[i] = 0;
+  }
+  if (ticks && now >= nextTickMs_) {
+    std::lock_guard<std::mutex> lock(shared_.Lock);
+    shared_.Rooms.Tick(now);
+    shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
+    nextTickMs_ = now + kTickMs;
+  }
+  bool busy = false;
+  for (EnetListener* host : hosts_) busy = host->Finish() || busy;
+  if (busy) return;
+  std::int64_t until = nextSweepMs_;
+  if (ticks) until = std::min(until, nextTickMs_);
+  Wait(static_cast<int>(std::clamp<std::int64_t>(until - NowMs(), 0, kSweepMs)));
+}
+
+// Sleeps until a socket holds data, a ring was pushed to, or the timeout; a ring that was
+// pushed to while the thread got ready to sleep keeps it awake.
+void HostThread::Wait(int timeoutMs) {
+  std::vector<pollfd> fds;
+  fds.reserve(2 * hosts_.size());
+  bool pushed = false;
+  for (EnetListener* host : hosts_) {
+    pushed = !host->PrepareToSleep() || pushed;
+    fds.push_back({host->Socket(), POLLIN, 0});
+    fds.push_back({host->WakeDescriptor(), POLLIN, 0});
+  }
+  poll(fds.data(), fds.size(), pushed ? 0 : timeoutMs);
+  for (std::size_t i = 0; i < hosts_.size(); ++i) {
+    readable_[i] = fds[2 * i].revents != 0;
+    hosts_[i]->Woken(fds[2 * i + 1].revents != 0);
+  }
+}
+
+bool HostThread::AnyPeerLeft() const {
+  return std::any_of(hosts_.begin(), hosts_.end(), [](const EnetListener* h) { return h->AnyPeerLeft(); });
+}
+
+void HostThread::Run(const std::atomic<bool>& stop, bool ticks) {
+  EnetListener::EnterThread(index_);
+  while (!stop.load(std::memory_order_relaxed)) Pass(ticks);
+  // Goodbye: the ticking thread closes every session; each thread sends its hosts' closes and
+  // gives them a moment to be acknowledged; stragglers are dropped with the hosts.
+  shared_.Stopping.store(true);
+  if (ticks) {
+    std::lock_guard<std::mutex> lock(shared_.Lock);
+    shared_.Log.Info("shutting_down").Field("sessions", shared_.Rooms.SessionCount());
+    shared_.Rooms.CloseAll(wire::DisconnectReason::ServerShutdown);
+    shared_.ClosedAll.store(true);
+  }
+  std::int64_t deadline = NowMs() + 1000;
+  while (!shared_.ClosedAll.load() && NowMs() < deadline) Pass(false);
+  deadline = NowMs() + 500;
+  while (AnyPeerLeft() && NowMs() < deadline) Pass(false);
+  for (const EnetListener* host : hosts_) host->LogStopped();
+  EnetListener::EnterThread(-1);
+}
+
+}  // namespace mb

@@ -299,9 +299,9 @@ std::size_t EnetListener::Serve() {
   if (result == 0) result = enet_host_service(host_, &event, 0);
   while (result > 0) {
     {
-      std::lock_guard<std::mutex> lock(shared_.Lock);
+      std::lock_guard<RoomLock> lock(shared_.Lock);
       HandleLocked(event, NowMs());
-      shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
+      shared_.NoteSessions();
     }
     if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     if (++handled == kEventsPerPass) break;

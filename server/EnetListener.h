@@ -12,6 +12,7 @@
 
 #include "Connection.h"
 #include "HandOver.h"
+#include "RoomLock.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
@@ -29,8 +30,15 @@ struct SharedRooms {
   const ServerConfig& Config;
   RoomServer& Rooms;
   ServerLog& Log;
-  std::mutex Lock;  // guards Rooms and every Peer's room-side fields
-  std::atomic<int> Sessions{0};
+  alignas(64) RoomLock Lock;  // guards Rooms and every Peer's room-side fields
+  // The user count for the refusal check that every received datagram makes; written only
+  // when it changes, so that the threads' reads of it stay cheap.
+  // Kept off the lock's cache line, which every event writes.
+  alignas(64) std::atomic<int> Sessions{0};
+  void NoteSessions() {
+    const int now = static_cast<int>(Rooms.SessionCount());
+    if (Sessions.load(std::memory_order_relaxed) != now) Sessions.store(now, std::memory_order_relaxed);
+  }
   std::atomic<bool> Stopping{false};
   std::atomic<bool> ClosedAll{false};
 };

@@ -32,9 +32,9 @@ void HostThread::Pass(bool ticks) {
     readable_[i] = 0;
   }
   if (ticks && now >= nextTickMs_) {
-    std::lock_guard<std::mutex> lock(shared_.Lock);
+    std::lock_guard<RoomLock> lock(shared_.Lock);
     shared_.Rooms.Tick(now);
-    shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
+    shared_.NoteSessions();
     nextTickMs_ = now + kTickMs;
   }
   bool busy = false;
@@ -74,7 +74,7 @@ void HostThread::Run(const std::atomic<bool>& stop, bool ticks) {
   // gives them a moment to be acknowledged; stragglers are dropped with the hosts.
   shared_.Stopping.store(true);
   if (ticks) {
-    std::lock_guard<std::mutex> lock(shared_.Lock);
+    std::lock_guard<RoomLock> lock(shared_.Lock);
     shared_.Log.Info("shutting_down").Field("sessions", shared_.Rooms.SessionCount());
     shared_.Rooms.CloseAll(wire::DisconnectReason::ServerShutdown);
     shared_.ClosedAll.store(true);

@@ -1,6 +1,7 @@
 #include "HostThread.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +21,24 @@ std::int64_t NowMs() {
 
 }  // namespace
 
+// Events name a host by its index, times two, plus one for its wake descriptor.
 HostThread::HostThread(SharedRooms& shared, int index, std::vector<EnetListener*> hosts)
-    : shared_(shared), index_(index), hosts_(std::move(hosts)), readable_(hosts_.size(), 0) {}
+    : shared_(shared), index_(index), hosts_(std::move(hosts)), readable_(hosts_.size(), 0),
+      signalled_(hosts_.size(), 0),
+      epoll_(epoll_create1(EPOLL_CLOEXEC)) {
+  for (std::size_t i = 0; i < hosts_.size(); ++i) {
+    epoll_event socket{EPOLLIN, {}};
+    socket.data.u64 = 2 * i;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, hosts_[i]->Socket(), &socket);
+    epoll_event wake{EPOLLIN, {}};
+    wake.data.u64 = 2 * i + 1;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, hosts_[i]->WakeDescriptor(), &wake);
+  }
+}
+
+HostThread::~HostThread() {
+  if (epoll_ >= 0) close(epoll_);
+}
 
 void HostThread::Pass(bool ticks) {
   const std::int64_t now = NowMs();
@@ -48,18 +65,17 @@ void HostThread::Pass(bool ticks) {
 // Sleeps until a socket holds data, a ring was pushed to, or the timeout; a ring that was
 // pushed to while the thread got ready to sleep keeps it awake.
 void HostThread::Wait(int timeoutMs) {
-  std::vector<pollfd> fds;
-  fds.reserve(2 * hosts_.size());
   bool pushed = false;
-  for (EnetListener* host : hosts_) {
-    pushed = !host->PrepareToSleep() || pushed;
-    fds.push_back({host->Socket(), POLLIN, 0});
-    fds.push_back({host->WakeDescriptor(), POLLIN, 0});
+  for (EnetListener* host : hosts_) pushed = !host->PrepareToSleep() || pushed;
+  epoll_event events[64];
+  const int n = epoll_wait(epoll_, events, 64, pushed ? 0 : timeoutMs);
+  for (int e = 0; e < n; ++e) {
+    const std::size_t i = events[e].data.u64 / 2;
+    (events[e].data.u64 % 2 == 0 ? readable_ : signalled_)[i] = 1;
   }
-  poll(fds.data(), fds.size(), pushed ? 0 : timeoutMs);
   for (std::size_t i = 0; i < hosts_.size(); ++i) {
-    readable_[i] = fds[2 * i].revents != 0;
-    hosts_[i]->Woken(fds[2 * i + 1].revents != 0);
+    hosts_[i]->Woken(signalled_[i] != 0);
+    signalled_[i] = 0;
   }
 }
 

@@ -14,6 +14,9 @@ namespace mb {
 class HostThread {
  public:
   HostThread(SharedRooms& shared, int index, std::vector<EnetListener*> hosts);
+  ~HostThread();
+  HostThread(const HostThread&) = delete;
+  HostThread& operator=(const HostThread&) = delete;
 
   // Serves until stop is set, then says goodbye to the hosts' peers. The thread with ticks
   // enforces the room logic's deadlines and sends the lobbies' batched changes.
@@ -28,6 +31,8 @@ class HostThread {
   int index_;
   std::vector<EnetListener*> hosts_;
   std::vector<char> readable_;  // per host: its socket held data at the last wait
+  std::vector<char> signalled_;  // per host: its ring woke the thread
+  int epoll_ = -1;              // every host's socket and wake descriptor
   std::int64_t nextTickMs_ = 0;
   std::int64_t nextSweepMs_ = 0;
 };

@@ -358,8 +358,8 @@ class Worker {
             if (sent) p->Link->Flush();
             nextDue = std::min(nextDue, p->NextSendUs);
           }
-          // Sleep until the next send is due or something arrives, without spinning.
-          StepUs(std::max<std::int64_t>(0, nextDue - NowUs()), false);
+          // Sleep until the next send is due or something arrives, unless told to spin.
+          StepUs(o_.Spin ? 0 : std::max<std::int64_t>(0, nextDue - NowUs()), false);
         }
         return;
       }

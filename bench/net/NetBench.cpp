@@ -79,8 +79,10 @@ void RelayVsForwarder(benchmark::State& state) {
 
 // On loopback a sender pays for the receiver's kernel work, so the server and its load
 // generator get disjoint cores: the server the last few this process may use (the first
-// tend to take the machine's interrupts), the generator the rest, with a thread per core.
-// Too few cores to split: neither is pinned.
+// tend to take the machine's interrupts), the generator the rest. There its eight threads
+// spin instead of sleeping, so that a busy machine's slow wakeups make it neither late with
+// its calls nor late to read the answers (which would count against the server).
+// Too few cores to split: neither is pinned, and the generator sleeps.
 struct CoreSplit {
   std::vector<int> Server;
   std::vector<int> Load;
@@ -135,7 +137,7 @@ bool KeepsUp(const load::Report& r, double offered) {
 double Saturation(std::uint16_t port, int clients, const std::vector<int>& loadCpus) {
   load::Options open = Base(port, clients, load::Mode::Open);
   open.Cpus = loadCpus;
-  open.Threads = std::max(open.Threads, static_cast<int>(loadCpus.size()));
+  open.Spin = !loadCpus.empty();
   open.Seconds = 1;
   open.WarmupSeconds = 0.3;
   auto keepsUp = [&](double rate) {
@@ -246,7 +248,7 @@ void LatencyAtHalfCapacity(benchmark::State& state) {
     const double saturation = Saturation(server.Port(), clients, cores.Load);
     load::Options open = Base(server.Port(), clients, load::Mode::Open);
     open.Cpus = cores.Load;
-    open.Threads = std::max(open.Threads, static_cast<int>(cores.Load.size()));
+    open.Spin = !cores.Load.empty();
     open.Rate = saturation / 2;
     open.Seconds = 3;
     const load::Report r = load::Run(open);

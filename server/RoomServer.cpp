@@ -91,6 +91,7 @@ RoomServer::Session* RoomServer::Find(SessionId id) {
 SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, std::int64_t nowMs) {
   if (sessions_.size() >= static_cast<std::size_t>(config_.MaxCcu)) {
     log_.Info("refused").Field("reason", "server_full").Field("peer", connection.Describe());
+    metrics_.Refused(Refusal::ServerFull);
     connection.Close(wire::DisconnectReason::ServerFull);
     return 0;
   }
@@ -102,6 +103,7 @@ SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, s
   session->LastRefillMs = nowMs;
   const SessionId id = session->Id;
   sessions_.emplace(id, std::move(session));
+  ServerMetrics::Add(metrics_.Connections, 1);
   awaitingHello_.emplace_back(id, nowMs + config_.HelloTimeoutMs);
   log_.Debug("connected").Field("session", id).Field("peer", connection.Describe()).Field("host", connection.Host())
       .Field("thread", connection.Thread());
@@ -154,6 +156,7 @@ bool RoomServer::AllowByRate(Session& s, std::int64_t nowMs) {
 }
 
 void RoomServer::Refuse(Session& s, std::uint8_t kind, ErrorCode code, const std::string& message) {
+  metrics_.Refused(code);
   Reply(s, wire::OperationFailed{kind, code, message});
 }
 
@@ -196,6 +199,7 @@ void RoomServer::Close(Session& s, wire::DisconnectReason reason) {
       .Field("session", s.Id)
       .Field("reason", wire::DisconnectReasonName(reason))
       .Field("peer", s.Connection->Describe());
+  metrics_.Closed(reason);
   IConnection* connection = s.Connection;
   Forget(s);
   connection->Close(reason);
@@ -218,6 +222,8 @@ void RoomServer::Forget(Session& s) {
     s.InRealm = nullptr;
     DropIfUnused(version);
   }
+  ServerMetrics::Add(metrics_.Connections, -1);
+  if (s.Welcomed) ServerMetrics::Add(metrics_.Players, -1);
   sessions_.erase(s.Id);
 }
 
@@ -231,6 +237,7 @@ void RoomServer::CloseAll(wire::DisconnectReason reason) {
         .Field("session", id)
         .Field("reason", wire::DisconnectReasonName(reason))
         .Field("peer", session->Connection->Describe());
+    metrics_.Closed(reason);
     session->Connection->Close(reason);
   }
   for (SessionId id : ids) {
@@ -313,6 +320,8 @@ void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
   ++realm->Sessions;
   s.InRealm = realm.get();
   s.Welcomed = true;
+  ServerMetrics::Add(metrics_.Players, 1);
+  ServerMetrics::Count(metrics_.PlayersWelcomed);
   s.Nickname = std::move(m.Nickname);
   wire::Welcome w;
   w.MaxMessageBytes = static_cast<std::uint32_t>(config_.Limits.MaxMessageBytes);
@@ -391,6 +400,8 @@ void RoomServer::OnCreateRoom(Session& s, wire::ByteReader& in) {
   room->Lobby = LobbyKey{m.LobbyName, m.LobbyType};
   Room& ref = *room;
   realm.Rooms.emplace(m.Name, std::move(room));
+  ServerMetrics::Add(metrics_.Rooms, 1);
+  ServerMetrics::Count(metrics_.RoomsCreated);
   Lobby& lobby = LobbyOf(realm, ref.Lobby);
   lobby.Rooms.push_back(&ref);
   if (ref.Visible) {
@@ -495,6 +506,7 @@ void RoomServer::OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* da
     for (auto& [actor, member] : room.Members) {
       if (actor == targetActor) {
         SendTo(*member, out_);
+        ServerMetrics::Count(metrics_.CallsRelayed);
         return;
       }
     }
@@ -505,6 +517,7 @@ void RoomServer::OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* da
   for (auto& [actor, member] : room.Members) {
     if (member != &s || toSender) SendTo(*member, out_);
   }
+  ServerMetrics::Count(metrics_.CallsRelayed);
 }
 
 RoomServer::Lobby& RoomServer::LobbyOf(Realm& realm, const LobbyKey& key) { return realm.Lobbies[key]; }
@@ -611,6 +624,7 @@ void RoomServer::ExitRoom(Session& s) {
     if (lobby != realm.Lobbies.end()) Unlist(realm, lobby->second, room);
     log_.Info("room_removed").Field("room", room.Name).Field("version", realm.Version);
     realm.Rooms.erase(room.Name);
+    ServerMetrics::Add(metrics_.Rooms, -1);
     DropIfUnused(realm, key);
     return;
   }

@@ -15,6 +15,7 @@
 #include "Connection.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
+#include "ServerMetrics.h"
 #include "net/Messages.h"
 
 namespace mb {
@@ -40,6 +41,8 @@ class RoomServer {
 
   std::size_t SessionCount() const { return sessions_.size(); }
   std::size_t RoomCount() const;
+  // The running figures, readable from any thread.
+  ServerMetrics& Metrics() { return metrics_; }
 
  private:
   using LobbyKey = std::pair<std::string, std::uint8_t>;
@@ -94,6 +97,7 @@ class RoomServer {
 
   ServerConfig config_;
   ServerLog& log_;
+  ServerMetrics metrics_;
   SessionId nextId_ = 1;
   std::unordered_map<SessionId, std::unique_ptr<Session>> sessions_;
   std::unordered_map<std::string, std::unique_ptr<Realm>> realms_;

@@ -1,5 +1,5 @@
-// marbleton-server: the room server. Parses the command line, serves until SIGINT or SIGTERM,
-// then says goodbye to every client and exits.
+// marbleton-server: the room server. Parses the command line (and the settings file it names),
+// serves until SIGINT or SIGTERM, then says goodbye to every client and exits.
 
 #include <CLI/CLI.hpp>
 
@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "EnetServer.h"
+#include "MetricsEndpoint.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
+#include "ServiceNotify.h"
+#include "ServiceOptions.h"
 
 namespace {
 
@@ -72,10 +75,15 @@ int main(int argc, char** argv) {
   app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
-  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port cannot be bound, 2 when --max-ccu "
-             "needs more threads than given, 100 or more when the command line is refused.");
-  CLI11_PARSE(app, argc, argv);
+  mb::ServiceOptions service;
+  mb::AddServiceOptions(app, service);
+  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port or the metrics address cannot be "
+             "bound, 2 when --max-ccu needs more threads than given, 100 or more when the command line or the "
+             "settings file is refused.");
+  if (const auto status = mb::ParseOrExit(app, argc, argv)) return *status;
   mb::ParseLogLevel(level, config.Level);
+  mb::LogFormat format = mb::LogFormat::Text;
+  mb::ParseLogFormat(service.LogFormat, format);
   if (config.MaxCcu > config.Threads * mb::kMaxCcuPerHost) {
     std::fprintf(stderr, "--max-ccu %d needs at least %d threads (one ENet host holds %d users)\n", config.MaxCcu,
                  (config.MaxCcu + mb::kMaxCcuPerHost - 1) / mb::kMaxCcuPerHost, mb::kMaxCcuPerHost);
@@ -83,11 +91,19 @@ int main(int argc, char** argv) {
   }
 
   mb::ServerLog log(config.Level);
+  log.SetFormat(format);
   mb::RoomServer rooms(config, log);
   mb::EnetServer listener(config, rooms, log);
   if (!listener.Start()) {
     return 1;
   }
+  mb::MetricsEndpoint metrics(rooms.Metrics(), log);
+  if (!service.MetricsAddress.empty()) {
+    std::string why;  // the option's check has already refused what does not parse
+    const auto address = mb::ParseMetricsAddress(service.MetricsAddress, why);
+    if (!address || !metrics.Start(*address)) return 1;
+  }
+  // The port file tells a waiting script the server is ready, so it comes after everything listens.
   if (!config.PortFile.empty()) {
     // Written whole under a temporary name so a reader never sees half a number.
     const std::string temporary = config.PortFile + ".tmp";
@@ -99,7 +115,9 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+  mb::NotifyReady("serving on " + config.Bind + ":" + std::to_string(listener.Port()));
   listener.Run(stopRequested);
+  mb::NotifyStopping();
   log.Info("stopped");
   return 0;
 }

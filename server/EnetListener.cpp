@@ -134,8 +134,12 @@ EnetListener::~EnetListener() {
   while (handOver_.Pop(command)) {
     if (command.Packet) enet_packet_destroy(command.Packet);
   }
-  // Destroying the host frees queued packets, whose callbacks still reach peers_.
-  if (host_) enet_host_destroy(host_);
+  // Destroying the host frees queued packets, whose callbacks still reach peers_; it resets
+  // every slot it was created with.
+  if (host_) {
+    host_->peerCount = static_cast<std::size_t>(slots_);
+    enet_host_destroy(host_);
+  }
 }
 
 bool EnetListener::Start(std::uint16_t port) {
@@ -170,6 +174,7 @@ bool EnetListener::Start(std::uint16_t port) {
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
     peers_.push_back(std::make_unique<Peer>(*this, static_cast<std::uint32_t>(i), &host_->peers[i]));
   }
+  ShrinkToPeers();
   shared_.Log.Info("listening")
       .Field("bind", config.Bind)
       .Field("port", port_)
@@ -189,11 +194,23 @@ int EnetListener::Socket() const { return static_cast<int>(host_->socket); }
 
 bool EnetListener::HasEvents() const { return !enet_list_empty(&host_->dispatchQueue); }
 
-bool EnetListener::HasFreeSlot() const {
+// ENet walks the slots [0, peerCount) on every service call and every flush, and gives a
+// connect the first free one, so the host keeps peerCount just past its highest slot in use:
+// the walks then pass only slots that hold peers, however many the host could hold. A connect
+// that finds no free slot within that range widens it by one, before ENet looks for a slot.
+bool EnetListener::MakeRoomForConnect() {
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
     if (host_->peers[i].state == ENET_PEER_STATE_DISCONNECTED) return true;
   }
-  return false;
+  if (host_->peerCount >= static_cast<std::size_t>(slots_)) return false;
+  ++host_->peerCount;
+  return true;
+}
+
+void EnetListener::ShrinkToPeers() {
+  std::size_t used = host_->peerCount;
+  while (used > 1 && host_->peers[used - 1].state == ENET_PEER_STATE_DISCONNECTED) --used;
+  host_->peerCount = used;
 }
 
 // Every datagram passes here first. A connect the server cannot take is answered at once
@@ -203,13 +220,12 @@ int EnetListener::Intercept(ENetHost* host, ENetEvent*) {
   if (!self || self->host_ != host) return 0;
   const bool stopping = self->shared_.Stopping.load(std::memory_order_relaxed);
   const bool full = self->shared_.Sessions.load(std::memory_order_relaxed) >= self->shared_.Config.MaxCcu;
-  if (!stopping && !full && host->connectedPeers + kSparePeers < host->peerCount) return 0;
   const auto reason = stopping ? wire::DisconnectReason::ServerShutdown : wire::DisconnectReason::ServerFull;
   RefusalDatagram reply;
   if (!BuildConnectRefusal(host->receivedData, host->receivedDataLength, static_cast<std::uint32_t>(reason), reply)) {
     return 0;
   }
-  if (!stopping && !full && self->HasFreeSlot()) return 0;
+  if (!stopping && !full && self->MakeRoomForConnect()) return 0;
   ENetBuffer buffer;
   buffer.data = reply.data();
   buffer.dataLength = reply.size();
@@ -230,6 +246,7 @@ void EnetListener::Deliver(const Command& command) {
   ENetPeer* enet = peer.Enet();
   const bool current = command.Generation == peer.Generation && enet->state == ENET_PEER_STATE_CONNECTED;
   if (command.Packet) {
+    lastSentMs_ = NowMs();
     // A peer that is already going away gets its disconnect event soon; nothing to send.
     if (!current || enet_peer_send(enet, 0, command.Packet) != 0) enet_packet_destroy(command.Packet);
     return;

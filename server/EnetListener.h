@@ -65,12 +65,16 @@ class EnetListener {
   // still holds events that Serve should take before the thread sleeps.
   bool Finish();
   bool HasEvents() const;
+  // Whether a message went out since the given time: only then may a resend fall due.
+  bool SentSince(std::int64_t ms) const { return lastSentMs_ >= ms; }
   // For the thread's wait: its socket, and its hand-over ring's side of the sleep.
   int Socket() const;
   bool PrepareToSleep() { return handOver_.PrepareToSleep(); }
   int WakeDescriptor() const { return handOver_.WakeDescriptor(); }
   void Woken(bool signalled) { handOver_.Woken(signalled); }
   bool AnyPeerLeft() const;
+  // Narrows the slots ENet walks to those up to the last one in use.
+  void ShrinkToPeers();
   void LogStopped() const;
 
   class Peer;
@@ -84,7 +88,7 @@ class EnetListener {
  private:
   friend class Peer;
   static int Intercept(ENetHost* host, ENetEvent* event);
-  bool HasFreeSlot() const;
+  bool MakeRoomForConnect();
   bool OnOwnThread() const;
   void HandleLocked(const ENetEvent& event, std::int64_t nowMs);
   void Deliver(const Command& command);
@@ -102,6 +106,7 @@ class EnetListener {
   std::mutex overflowLock_;
   std::vector<Command> overflow_;
   bool unflushed_ = false;  // something was queued since the last flush
+  std::int64_t lastSentMs_ = 0;
 };
 
 }  // namespace mb

@@ -15,7 +15,7 @@ namespace {
 // many peers as the host holds, for every datagram that wakes it. Small hosts keep that walk
 // short however many users the server has: a thread serves several, each only when its socket
 // has data, and sweeps them all for ENet's timers now and then.
-constexpr int kPeersPerHost = 128;
+constexpr int kPeersPerHost = 64;
 constexpr int kMaxHostsPerThread = 16;
 
 int HostsPerThread(const ServerConfig& config) {

@@ -9,9 +9,13 @@
 namespace mb {
 namespace {
 
-// How late ENet's resends and pings, the hello deadline and batched room lists can be: every
-// host is serviced at least this often.
+// How late ENet's resends, the hello deadline and batched room lists can be: a host that sent
+// messages lately is serviced at least this often.
 constexpr std::int64_t kSweepMs = 10;
+// A host that sent none for a while has only pings and timeouts to run, which take seconds:
+// it is serviced this often, so that thousands of idle users cost little.
+constexpr std::int64_t kQuietSweepMs = 100;
+constexpr std::int64_t kQuietAfterMs = 1000;
 constexpr std::int64_t kTickMs = 10;
 
 std::int64_t NowMs() {
@@ -43,9 +47,14 @@ HostThread::~HostThread() {
 void HostThread::Pass(bool ticks) {
   const std::int64_t now = NowMs();
   const bool sweep = now >= nextSweepMs_;
+  const bool quietSweep = now >= nextQuietSweepMs_;
   if (sweep) nextSweepMs_ = now + kSweepMs;
+  if (quietSweep) nextQuietSweepMs_ = now + kQuietSweepMs;
   for (std::size_t i = 0; i < hosts_.size(); ++i) {
-    if (sweep || readable_[i] || hosts_[i]->HasEvents()) hosts_[i]->Serve();
+    EnetListener& host = *hosts_[i];
+    const bool due = quietSweep || (sweep && host.SentSince(now - kQuietAfterMs));
+    if (due) host.ShrinkToPeers();
+    if (due || readable_[i] || host.HasEvents()) host.Serve();
     readable_[i] = 0;
   }
   if (ticks && now >= nextTickMs_) {

@@ -35,6 +35,7 @@ class HostThread {
   int epoll_ = -1;              // every host's socket and wake descriptor
   std::int64_t nextTickMs_ = 0;
   std::int64_t nextSweepMs_ = 0;
+  std::int64_t nextQuietSweepMs_ = 0;
 };
 
 }  // namespace mb

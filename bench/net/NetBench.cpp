@@ -126,10 +126,10 @@ double WaitShare(const SchedTimes& before, const SchedTimes& after) {
 }
 
 // An offered rate is kept up with when nearly all of it arrives without a queue building up:
-// past saturation the backlog grows by the second, so latency runs to hundreds of milliseconds
-// within the window, far beyond the few that a busy machine's scheduling adds.
+// a server even 2 % short of the rate is 26 ms behind by the end of the 1.3 s run, past the
+// bound here, while a few milliseconds of a busy machine's scheduling stay within it.
 bool KeepsUp(const load::Report& r, double offered) {
-  return r.Failed == 0 && r.PerSecond >= 0.95 * offered && r.P99Us <= 100000;
+  return r.Failed == 0 && r.PerSecond >= 0.97 * offered && r.P99Us <= 20000;
 }
 
 // The highest open-loop rate the server keeps up with: doubling until it falls behind, then

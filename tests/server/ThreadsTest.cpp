@@ -142,6 +142,27 @@ TEST(Threads, EveryConnectOverTheCapHearsServerFull) {
   EXPECT_EQ(stateless, 50);
 }
 
+// Hosts walk only the slots up to their last one in use and widen the range for a connect that
+// finds no free one: a crowd arriving at once still gets a place each, and the places it leaves
+// are taken again by the next crowd.
+TEST(Threads, ACrowdArrivingAtOnceFindsPlacesAndTheNextCrowdTakesThemAgain) {
+  TestServer server({"--threads", "2", "--max-ccu", "300"});
+  ASSERT_TRUE(server.Running());
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::unique_ptr<TestClient>> owned;
+    std::vector<TestClient*> crowd;
+    for (int i = 0; i < 120; ++i) {
+      owned.push_back(std::make_unique<TestClient>(server.Port(), "r" + std::to_string(round) + "c" + std::to_string(i)));
+      crowd.push_back(owned.back().get());
+    }
+    ASSERT_TRUE(ConnectAll(crowd)) << "crowd " << round;
+    for (TestClient* c : crowd) (*c)->Disconnect();
+    ASSERT_TRUE(Pump(crowd, [&] {
+      return std::all_of(crowd.begin(), crowd.end(), [](TestClient* c) { return (*c)->State() == ClientState::Disconnected; });
+    })) << "crowd " << round;
+  }
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace mb

@@ -125,11 +125,13 @@ double WaitShare(const SchedTimes& before, const SchedTimes& after) {
   return run + wait > 0 ? wait / (run + wait) : 0;
 }
 
-// An offered rate is kept up with when nearly all of it arrives without a queue building up:
-// a server even 2 % short of the rate is 26 ms behind by the end of the 1.3 s run, past the
-// bound here, while a few milliseconds of a busy machine's scheduling stay within it.
+// An offered rate is kept up with when nearly all of it arrives without a queue building up.
+// A server even 1 % short of the rate falls behind steadily, so that by the end of the 1.3 s run
+// a call waits 13 ms and the median call several: the median catches a backlog, while a busy
+// machine's scheduling, which delays a few calls by milliseconds, moves only the tail (bounded
+// loosely here).
 bool KeepsUp(const load::Report& r, double offered) {
-  return r.Failed == 0 && r.PerSecond >= 0.97 * offered && r.P99Us <= 20000;
+  return r.Failed == 0 && r.PerSecond >= 0.97 * offered && r.P50Us <= 5000 && r.P99Us <= 100000;
 }
 
 // The highest open-loop rate the server keeps up with: doubling until it falls behind, then

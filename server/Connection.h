@@ -20,8 +20,9 @@ class IConnection {
   virtual void Close(wire::DisconnectReason reason) = 0;
   // The peer's address, for logs.
   virtual std::string Describe() const = 0;
-  // Which of the server's hosts (threads) carries it, for logs.
+  // Which of the server's hosts carries it, and which thread serves that host, for logs.
   virtual int Host() const { return 0; }
+  virtual int Thread() const { return 0; }
 };
 
 }  // namespace mb

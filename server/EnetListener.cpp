@@ -1,7 +1,6 @@
 #include "EnetListener.h"
 
 #include <enet/enet.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -19,21 +18,20 @@ namespace {
 constexpr enet_uint32 kPingIntervalMs = 2000;
 // Events handled in one pass; bounded so the deadlines and the hand-over keep up.
 constexpr std::size_t kEventsPerPass = 512;
-// The wait bounds how late ENet's resends, the hello deadline and batched room lists can be.
-constexpr int kWaitMs = 10;
-constexpr std::int64_t kTickMs = 10;
-constexpr std::size_t kHandOverItems = std::size_t{1} << 16;
+// Messages from other threads waiting for one host, per peer slot: a peer that falls this far
+// behind is closed for its backlog anyway.
+constexpr std::size_t kHandOverItemsPerSlot = 64;
 
-thread_local EnetListener* currentListener = nullptr;
-
-// ENet walks every slot of its host on each service call, so a host holds its share of the
-// users and a margin for the kernel's uneven spread, not the whole cap; a connect that finds
-// its host full is refused like one over the cap.
-int SlotsPerHost(const ServerConfig& config) {
-  const int threads = std::max(1, config.Threads);
-  const int share = (config.MaxCcu * 5 / 4 + threads - 1) / threads;
-  return std::min(kMaxEnetPeers, std::min(config.MaxCcu, share + 64) + kSparePeers);
+std::size_t HandOverItems(int slots) {
+  std::size_t items = 4096;
+  while (items < kHandOverItemsPerSlot * static_cast<std::size_t>(slots)) items *= 2;
+  return items;
 }
+
+// The host being serviced on this thread (ENet's intercept hook names only the host), and the
+// thread number of the hosts this thread serves.
+thread_local EnetListener* currentListener = nullptr;
+thread_local int currentThread = -1;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -91,6 +89,7 @@ class EnetListener::Peer : public IConnection {
 
   std::string Describe() const override { return describe_; }
   int Host() const override { return owner_.index_; }
+  int Thread() const override { return owner_.thread_; }
 
   // On the host's thread, under the room lock: a new connection takes the slot.
   void Reset() {
@@ -127,16 +126,20 @@ class EnetListener::Peer : public IConnection {
   std::string describe_;
 };
 
-EnetListener::EnetListener(SharedRooms& shared, int index)
-    : shared_(shared), index_(index), handOver_(kHandOverItems) {}
+EnetListener::EnetListener(SharedRooms& shared, int index, int thread, int slots)
+    : shared_(shared), index_(index), thread_(thread), slots_(slots), handOver_(HandOverItems(slots)) {}
 
 EnetListener::~EnetListener() {
   Command command;
   while (handOver_.Pop(command)) {
     if (command.Packet) enet_packet_destroy(command.Packet);
   }
-  // Destroying the host frees queued packets, whose callbacks still reach peers_.
-  if (host_) enet_host_destroy(host_);
+  // Destroying the host frees queued packets, whose callbacks still reach peers_; it resets
+  // every slot it was created with.
+  if (host_) {
+    host_->peerCount = static_cast<std::size_t>(slots_);
+    enet_host_destroy(host_);
+  }
 }
 
 bool EnetListener::Start(std::uint16_t port) {
@@ -151,9 +154,8 @@ bool EnetListener::Start(std::uint16_t port) {
     return false;
   }
   address.port = port != 0 ? port : config.Port;
-  const int slots = SlotsPerHost(config);
   // Created unbound, so the socket can share its port before it binds.
-  host_ = enet_host_create(nullptr, static_cast<std::size_t>(slots), 1, 0, 0);
+  host_ = enet_host_create(nullptr, static_cast<std::size_t>(slots_), 1, 0, 0);
   const int yes = 1;
   if (!host_ || setsockopt(host_->socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes) != 0 ||
       enet_socket_bind(host_->socket, &address) != 0) {
@@ -172,24 +174,43 @@ bool EnetListener::Start(std::uint16_t port) {
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
     peers_.push_back(std::make_unique<Peer>(*this, static_cast<std::uint32_t>(i), &host_->peers[i]));
   }
+  ShrinkToPeers();
   shared_.Log.Info("listening")
       .Field("bind", config.Bind)
       .Field("port", port_)
       .Field("host", index_)
       .Field("max_ccu", config.MaxCcu)
-      .Field("peer_slots", slots)
+      .Field("peer_slots", slots_)
       .Field("rcvbuf", rcv)
       .Field("sndbuf", snd);
   return true;
 }
 
-bool EnetListener::OnOwnThread() const { return currentListener == this; }
+void EnetListener::EnterThread(int thread) { currentThread = thread; }
 
-bool EnetListener::HasFreeSlot() const {
+bool EnetListener::OnOwnThread() const { return currentThread == thread_; }
+
+int EnetListener::Socket() const { return static_cast<int>(host_->socket); }
+
+bool EnetListener::HasEvents() const { return !enet_list_empty(&host_->dispatchQueue); }
+
+// ENet walks the slots [0, peerCount) on every service call and every flush, and gives a
+// connect the first free one, so the host keeps peerCount just past its highest slot in use:
+// the walks then pass only slots that hold peers, however many the host could hold. A connect
+// that finds no free slot within that range widens it by one, before ENet looks for a slot.
+bool EnetListener::MakeRoomForConnect() {
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
     if (host_->peers[i].state == ENET_PEER_STATE_DISCONNECTED) return true;
   }
-  return false;
+  if (host_->peerCount >= static_cast<std::size_t>(slots_)) return false;
+  ++host_->peerCount;
+  return true;
+}
+
+void EnetListener::ShrinkToPeers() {
+  std::size_t used = host_->peerCount;
+  while (used > 1 && host_->peers[used - 1].state == ENET_PEER_STATE_DISCONNECTED) --used;
+  host_->peerCount = used;
 }
 
 // Every datagram passes here first. A connect the server cannot take is answered at once
@@ -199,13 +220,12 @@ int EnetListener::Intercept(ENetHost* host, ENetEvent*) {
   if (!self || self->host_ != host) return 0;
   const bool stopping = self->shared_.Stopping.load(std::memory_order_relaxed);
   const bool full = self->shared_.Sessions.load(std::memory_order_relaxed) >= self->shared_.Config.MaxCcu;
-  if (!stopping && !full && host->connectedPeers + kSparePeers < host->peerCount) return 0;
   const auto reason = stopping ? wire::DisconnectReason::ServerShutdown : wire::DisconnectReason::ServerFull;
   RefusalDatagram reply;
   if (!BuildConnectRefusal(host->receivedData, host->receivedDataLength, static_cast<std::uint32_t>(reason), reply)) {
     return 0;
   }
-  if (!stopping && !full && self->HasFreeSlot()) return 0;
+  if (!stopping && !full && self->MakeRoomForConnect()) return 0;
   ENetBuffer buffer;
   buffer.data = reply.data();
   buffer.dataLength = reply.size();
@@ -226,6 +246,7 @@ void EnetListener::Deliver(const Command& command) {
   ENetPeer* enet = peer.Enet();
   const bool current = command.Generation == peer.Generation && enet->state == ENET_PEER_STATE_CONNECTED;
   if (command.Packet) {
+    lastSentMs_ = NowMs();
     // A peer that is already going away gets its disconnect event soon; nothing to send.
     if (!current || enet_peer_send(enet, 0, command.Packet) != 0) enet_packet_destroy(command.Packet);
     return;
@@ -280,46 +301,49 @@ void EnetListener::HandleLocked(const ENetEvent& event, std::int64_t nowMs) {
   }
 }
 
-void EnetListener::Wait(int timeoutMs) {
-  if (!handOver_.PrepareToSleep()) return;
-  pollfd fds[2] = {{host_->socket, POLLIN, 0}, {handOver_.WakeDescriptor(), POLLIN, 0}};
-  poll(fds, 2, timeoutMs);
-  handOver_.Woken(fds[1].revents != 0);
-}
-
 // Each event is handled as ENet hands it over, as a bare ENet host would: what it sends goes
-// out with the next round of I/O, packed with whatever else that round carries.
-void EnetListener::Pass(bool ticks, std::int64_t& nextTickMs) {
+// out with the next flush, packed with whatever else that round carries.
+// Every service call and every flush walks all of the host's peers, so a pass makes one service
+// call (which reads what the socket holds and acknowledges it), takes the rest of what that call
+// read from ENet's queue without another walk, and leaves the replies to one flush. Whether
+// more has arrived is left to the thread's wait, which returns at once when a socket holds data:
+// a service call that finds nothing would cost two walks and a failed read.
+std::size_t EnetListener::Serve() {
+  currentListener = this;
   ENetEvent event;
   std::size_t handled = 0;
-  int result = 0;
-  // Each service call walks every slot and sends what is queued; a flush, another walk, is
-  // only needed for what was queued after the last one.
-  while (handled < kEventsPerPass && (unflushed_ = false, result = enet_host_service(host_, &event, 0)) > 0) {
+  // A pass that stopped at its bound left events queued; they come first.
+  int result = enet_host_check_events(host_, &event);
+  if (result == 0) result = enet_host_service(host_, &event, 0);
+  while (result > 0) {
     {
-      std::lock_guard<std::mutex> lock(shared_.Lock);
+      std::lock_guard<RoomLock> lock(shared_.Lock);
       HandleLocked(event, NowMs());
-      shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
+      shared_.NoteSessions();
     }
     if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-    // What other hosts handed over joins the same rounds.
-    if (++handled % 64 == 0) DrainHandOver();
+    if (++handled == kEventsPerPass) break;
+    // What other threads handed over joins the same rounds.
+    if (handled % 64 == 0) DrainHandOver();
+    result = enet_host_check_events(host_, &event);
   }
   if (result < 0) shared_.Log.Warn("service_failed").Field("host", index_);
-  const std::int64_t now = NowMs();
-  if (ticks && now >= nextTickMs) {
-    std::lock_guard<std::mutex> lock(shared_.Lock);
-    shared_.Rooms.Tick(now);
-    shared_.Sessions.store(static_cast<int>(shared_.Rooms.SessionCount()), std::memory_order_relaxed);
-    nextTickMs = now + kTickMs;
-  }
+  currentListener = nullptr;
+  // Connect and disconnect events come straight out of a service call, before it has sent the
+  // acknowledgements of what it read: the flush sends them too.
+  if (handled > 0) unflushed_ = true;
+  return handled;
+}
+
+bool EnetListener::Finish() {
   DrainHandOver();
-  // While ENet still holds undispatched events, its next service call sends everything queued
-  // so far, packed per peer; a flush now would split each peer's replies over two datagrams.
-  if (unflushed_ && enet_list_empty(&host_->dispatchQueue)) enet_host_flush(host_);
-  if (handled == 0) {
-    Wait(ticks ? static_cast<int>(std::clamp<std::int64_t>(nextTickMs - NowMs(), 0, kWaitMs)) : kWaitMs);
-  }
+  // While ENet still holds undispatched events, the next pass handles them first and its flush
+  // sends everything queued so far, packed per peer; a flush now would split each peer's
+  // replies over two datagrams.
+  if (HasEvents()) return true;
+  if (unflushed_) enet_host_flush(host_);
+  unflushed_ = false;
+  return false;
 }
 
 bool EnetListener::AnyPeerLeft() const {
@@ -329,28 +353,11 @@ bool EnetListener::AnyPeerLeft() const {
   return false;
 }
 
-void EnetListener::Run(const std::atomic<bool>& stop, bool ticks) {
-  currentListener = this;
-  std::int64_t nextTickMs = 0;
-  while (!stop.load(std::memory_order_relaxed)) Pass(ticks, nextTickMs);
-  // Goodbye: the ticking host closes every session; each host sends its closes and gives them
-  // a moment to be acknowledged; stragglers are dropped with the host.
-  shared_.Stopping.store(true);
-  if (ticks) {
-    std::lock_guard<std::mutex> lock(shared_.Lock);
-    shared_.Log.Info("shutting_down").Field("sessions", shared_.Rooms.SessionCount());
-    shared_.Rooms.CloseAll(wire::DisconnectReason::ServerShutdown);
-    shared_.ClosedAll.store(true);
-  }
-  std::int64_t deadline = NowMs() + 1000;
-  while (!shared_.ClosedAll.load() && NowMs() < deadline) Pass(false, nextTickMs);
-  deadline = NowMs() + 500;
-  while (AnyPeerLeft() && NowMs() < deadline) Pass(false, nextTickMs);
+void EnetListener::LogStopped() const {
   shared_.Log.Info("host_stopped")
       .Field("host", index_)
       .Field("datagrams_sent", host_->totalSentPackets)
       .Field("datagrams_received", host_->totalReceivedPackets);
-  currentListener = nullptr;
 }
 
 }  // namespace mb

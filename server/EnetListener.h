@@ -1,8 +1,8 @@
 #pragma once
-// One ENet host of the room server, owned by one thread. Several share one UDP port
-// (SO_REUSEPORT): the kernel keeps each client on one socket, so each host walks only its own
-// peers. The room logic is shared behind one lock; what it sends to a peer of another host
-// travels through that host's hand-over ring, in the order it was produced.
+// One ENet host of the room server, served by one thread (a thread serves a few). All share one
+// UDP port (SO_REUSEPORT): the kernel keeps each client on one socket, so each host walks only
+// its own peers. The room logic is shared behind one lock; what it sends to a peer of a host
+// on another thread travels through that host's hand-over ring, in the order it was produced.
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "Connection.h"
 #include "HandOver.h"
+#include "RoomLock.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
@@ -29,15 +30,23 @@ struct SharedRooms {
   const ServerConfig& Config;
   RoomServer& Rooms;
   ServerLog& Log;
-  std::mutex Lock;  // guards Rooms and every Peer's room-side fields
-  std::atomic<int> Sessions{0};
+  alignas(64) RoomLock Lock;  // guards Rooms and every Peer's room-side fields
+  // The user count for the refusal check that every received datagram makes; written only
+  // when it changes, so that the threads' reads of it stay cheap.
+  // Kept off the lock's cache line, which every event writes.
+  alignas(64) std::atomic<int> Sessions{0};
+  void NoteSessions() {
+    const int now = static_cast<int>(Rooms.SessionCount());
+    if (Sessions.load(std::memory_order_relaxed) != now) Sessions.store(now, std::memory_order_relaxed);
+  }
   std::atomic<bool> Stopping{false};
   std::atomic<bool> ClosedAll{false};
 };
 
 class EnetListener {
  public:
-  EnetListener(SharedRooms& shared, int index);
+  // Room for slots peers.
+  EnetListener(SharedRooms& shared, int index, int thread, int slots);
   ~EnetListener();
   EnetListener(const EnetListener&) = delete;
   EnetListener& operator=(const EnetListener&) = delete;
@@ -46,9 +55,27 @@ class EnetListener {
   // false (and logged) when it cannot.
   bool Start(std::uint16_t port);
   std::uint16_t Port() const { return port_; }
-  // Serves until stop is set, then says goodbye to its peers. The host with ticks enforces the
-  // room logic's deadlines and sends the lobbies' batched changes.
-  void Run(const std::atomic<bool>& stop, bool ticks);
+
+  // The calling thread serves the hosts of this thread number from now on.
+  static void EnterThread(int thread);
+  // One service call: reads what the socket holds and handles it (at most a bounded number of
+  // events); the number handled.
+  std::size_t Serve();
+  // Takes in what other threads handed over and sends everything queued; true when ENet
+  // still holds events that Serve should take before the thread sleeps.
+  bool Finish();
+  bool HasEvents() const;
+  // Whether a message went out since the given time: only then may a resend fall due.
+  bool SentSince(std::int64_t ms) const { return lastSentMs_ >= ms; }
+  // For the thread's wait: its socket, and its hand-over ring's side of the sleep.
+  int Socket() const;
+  bool PrepareToSleep() { return handOver_.PrepareToSleep(); }
+  int WakeDescriptor() const { return handOver_.WakeDescriptor(); }
+  void Woken(bool signalled) { handOver_.Woken(signalled); }
+  bool AnyPeerLeft() const;
+  // Narrows the slots ENet walks to those up to the last one in use.
+  void ShrinkToPeers();
+  void LogStopped() const;
 
   class Peer;
   struct Command {
@@ -61,17 +88,16 @@ class EnetListener {
  private:
   friend class Peer;
   static int Intercept(ENetHost* host, ENetEvent* event);
-  bool HasFreeSlot() const;
+  bool MakeRoomForConnect();
   bool OnOwnThread() const;
-  void Pass(bool ticks, std::int64_t& nextTickMs);
   void HandleLocked(const ENetEvent& event, std::int64_t nowMs);
   void Deliver(const Command& command);
   void DrainHandOver();
-  void Wait(int timeoutMs);
-  bool AnyPeerLeft() const;
 
   SharedRooms& shared_;
   int index_;
+  int thread_;
+  int slots_;
   std::vector<std::unique_ptr<Peer>> peers_;
   ENetHost* host_ = nullptr;
   std::uint16_t port_ = 0;
@@ -79,7 +105,8 @@ class EnetListener {
   // Closes that found the ring full: the peer is cut off at once.
   std::mutex overflowLock_;
   std::vector<Command> overflow_;
-  bool unflushed_ = false;  // something was queued since the last service call
+  bool unflushed_ = false;  // something was queued since the last flush
+  std::int64_t lastSentMs_ = 0;
 };
 
 }  // namespace mb

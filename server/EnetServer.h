@@ -1,5 +1,5 @@
 #pragma once
-// The room server's network side: several ENet hosts on one UDP port, one per thread, around
+// The room server's network side: several ENet hosts on one UDP port, a few per thread, around
 // one shared room logic.
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EnetListener.h"
+#include "HostThread.h"
 
 namespace mb {
 
@@ -32,6 +33,7 @@ class EnetServer {
   ServerConfig config_;
   SharedRooms shared_;
   std::vector<std::unique_ptr<EnetListener>> listeners_;
+  std::vector<std::unique_ptr<HostThread>> threads_;
 };
 
 }  // namespace mb

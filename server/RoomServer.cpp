@@ -54,7 +54,8 @@ SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, s
   sessions_.emplace(id, std::move(session));
   ServerMetrics::Add(metrics_.Connections, 1);
   awaitingHello_.emplace_back(id, nowMs + config_.HelloTimeoutMs);
-  log_.Debug("connected").Field("session", id).Field("peer", connection.Describe()).Field("host", connection.Host());
+  log_.Debug("connected").Field("session", id).Field("peer", connection.Describe()).Field("host", connection.Host())
+      .Field("thread", connection.Thread());
   return id;
 }
 

@@ -43,9 +43,9 @@ struct WebSocketHub {
   // Runs room logic under the shared lock and keeps the user count the ENet hosts read fresh.
   template <class Work>
   void Locked(Work&& work) {
-    std::lock_guard<std::mutex> lock(shared.Lock);
+    std::lock_guard<RoomLock> lock(shared.Lock);
     work(shared.Rooms);
-    shared.Sessions.store(static_cast<int>(shared.Rooms.SessionCount()), std::memory_order_relaxed);
+    shared.NoteSessions();
   }
 
   void Accept();

@@ -137,9 +137,21 @@ class Worker {
     const int n = epoll_pwait2(epoll_, events, 256, &timeout, nullptr);
     for (int i = 0; i < n; ++i) Service(*static_cast<Peer*>(events[i].data.ptr));
     const std::int64_t now = NowUs();
-    if (all || now - lastSweepUs_ > (o_.LoadMode == Mode::Match ? kMatchSweepUs : kSweepUs)) {
+    if (all) {
       lastSweepUs_ = now;
       for (auto& p : peers_) Service(*p);
+      return;
+    }
+    // A rolling sweep: each step services its share of the clients, so that every one is
+    // serviced once a period without a stall that would hold up the answers others wait for.
+    const std::int64_t period = o_.LoadMode == Mode::Match ? kMatchSweepUs : kSweepUs;
+    const auto count = static_cast<std::int64_t>(peers_.size());
+    const std::int64_t share = std::min(count, count * (now - lastSweepUs_) / period);
+    if (share == 0 || count == 0) return;
+    lastSweepUs_ = share == count ? now : lastSweepUs_ + share * period / count;
+    for (std::int64_t k = 0; k < share; ++k) {
+      Service(*peers_[sweepCursor_]);
+      sweepCursor_ = (sweepCursor_ + 1) % peers_.size();
     }
   }
 
@@ -361,8 +373,8 @@ class Worker {
             if (sent) p->Link->Flush();
             nextDue = std::min(nextDue, p->NextSendUs);
           }
-          // Sleep until the next send is due or something arrives, without spinning.
-          StepUs(std::max<std::int64_t>(0, nextDue - NowUs()), false);
+          // Sleep until the next send is due or something arrives, unless told to spin.
+          StepUs(o_.Spin ? 0 : std::max<std::int64_t>(0, nextDue - NowUs()), false);
         }
         return;
       }
@@ -381,6 +393,7 @@ class Worker {
   std::vector<std::unique_ptr<Peer>> peers_;
   int epoll_ = -1;
   std::int64_t lastSweepUs_ = 0;
+  std::size_t sweepCursor_ = 0;
   wire::Bytes scratch_;
 };
 

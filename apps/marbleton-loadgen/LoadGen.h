@@ -37,6 +37,9 @@ struct Options {
   int FrameMs = 16;         // idle clients service once per frame
   std::string Version = "MBT-load";
   std::vector<int> Cpus;    // cores the worker threads keep to; all when empty
+  // Open loop: the workers poll without sleeping, so that a wakeup's delay on a busy machine
+  // neither makes them late with their calls nor late to read the answers.
+  bool Spin = false;
   std::uint32_t RunId = 0;  // set by Run
 };
 

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   app.add_option("--rate", o.Rate, "Open loop: calls per second over all clients")->capture_default_str();
   app.add_option("--seconds", o.Seconds, "Measured time")->capture_default_str();
   app.add_option("--warmup", o.WarmupSeconds, "Unmeasured time before it")->capture_default_str();
+  app.add_flag("--spin", o.Spin, "Open and match modes: poll without sleeping (a core per worker thread)");
   app.add_option("--payload-ints", o.PayloadInts, "Length of the int array in each call")->capture_default_str();
   app.add_option("--game-version", o.Version, "Game version the clients present")->capture_default_str();
   app.add_flag("--forward-server", forwardServer, "Run a bare ENet forwarder on --port until interrupted");

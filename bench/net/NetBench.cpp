@@ -1,6 +1,6 @@
 // The room server on loopback, each figure the median of five repetitions with min and max:
 // relayed calls against a bare ENet forwarder with the same traffic in the same run; server
-// CPU per relayed call at 100 and 4000 clients, with 4 and 15 threads; open-loop capacity
+// CPU per relayed call at 100 and 4000 clients in the same repetition, with 4 and 15 threads; open-loop capacity
 // found by a search over offered rates, with 1 and 4 threads in the same repetition; one-way
 // latency at half of it; how fast a burst of connects over the cap hears "server full"; a
 // match's traffic from 10 000 clients; and what 4000 idle clients cost.
@@ -77,28 +77,12 @@ void RelayVsForwarder(benchmark::State& state) {
   }
 }
 
-// Server CPU seconds per relayed call at a fixed offered rate; the second argument is the
-// server's thread count (15 is one per core here, its default).
-void CpuPerCall(benchmark::State& state) {
-  const int clients = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(static_cast<int>(state.range(1))), "warn");
-    load::Options open = Base(server.Port(), clients, load::Mode::Open);
-    open.Rate = 10000;
-    ProcessUse before;
-    const load::Report r = load::Run(open, [&] { before = Use(server.Pid()); });
-    const ProcessUse after = Use(server.Pid());
-    Report(state, r);
-    // The window covers warm-up and measurement; so do the calls counted here.
-    const double calls = static_cast<double>(r.Received) * (open.Seconds + open.WarmupSeconds) / open.Seconds;
-    state.counters["cpu_us_per_call"] = calls > 0 ? 1e6 * (after.CpuSeconds - before.CpuSeconds) / calls : 0;
-  }
-}
-
 // On loopback a sender pays for the receiver's kernel work, so the server and its load
 // generator get disjoint cores: the server the last few this process may use (the first
-// tend to take the machine's interrupts), the generator the rest, with a thread per core.
-// Too few cores to split: neither is pinned.
+// tend to take the machine's interrupts), the generator the rest. There its eight threads
+// spin instead of sleeping, so that a busy machine's slow wakeups make it neither late with
+// its calls nor late to read the answers (which would count against the server).
+// Too few cores to split: neither is pinned, and the generator sleeps.
 struct CoreSplit {
   std::vector<int> Server;
   std::vector<int> Load;
@@ -141,11 +125,13 @@ double WaitShare(const SchedTimes& before, const SchedTimes& after) {
   return run + wait > 0 ? wait / (run + wait) : 0;
 }
 
-// An offered rate is kept up with when nearly all of it arrives without a queue building up:
-// past saturation the backlog grows by the second, so latency runs to hundreds of milliseconds
-// within the window, far beyond the few that a busy machine's scheduling adds.
+// An offered rate is kept up with when nearly all of it arrives without a queue building up.
+// A server even 1 % short of the rate falls behind steadily, so that by the end of the 1.3 s run
+// a call waits 13 ms and the median call several: the median catches a backlog, while a busy
+// machine's scheduling, which delays a few calls by milliseconds, moves only the tail (bounded
+// loosely here).
 bool KeepsUp(const load::Report& r, double offered) {
-  return r.Failed == 0 && r.PerSecond >= 0.95 * offered && r.P99Us <= 100000;
+  return r.Failed == 0 && r.PerSecond >= 0.97 * offered && r.P50Us <= 5000 && r.P99Us <= 100000;
 }
 
 // The highest open-loop rate the server keeps up with: doubling until it falls behind, then
@@ -153,7 +139,7 @@ bool KeepsUp(const load::Report& r, double offered) {
 double Saturation(std::uint16_t port, int clients, const std::vector<int>& loadCpus) {
   load::Options open = Base(port, clients, load::Mode::Open);
   open.Cpus = loadCpus;
-  open.Threads = std::max(open.Threads, static_cast<int>(loadCpus.size()));
+  open.Spin = !loadCpus.empty();
   open.Seconds = 1;
   open.WarmupSeconds = 0.3;
   auto keepsUp = [&](double rate) {
@@ -210,6 +196,52 @@ void OpenLoopCapacity(benchmark::State& state) {
   }
 }
 
+// Server CPU microseconds per relayed call at a fixed offered rate, and the share of its ready
+// time the server waited for a core.
+struct CpuUse {
+  double UsPerCall = 0;
+  double WaitShare = 0;
+};
+
+CpuUse CpuPerCallOf(int clients, int threads, const std::vector<int>& serverCpus, const std::vector<int>& loadCpus) {
+  ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(threads), "warn", serverCpus);
+  load::Options open = Base(server.Port(), clients, load::Mode::Open);
+  open.Rate = 10000;
+  open.Cpus = loadCpus;
+  ProcessUse before;
+  SchedTimes schedBefore;
+  const load::Report r = load::Run(open, [&] {
+    before = Use(server.Pid());
+    schedBefore = Sched(server.Pid());
+  });
+  const ProcessUse after = Use(server.Pid());
+  CpuUse use;
+  use.WaitShare = WaitShare(schedBefore, Sched(server.Pid()));
+  // The window covers warm-up and measurement; so do the calls counted here.
+  const double calls = static_cast<double>(r.Received) * (open.Seconds + open.WarmupSeconds) / open.Seconds;
+  use.UsPerCall = calls > 0 ? 1e6 * (after.CpuSeconds - before.CpuSeconds) / calls : 0;
+  return use;
+}
+
+// What grows with the number of clients: server CPU per relayed call at 100 and at 4000 clients,
+// both at 10 000 calls/s, one after the other in the same repetition so that both see the same
+// machine; the argument is the server's thread count (15 is one per core here, its default).
+// With 4 threads the server keeps to the last four cores and the generator to the others.
+void CpuPerCall(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const CoreSplit cores = threads <= 4 ? SplitCores(4) : CoreSplit{};
+  for (auto _ : state) {
+    const CpuUse few = CpuPerCallOf(100, threads, cores.Server, cores.Load);
+    const CpuUse many = CpuPerCallOf(4000, threads, cores.Server, cores.Load);
+    state.SetIterationTime(1);
+    state.counters["us_per_call_100"] = few.UsPerCall;
+    state.counters["us_per_call_4000"] = many.UsPerCall;
+    state.counters["ratio"] = few.UsPerCall > 0 ? many.UsPerCall / few.UsPerCall : 0;
+    state.counters["wait_share"] = std::max(few.WaitShare, many.WaitShare);
+    state.counters["pinned"] = cores.Server.empty() ? 0 : 1;
+  }
+}
+
 void LatencyAtHalfCapacity(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -218,7 +250,7 @@ void LatencyAtHalfCapacity(benchmark::State& state) {
     const double saturation = Saturation(server.Port(), clients, cores.Load);
     load::Options open = Base(server.Port(), clients, load::Mode::Open);
     open.Cpus = cores.Load;
-    open.Threads = std::max(open.Threads, static_cast<int>(cores.Load.size()));
+    open.Spin = !cores.Load.empty();
     open.Rate = saturation / 2;
     open.Seconds = 3;
     const load::Report r = load::Run(open);
@@ -345,7 +377,7 @@ benchmark::internal::Benchmark* Figure(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(RelayVsForwarder)->Args({400, 8})->Args({400, 1})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
-BENCHMARK(CpuPerCall)->Args({100, 4})->Args({4000, 4})->Args({100, 15})->Args({4000, 15})->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(CpuPerCall)->Arg(4)->Arg(15)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OpenLoopCapacity)->Arg(4)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(LatencyAtHalfCapacity)->Arg(2000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(OverCapBurst)->Arg(200)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });

@@ -26,7 +26,7 @@ std::uint16_t LocalPort(TestClient& c) {
   return ntohs(address.sin_port);
 }
 
-// Which host the server put each client port on, from its "connected" log lines.
+// Which thread the server put each client port on, from its "connected" log lines.
 std::map<std::uint16_t, int> HostsByPort(const std::string& log) {
   std::map<std::uint16_t, int> hosts;
   std::istringstream lines(log);
@@ -34,9 +34,9 @@ std::map<std::uint16_t, int> HostsByPort(const std::string& log) {
   while (std::getline(lines, line)) {
     const auto peer = line.find("event=connected");
     const auto port = line.find("peer=127.0.0.1:");
-    const auto host = line.find(" host=");
+    const auto host = line.find(" thread=");
     if (peer == std::string::npos || port == std::string::npos || host == std::string::npos) continue;
-    hosts[static_cast<std::uint16_t>(std::stoi(line.substr(port + 15)))] = std::stoi(line.substr(host + 6));
+    hosts[static_cast<std::uint16_t>(std::stoi(line.substr(port + 15)))] = std::stoi(line.substr(host + 8));
   }
   return hosts;
 }
@@ -53,14 +53,14 @@ TEST(Threads, ARoomAcrossHostsRelaysInOrderAndHandsOverTheMaster) {
   ASSERT_TRUE(ConnectAll(all));
   const auto hosts = HostsByPort(server.Log());
   auto hostOf = [&](TestClient* c) { return hosts.count(LocalPort(*c)) ? hosts.at(LocalPort(*c)) : -1; };
-  // Three players: the second on another host than the first, the third on another than the second.
+  // Three players: the second on another thread than the first, the third on another than the second.
   TestClient* anna = all[0];
   TestClient* bea = nullptr;
   TestClient* cleo = nullptr;
   for (TestClient* c : all) {
     if (!bea && hostOf(c) != hostOf(anna)) bea = c;
   }
-  ASSERT_NE(bea, nullptr) << "twelve clients all landed on one host";
+  ASSERT_NE(bea, nullptr) << "twelve clients all landed on one thread";
   for (TestClient* c : all) {
     if (c != anna && c != bea && hostOf(c) != hostOf(bea)) cleo = c;
   }
@@ -94,7 +94,7 @@ TEST(Threads, ARoomAcrossHostsRelaysInOrderAndHandsOverTheMaster) {
   EXPECT_EQ(sequence(*anna, 2), expected);
   EXPECT_EQ(sequence(*cleo, 2), expected);
 
-  // The master leaves; the next in joining order, on another host, takes over for everyone.
+  // The master leaves; the next in joining order, on another thread, takes over for everyone.
   (*anna)->Disconnect();
   ASSERT_TRUE(Pump(room, [&] { return (*bea)->IsMasterClient() && (*cleo)->MasterClient().ActorNumber == 2; }));
   EXPECT_EQ(bea->Count("MasterSwitched:#2 '" + (*bea)->NickName() + "'"), 1);
@@ -140,6 +140,27 @@ TEST(Threads, EveryConnectOverTheCapHearsServerFull) {
     stateless = countStateless();
   }
   EXPECT_EQ(stateless, 50);
+}
+
+// Hosts walk only the slots up to their last one in use and widen the range for a connect that
+// finds no free one: a crowd arriving at once still gets a place each, and the places it leaves
+// are taken again by the next crowd.
+TEST(Threads, ACrowdArrivingAtOnceFindsPlacesAndTheNextCrowdTakesThemAgain) {
+  TestServer server({"--threads", "2", "--max-ccu", "300"});
+  ASSERT_TRUE(server.Running());
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::unique_ptr<TestClient>> owned;
+    std::vector<TestClient*> crowd;
+    for (int i = 0; i < 120; ++i) {
+      owned.push_back(std::make_unique<TestClient>(server.Port(), "r" + std::to_string(round) + "c" + std::to_string(i)));
+      crowd.push_back(owned.back().get());
+    }
+    ASSERT_TRUE(ConnectAll(crowd)) << "crowd " << round;
+    for (TestClient* c : crowd) (*c)->Disconnect();
+    ASSERT_TRUE(Pump(crowd, [&] {
+      return std::all_of(crowd.begin(), crowd.end(), [](TestClient* c) { return (*c)->State() == ClientState::Disconnected; });
+    })) << "crowd " << round;
+  }
 }
 
 }  // namespace

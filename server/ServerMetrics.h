@@ -39,6 +39,10 @@ struct ServerMetrics {
   // Connections the server closed, by the reason it gave.
   std::array<std::atomic<std::uint64_t>, kCloseSlots> Closes{};
   std::atomic<DirectoryHealth> Directory{DirectoryHealth::Off};
+  std::atomic<std::uint64_t> DirectoryOutages{0};  // times it went from up to unreachable
+  std::atomic<std::int64_t> RemoteRooms{0};        // other instances' rooms in the lists
+  std::atomic<std::uint64_t> Redirects{0};         // requests sent on to another instance
+  std::atomic<std::uint64_t> QuickPairs{0};        // quick-match pairs made here
 
   static void Add(std::atomic<std::int64_t>& gauge, std::int64_t by) { gauge.fetch_add(by, std::memory_order_relaxed); }
   static void Count(std::atomic<std::uint64_t>& counter) { counter.fetch_add(1, std::memory_order_relaxed); }

@@ -30,7 +30,10 @@ class BotPilot : public Component {
 
  private:
   void Request() {
-    if (device_.Settings().hostRoom) {
+    if (device_.Settings().quickMatch) {
+      if (NetworkManager* network = device_.Network()) network->StartQuickMatch();
+      requested_ = true;
+    } else if (device_.Settings().hostRoom) {
       menu_.UI_Button_Multiplayer_Create();
       menu_.UI_Button_CreateRoom();
       requested_ = true;

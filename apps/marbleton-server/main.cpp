@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "EnetServer.h"
 #include "MetricsEndpoint.h"
+#include "RedisDirectory.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
@@ -37,6 +39,34 @@ CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off) {
 std::atomic<bool> stopRequested{false};
 
 void RequestStop(int) { stopRequested.store(true); }
+
+// A name for this instance in the shared directory, fresh on every start so that a restarted
+// server never inherits the claims of its previous life.
+std::string DrawInstanceId() {
+  std::random_device device;
+  std::mt19937_64 draw((static_cast<std::uint64_t>(device()) << 32) ^ device());
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(draw()));
+  return text;
+}
+
+// Where players of the other instances are sent: as given, a host given without a port gets
+// the bound one, and no address given means the bind address (not a wildcard).
+bool PublicAddress(const mb::ServerConfig& config, std::uint16_t boundPort, std::string& address) {
+  std::string host;
+  std::uint16_t port = 0;
+  if (config.PublicAddress.empty()) {
+    if (config.Bind == "0.0.0.0" || config.Bind == "::" || config.Bind.empty()) return false;
+    address = config.Bind + ":" + std::to_string(boundPort);
+  } else if (mb::wire::SplitAddress(config.PublicAddress, host, port)) {
+    address = config.PublicAddress;
+  } else if (config.PublicAddress.find(':') == std::string::npos) {
+    address = config.PublicAddress + ":" + std::to_string(boundPort);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -103,11 +133,17 @@ int main(int argc, char** argv) {
   app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
+  app.add_option("--redis", config.Redis,
+                 "Redis of a service of several servers, as HOST:PORT: rooms, room lists and quick match are "
+                 "shared through it (default: this server stands alone)");
+  app.add_option("--public-address", config.PublicAddress,
+                 "HOST:PORT where players of the other servers reach this one (default: --bind and the bound "
+                 "port; needed when binding to all addresses)");
   mb::ServiceOptions service;
   mb::AddServiceOptions(app, service);
   app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port or the metrics address cannot be "
-             "bound, 2 when --max-ccu needs more threads than given, 100 or more when the command line or the "
-             "settings file is refused.");
+             "bound, 2 when --max-ccu needs more threads than given, 3 when --redis or --public-address is not "
+             "HOST:PORT, 100 or more when the command line or the settings file is refused.");
   if (const auto status = mb::ParseOrExit(app, argc, argv)) return *status;
   mb::ParseLogLevel(level, config.Level);
   mb::LogFormat format = mb::LogFormat::Text;
@@ -120,6 +156,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--max-ccu %d needs at least %d threads (one ENet host holds %d users)\n", config.MaxCcu,
                  (config.MaxCcu + mb::kMaxCcuPerHost - 1) / mb::kMaxCcuPerHost, mb::kMaxCcuPerHost);
     return 2;
+  }
+
+  mb::DirectorySettings directorySettings;
+  if (!config.Redis.empty() && !mb::wire::SplitAddress(config.Redis, directorySettings.Host, directorySettings.Port)) {
+    std::fprintf(stderr, "--redis wants HOST:PORT, not \"%s\"\n", config.Redis.c_str());
+    return 3;
+  }
+  if (std::string checked; !config.Redis.empty() && !PublicAddress(config, 1, checked)) {
+    std::fprintf(stderr, "--public-address wants HOST:PORT (and is needed with --bind %s)\n", config.Bind.c_str());
+    return 3;
   }
 
   mb::ServerLog log(config.Level);
@@ -152,6 +198,15 @@ int main(int argc, char** argv) {
     }
     std::rename(temporary.c_str(), config.PortFile.c_str());
   }
+  mb::DirectoryChannel channel;
+  std::unique_ptr<mb::RedisDirectory> directory;
+  if (!config.Redis.empty()) {
+    PublicAddress(config, listener.Port(), directorySettings.PublicAddress);  // checked above
+    directorySettings.InstanceId = DrawInstanceId();
+    rooms.UseDirectory(&channel, directorySettings.InstanceId, directorySettings.PublicAddress);
+    directory = std::make_unique<mb::RedisDirectory>(directorySettings, channel, log, rooms.Metrics());
+    directory->Start();
+  }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   if (webSocket) webSocket->RunInBackground();
@@ -159,6 +214,7 @@ int main(int argc, char** argv) {
   listener.Run(stopRequested);
   mb::NotifyStopping();
   if (webSocket) webSocket->Stop();
+  if (directory) directory->Stop();  // a clean stop takes our rooms off every list at once
   log.Info("stopped");
   return 0;
 }

@@ -52,6 +52,13 @@ std::string RenderMetrics(const ServerMetrics& m) {
          directory == DirectoryHealth::Off ? 0 : 1);
   Single(out, "marbleton_directory_up", "gauge", "1 when the shared room directory is reachable.",
          directory == DirectoryHealth::Up ? 1 : 0);
+  Single(out, "marbleton_directory_outages_total", "counter", "Times the shared room directory became unreachable.",
+         Read(m.DirectoryOutages));
+  Single(out, "marbleton_remote_rooms", "gauge", "Rooms of the other servers shown in this server's lists.",
+         Read(m.RemoteRooms));
+  Single(out, "marbleton_redirects_total", "counter", "Joins sent on to the server holding the room.",
+         Read(m.Redirects));
+  Single(out, "marbleton_quick_pairs_total", "counter", "Quick-match pairs made on this server.", Read(m.QuickPairs));
   return out.str();
 }
 

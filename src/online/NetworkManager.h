@@ -69,6 +69,11 @@ class NetworkManager : public Component, private IMultiplayerListener {
   void CreateRoom();
   void JoinRoom(const std::string& roomname);
   void LeaveRoom();
+  // Quick match: the service pairs this player with another searcher into a room, and the
+  // pairing goes on as in a friends game. The search starts once the lobby is joined.
+  void StartQuickMatch();
+  void StopQuickMatch();
+  bool QuickMatchSearching() const { return searching_; }
   std::vector<PlayerHandle> GetPlayers() const;
   bool IsRoomConnected() const;
   bool IsMasterClient() const;
@@ -137,6 +142,7 @@ class NetworkManager : public Component, private IMultiplayerListener {
   int redrawnCodes_ = 0;
   // The service reports no left-room after our own disconnect; this notices it instead.
   bool inRoom_ = false;
+  bool searching_ = false;
 };
 
 }  // namespace mb

@@ -140,6 +140,7 @@ void UI_MainMenue::button_ui_play_quickmatch() {
   if (network && !network->RoomSetupStarted) {
     network->Connect();
   }
+  if (network) network->StartQuickMatch();
   DummyClientActive = false;
   PlayerSearchStartTime = Time().time;
   DummyClientStartTime = Time().time + Random().Range(PlayerSearchDummyDelay, 2.0f * PlayerSearchDummyDelay);
@@ -147,6 +148,7 @@ void UI_MainMenue::button_ui_play_quickmatch() {
 
 void UI_MainMenue::LeaveRoomForMenu() {
   NetworkManager* network = Network();
+  if (network) network->StopQuickMatch();
   if (network && network->IsRoomConnected()) {
     network->Disconnect();
     network->RoomSetupStarted = false;

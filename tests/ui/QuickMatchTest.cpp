@@ -72,7 +72,7 @@ TEST_F(QuickMatchMenu, TwoSearchersArePairedIntoOneMatchAndAThirdFallsBackOnTime
   cleo.Press(n::kQuickMatch);
   const float pressed = cleo.engine().Time().time;
   ASSERT_TRUE(StepUntil([&] { return NetworkManager::Instance(cleo.engine())->QuickMatchSearching(); }));
-  ASSERT_TRUE(StepUntil([&] { return cleo.Scene() == kSceneDummyClient; }, 30)) << "the fallback never came";
+  ASSERT_TRUE(StepUntil([&] { return cleo.Scene() == kDummyClientScene; }, 30)) << "the fallback never came";
   const float waited = cleo.engine().Time().time - pressed;
   EXPECT_GE(waited, 20.0f);
   EXPECT_LE(waited, 40.0f + 1.0f);

@@ -29,6 +29,7 @@ inline constexpr const char* kRoomList = "UI_Button_RoomList";
 inline constexpr const char* kRoomListPage = "UI_RoomList";
 inline constexpr const char* kRefreshRooms = "ui_refreshbutton";
 inline constexpr const char* kRoomListBack = "UI_RoomList/Back";
+inline constexpr const char* kMoreRooms = "UI_RoomList/More";
 inline constexpr const char* kCodeField = "UI_MM_FriendCode";
 inline constexpr const char* kCodeLabel = "UI_MM_LabelFriendCode";
 inline constexpr const char* kNoticeClose = "NoticeCloseButton";

@@ -195,6 +195,43 @@ TEST_F(FriendsGame, AFriendsRoomPickedFromTheRoomListPairsBothDevices) {
   EXPECT_EQ(NetworkManager::Instance(guest.engine())->OpponentPlayer.NickName, "Ann");
 }
 
+int ShownEntries(MenuProgram& p) {
+  int shown = 0;
+  for (auto& entry : p.Find<ui_invites_list_system>()->listinvites) shown += entry && entry->gameObject().ActiveInHierarchy();
+  return shown;
+}
+
+TEST_F(FriendsGame, MoreThanFourRoomsAreListedFourAtATime) {
+  MenuProgram& guest = Device("Ben");
+  std::vector<std::unique_ptr<RoomClient>> hosts;
+  for (int i = 0; i < 6; ++i) {
+    hosts.push_back(CreateEnetMultiplayerClient("127.0.0.1", server.Port()));
+    ASSERT_TRUE(hosts.back()->Connect(kGameVersion));
+  }
+  IMultiplayerClient& mine = *NetworkManager::Instance(guest.engine())->Client();
+  ASSERT_TRUE(StepUntil([&] {
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+      RoomClient& h = *hosts[i];
+      h.Service();
+      if (h.State() == ClientState::ConnectedToMaster) h.JoinLobby(kFriendsLobby);
+      if (h.InLobby()) h.CreateRoom(std::to_string(100 + i), RoomOptions{});
+    }
+    return mine.InLobby() && mine.RoomList().size() == hosts.size();
+  }));
+  guest.Press(n::kRoomList);
+  ASSERT_EQ(guest.Find<ui_invites_list_system>()->listinvites.size(), 6u);
+  guest.runner.Step();
+  EXPECT_EQ(ShownEntries(guest), 4);
+  EXPECT_EQ(Text(guest, "RoomListHint"), "Rooms 1 to 4 of 6");
+  guest.Press(n::kMoreRooms);
+  guest.runner.Step();
+  EXPECT_EQ(ShownEntries(guest), 2);
+  EXPECT_EQ(Text(guest, "RoomListHint"), "Rooms 5 to 6 of 6");
+  guest.Press(n::kMoreRooms);
+  guest.runner.Step();
+  EXPECT_EQ(ShownEntries(guest), 4) << "and round to the first four";
+}
+
 TEST_F(FriendsGame, BackAndEscapeLeaveTheRoomListForTheFriendsPage) {
   MenuProgram& guest = Device("Ben");
   ASSERT_TRUE(StepUntil([&] { return guest.Shown(n::kRoomList)->GetComponent<UIButton>()->interactable; }));

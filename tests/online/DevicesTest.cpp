@@ -76,7 +76,7 @@ class Devices : public ::testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
   std::vector<std::unique_ptr<BotDevice>> devices;
   std::map<BotDevice*, std::vector<std::string>> logs;
   std::map<std::size_t, std::vector<nlohmann::json>> reports;

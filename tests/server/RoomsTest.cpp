@@ -150,6 +150,8 @@ TEST_F(Rooms, VersionsNeverMeet) {
   ASSERT_TRUE(Pump(all, [&] { return newC->InLobby(); }));
   ASSERT_TRUE(newC->CreateRoom("4711", RoomOptions{}));
   ASSERT_TRUE(Pump(all, [&] { return newC->InRoom(); }));
+  // Wait for the new version's room to be listed, then give a wrongly shared one time to show.
+  ASSERT_TRUE(Pump(all, [&] { return !newB->RoomList().empty(); }));
   PumpFor(all, 50);
   ASSERT_EQ(newB->RoomList().size(), 1u);
   EXPECT_EQ(newB->RoomList().front().PlayerCount, 1);

@@ -50,7 +50,7 @@ class Service : public ::testing::Test {
     for (auto& server : servers) {
       server = std::make_unique<ServerProcess>(
           MARBLETON_SERVER_BIN,
-          std::vector<std::string>{"--redis", redis.Address(), "--threads", "2", "--peer-timeout-ms", "1000"}, "info");
+          std::vector<std::string>{"--redis", redis.Address(), "--threads", "2"}, "info");
       ASSERT_TRUE(server->Running()) << server->Log();
     }
     // Every instance has registered before the test begins.

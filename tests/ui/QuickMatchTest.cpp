@@ -51,7 +51,7 @@ class QuickMatchMenu : public ::testing::Test {
     return false;
   }
 
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
   std::vector<std::unique_ptr<test::TempFolder>> folders;
   std::vector<std::unique_ptr<MenuProgram>> programs;
 };

@@ -28,7 +28,7 @@ class WebSocketBots : public ::testing::TestWithParam<LinkCase> {
     if (webSocket) return {"--ws", "ws://127.0.0.1:" + std::to_string(server.WsPort()) + "/ws"};
     return {"--server", "127.0.0.1:" + std::to_string(server.Port())};
   }
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--ws-port", "0", "--ws-bind", "127.0.0.1", "--peer-timeout-ms", "1000"}, "info"};
+  ServerProcess server{MARBLETON_SERVER_BIN, {"--ws-port", "0", "--ws-bind", "127.0.0.1"}, "info"};
 };
 
 TEST_P(WebSocketBots, PlayAFullMatchOnTheSameBoards) {

@@ -163,11 +163,76 @@ SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string&
   return sprites_.Get(name, width, height, steady);
 }
 
-void SceneRenderer::DrawMargins(const Letterbox& box) {
+namespace {
+// New looks drawn in one frame at most: a burst of them (a scene starting) spreads over frames.
+constexpr int kBakesPerFrame = 3;
+
+std::uint32_t Packed(const Color& c) {
+  return (static_cast<std::uint32_t>(Channel(c.a)) << 24) | (static_cast<std::uint32_t>(Channel(c.r)) << 16) |
+         (static_cast<std::uint32_t>(Channel(c.g)) << 8) | static_cast<std::uint32_t>(Channel(c.b));
+}
+}  // namespace
+
+void SceneRenderer::DrawPicture(const GameObject& object, const std::string& name, SDL_FRect dest, float angle,
+                                bool flip, const Color& tint, float fill) {
+  const int w = static_cast<int>(dest.w + 0.5f);
+  const int h = static_cast<int>(dest.h + 0.5f);
+  SpriteCache::Look look;
+  look.degrees = static_cast<int>(std::lround(angle)) % 360;
+  look.degrees += look.degrees < 0 ? 360 : 0;
+  look.flip = flip;
+  look.tint = Packed(tint);
+  const bool plain = look.degrees == 0 && !flip && look.tint == ~0u;
+  if (!plain && fill >= 1.0f && tint.a > 0.0f && w > 0 && h > 0) {
+    const LookRequest request{w, h, look};
+    looks_[&object] = request;
+    SDL_Texture* baked = sprites_.GetBaked(name, w, h, look, false);
+    auto last = lastLooks_.find(&object);
+    if (!baked && last != lastLooks_.end() && last->second == request && bakedThisFrame_ < kBakesPerFrame) {
+      baked = sprites_.GetBaked(name, w, h, look, true);
+      ++bakedThisFrame_;
+    }
+    if (baked) {
+      int tw = 0;
+      int th = 0;
+      SDL_QueryTexture(baked, nullptr, nullptr, &tw, &th);
+      const float cx = dest.x + dest.w * 0.5f;
+      const float cy = dest.y + dest.h * 0.5f;
+      const SDL_FRect turned{cx - static_cast<float>(tw) * 0.5f, cy - static_cast<float>(th) * 0.5f,
+                             static_cast<float>(tw), static_cast<float>(th)};
+      DrawTexture(baked, turned, 0.0f, false, Color{});
+      return;
+    }
+  }
+  DrawTexture(Picture(object, name, w, h), dest, angle, flip, tint, fill);
+}
+
+bool SceneRenderer::CoversScreen(const GameObject& object, const Letterbox& box) {
+  const auto* image = object.GetComponent<UIImage>();
+  if (!image || !image->enabled || image->sprite.name.empty() || image->color.a < 1.0f || image->fillAmount < 1.0f ||
+      std::fabs(ScreenAngleDegrees(object.transform.Rotation())) >= 0.01f) {
+    return false;
+  }
+  const OverlayBox area = BoxOf(object);
+  if (area.centre.x - area.size.x * 0.5f > 0.0f || area.centre.x + area.size.x * 0.5f < Letterbox::kGameWidth ||
+      area.centre.y - area.size.y * 0.5f > 0.0f || area.centre.y + area.size.y * 0.5f < Letterbox::kGameHeight) {
+    return false;
+  }
+  SDL_Texture* held = sprites_.Find(image->sprite.name, static_cast<int>(area.size.x * box.scale + 0.5f),
+                                    static_cast<int>(area.size.y * box.scale + 0.5f));
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  return held && SDL_GetTextureBlendMode(held, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
+void SceneRenderer::DrawMargins(const Letterbox& box, bool covered) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0x2E, 0x7B, 0xD6, 0xFF);
-  SDL_RenderClear(renderer_);
-  if (box.offsetX >= 1.0f || box.offsetY >= 1.0f) {
+  const bool margins = box.offsetX >= 1.0f || box.offsetY >= 1.0f;
+  // Clearing the whole window is a full-screen write of its own; skipped when pictures cover it.
+  if (!margins && !covered) {
+    SDL_SetRenderDrawColor(renderer_, 0x2E, 0x7B, 0xD6, 0xFF);
+    SDL_RenderClear(renderer_);
+  }
+  if (margins) {
     const int w = static_cast<int>(box.drawableWidth);
     const int h = static_cast<int>(box.drawableHeight);
     DrawTexture(sprites_.Get("Scene/Margin", w, h, true), {0.0f, 0.0f, box.drawableWidth, box.drawableHeight}, 0.0f,
@@ -191,10 +256,8 @@ void SceneRenderer::DrawWorld(const Engine& engine, const std::vector<WorldItem>
     if (!sprite || !rect) {
       continue;
     }
-    SDL_Texture* texture =
-        Picture(object, sprite->sprite.name, static_cast<int>(rect->w + 0.5f), static_cast<int>(rect->h + 0.5f));
-    DrawTexture(texture, *rect, -ScreenAngleDegrees(object.transform.Rotation()), LossyScale(object).x < 0.0f,
-                sprite->color);
+    DrawPicture(object, sprite->sprite.name, *rect, -ScreenAngleDegrees(object.transform.Rotation()),
+                LossyScale(object).x < 0.0f, sprite->color);
   }
 }
 
@@ -337,22 +400,19 @@ void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox&
   const OverlayBox area = BoxOf(object);
   const Vector2 topLeft = box.ToDrawable({area.centre.x - area.size.x * 0.5f, area.centre.y + area.size.y * 0.5f});
   const SDL_FRect dest{topLeft.x, topLeft.y, area.size.x * box.scale, area.size.y * box.scale};
-  const int w = static_cast<int>(dest.w + 0.5f);
-  const int h = static_cast<int>(dest.h + 0.5f);
   const bool flip = (rect && rect->flipX) || LossyScale(object).x < 0.0f;
   const float angle = -ScreenAngleDegrees(object.transform.Rotation());
   if (const auto* image = object.GetComponent<UIImage>(); image && image->enabled && !image->sprite.name.empty()) {
-    DrawTexture(Picture(object, image->sprite.name, w, h), dest, angle, flip, image->color, image->fillAmount);
+    DrawPicture(object, image->sprite.name, dest, angle, flip, image->color, image->fillAmount);
   }
   if (const SpriteRenderer* sprite = ShownSprite(object)) {
-    DrawTexture(Picture(object, sprite->sprite.name, w, h), dest, angle, flip, sprite->color);
+    DrawPicture(object, sprite->sprite.name, dest, angle, flip, sprite->color);
   }
   DrawText(object, box);
 }
 
 void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   itemsDrawn_ = 0;
-  DrawMargins(box);
   const Camera* camera = SceneCamera(engine);
   world_.clear();
   overlay_.clear();
@@ -378,6 +438,7 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   std::stable_sort(overlay_.begin(), overlay_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  DrawMargins(box, !overlay_.empty() && overlay_.front().first < 0 && CoversScreen(*overlay_.front().second, box));
   auto firstFront = std::find_if(overlay_.begin(), overlay_.end(), [](const auto& item) { return item.first >= 0; });
   for (auto it = overlay_.begin(); it != firstFront; ++it) {
     DrawOverlayObject(*it->second, box);
@@ -389,6 +450,9 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   lastSizes_.swap(sizes_);
   sizes_.clear();
+  lastLooks_.swap(looks_);
+  looks_.clear();
+  bakedThisFrame_ = 0;
 }
 
 }  // namespace mb

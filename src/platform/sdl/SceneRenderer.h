@@ -64,7 +64,9 @@ class SceneRenderer {
     int order;
     float depth;
   };
-  void DrawMargins(const Letterbox& box);
+  // Covered: the first picture drawn is opaque and fills the game screen.
+  void DrawMargins(const Letterbox& box, bool covered);
+  bool CoversScreen(const GameObject& object, const Letterbox& box);
   void DrawWorld(const Engine& engine, const std::vector<WorldItem>& items, const Letterbox& box);
   void DrawOverlayObject(const GameObject& object, const Letterbox& box);
   void DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angle, bool flip, const Color& tint,
@@ -76,6 +78,11 @@ class SceneRenderer {
   // its size since the last frame (an unscaled copy is several times cheaper for the software
   // renderer), else a shared one scaled down while it grows or shrinks.
   SDL_Texture* Picture(const GameObject& object, const std::string& name, int width, int height);
+  // The object's named picture in dest, turned, mirrored and tinted. A turned or tinted look
+  // that the object also showed in the last frame is copied from a texture with that look drawn
+  // in (a few new ones a frame at most), as the software renderer turns and tints by the pixel.
+  void DrawPicture(const GameObject& object, const std::string& name, SDL_FRect dest, float angle, bool flip,
+                   const Color& tint, float fill = 1.0f);
   void Preload(SpritePreload& preload, const Letterbox& box);
 
   SDL_Renderer* renderer_;
@@ -87,6 +94,17 @@ class SceneRenderer {
   std::vector<TextTexture> glyphs_;
   std::unordered_map<const GameObject*, std::pair<int, int>> sizes_;      // this frame's requests
   std::unordered_map<const GameObject*, std::pair<int, int>> lastSizes_;  // the last frame's
+  struct LookRequest {
+    int width, height;
+    SpriteCache::Look look;
+    bool operator==(const LookRequest& o) const {
+      return width == o.width && height == o.height && look.degrees == o.look.degrees && look.flip == o.look.flip &&
+             look.tint == o.look.tint;
+    }
+  };
+  std::unordered_map<const GameObject*, LookRequest> looks_;      // this frame's turned or tinted looks
+  std::unordered_map<const GameObject*, LookRequest> lastLooks_;  // the last frame's
+  int bakedThisFrame_ = 0;
 };
 
 }  // namespace mb

@@ -89,14 +89,96 @@ SDL_Texture* SpriteCache::Create(const std::string& name, int width, int height)
   if (pixels.empty()) {
     pixels = Placeholder(name, width, height);
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  return Upload(pixels, width, height);
+}
+
+SDL_Texture* SpriteCache::Upload(std::vector<std::uint32_t>& pixels, int width, int height) {
+  // Opaque pictures (the backdrop) are copied without blending, which the software renderer
+  // does several times faster, and kept in the window's own pixel format when it has four
+  // bytes a pixel, so that copying them is a plain copy of rows rather than a conversion.
+  const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Window* window = opaque ? SDL_RenderGetWindow(renderer_) : nullptr) {
+    const Uint32 own = SDL_GetWindowPixelFormat(window);
+    if (own != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(own) == 4 && !SDL_ISPIXELFORMAT_FOURCC(own)) {
+      format = own;
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture && format != SDL_PIXELFORMAT_ARGB8888) {
+    format = SDL_PIXELFORMAT_ARGB8888;
+    texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  }
   if (texture) {
+    if (format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4, format, pixels.data(), width * 4);
+    }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-    // Opaque pictures (the backdrop) are copied without blending, which the software renderer
-    // does several times faster.
-    const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
+  return texture;
+}
+
+bool SpriteCache::Bakeable(const std::string& name) {
+#ifdef MARBLETON_HAS_ART
+  return art::HasSprite(name);
+#else
+  (void)name;
+  return false;
+#endif
+}
+
+SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew) {
+  if (width <= 0 || height <= 0 || !Bakeable(name)) {
+    return nullptr;
+  }
+  const std::string key = name + '@' + std::to_string(width) + 'x' + std::to_string(height) + '~' +
+                          std::to_string(look.degrees) + (look.flip ? "f~" : "~") + std::to_string(look.tint);
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return it->second.texture;
+  }
+  if (!allowNew) {
+    return nullptr;
+  }
+#ifdef MARBLETON_HAS_ART
+  art::Image image = art::DrawTurnedSprite(name, width, height, look.degrees, look.flip);
+  if (image.pixels.empty()) {
+    return nullptr;
+  }
+  // The same product of straight colour and tint that SDL's colour and alpha modulation makes.
+  if (look.tint != ~0u) {
+    const std::uint32_t mod[4] = {look.tint & 0xFFu, (look.tint >> 8) & 0xFFu, (look.tint >> 16) & 0xFFu, look.tint >> 24};
+    for (std::uint32_t& p : image.pixels) {
+      std::uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) {
+        const std::uint32_t v = (p >> (8 * c)) & 0xFFu;
+        out |= (v * mod[c] / 255u) << (8 * c);
+      }
+      p = out;
+    }
+  }
+  const std::size_t bytes = image.pixels.size() * 4u;
+  return Keep(key, Upload(image.pixels, image.width, image.height), bytes);
+#else
+  return nullptr;
+#endif
+}
+
+SDL_Texture* SpriteCache::Keep(const std::string& key, SDL_Texture* texture, std::size_t bytes) {
+  while ((entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) && !ages_.empty()) {
+    auto oldest = entries_.find(ages_.back());
+    bytes_ -= oldest->second.bytes;
+    SDL_DestroyTexture(oldest->second.texture);
+    entries_.erase(oldest);
+    ages_.pop_back();
+  }
+  ages_.push_front(key);
+  Entry& entry = entries_[key];
+  entry.age = ages_.begin();
+  entry.texture = texture;
+  entry.bytes = bytes;
+  bytes_ += bytes;
   return texture;
 }
 
@@ -141,20 +223,9 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height, bo
     }
   }
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-  while ((entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) && !ages_.empty()) {
-    auto oldest = entries_.find(ages_.back());
-    bytes_ -= oldest->second.bytes;
-    SDL_DestroyTexture(oldest->second.texture);
-    entries_.erase(oldest);
-    ages_.pop_back();
-  }
-  ages_.push_front(key);
-  Entry& entry = entries_[key];
-  entry.age = ages_.begin();
-  entry.texture = Create(name, w, h);
-  entry.bytes = bytes;
-  bytes_ += bytes;
-  return entry.texture;
+  // Evict before drawing, so that the new texture never counts against itself.
+  Keep(key, nullptr, bytes);
+  return entries_[key].texture = Create(name, w, h);
 }
 
 }  // namespace mb

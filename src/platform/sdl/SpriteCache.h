@@ -31,6 +31,19 @@ class SpriteCache {
   SDL_Texture* Get(const std::string& name, int width, int height, bool exact = false);
   // The exact texture if it is already held; nothing is drawn.
   SDL_Texture* Find(const std::string& name, int width, int height);
+
+  // A picture with its turn, mirroring and tint drawn in, for pictures that keep showing the
+  // same way: copying it is a plain blend, where the software renderer would otherwise turn
+  // or tint every pixel in every frame. Its box is the turned box (art::TurnedSize). Null when
+  // the name has no drawn picture, or when it is not held and allowNew is false.
+  struct Look {
+    int degrees = 0;          // clockwise
+    bool flip = false;        // mirrored left to right before the turn
+    std::uint32_t tint = ~0u; // 0xAARRGGBB multiplied into every pixel
+  };
+  SDL_Texture* GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew);
+  // True when the name can be baked (the picture comes from the drawn art).
+  static bool Bakeable(const std::string& name);
   std::size_t Size() const { return entries_.size(); }
   std::size_t Bytes() const { return bytes_; }
   // Names and sizes held, most recently used first (for diagnostics).
@@ -43,6 +56,9 @@ class SpriteCache {
 
  private:
   SDL_Texture* Create(const std::string& name, int width, int height);
+  SDL_Texture* Upload(std::vector<std::uint32_t>& pixels, int width, int height);
+  // Makes room for bytes more and files the texture under key.
+  SDL_Texture* Keep(const std::string& key, SDL_Texture* texture, std::size_t bytes);
 
   struct Entry {
     SDL_Texture* texture = nullptr;

@@ -183,7 +183,7 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
   look.flip = flip;
   look.tint = Packed(tint);
   const bool plain = look.degrees == 0 && !flip && look.tint == ~0u;
-  if (!plain && fill >= 1.0f && tint.a > 0.0f && w > 0 && h > 0) {
+  if (bakedLooks_ && !plain && fill >= 1.0f && tint.a > 0.0f && w > 0 && h > 0) {
     const LookRequest request{w, h, look};
     looks_[&object] = request;
     SDL_Texture* baked = sprites_.GetBaked(name, w, h, look, false);

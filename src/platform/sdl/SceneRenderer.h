@@ -57,6 +57,8 @@ class SceneRenderer {
   SpriteCache& Sprites() { return sprites_; }
   TextCache& Texts() { return texts_; }
   int ItemsDrawn() const { return itemsDrawn_; }
+  // Off: every turned or tinted picture is turned and tinted by SDL (the yardstick of the baked looks).
+  void SetBakedLooks(bool on) { bakedLooks_ = on; }
 
  private:
   struct WorldItem {
@@ -105,6 +107,7 @@ class SceneRenderer {
   std::unordered_map<const GameObject*, LookRequest> looks_;      // this frame's turned or tinted looks
   std::unordered_map<const GameObject*, LookRequest> lastLooks_;  // the last frame's
   int bakedThisFrame_ = 0;
+  bool bakedLooks_ = true;
 };
 
 }  // namespace mb

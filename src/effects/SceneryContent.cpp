@@ -19,6 +19,9 @@ constexpr int kBackdropLayer = -1;
 constexpr float kSkyUnit = 48.0f;
 // The sky band: from just above the board up to the lead indicator.
 constexpr Vector3 kSkyOrigin{540.0f, 1290.0f, 0.0f};
+// The backdrop's fall, from the cliff's top to the lagoon, at the width of its top.
+constexpr Vector3 kFallCentre{893.0f, 852.0f, 0.0f};
+constexpr Vector2 kFallSize{70.0f, 612.0f};
 
 GameObject& BackdropPicture(SceneWorld& world, const std::string& name, GameObject* parent, const char* sprite,
                             Vector3 at, Vector2 size, float alpha) {
@@ -84,6 +87,12 @@ void BuildLagoon(SceneWorld& world, GameObject& canvas) {
   }
 }
 
+// The water running down the backdrop's fall, scrolling over it.
+void BuildWaterfall(SceneWorld& world, GameObject& canvas) {
+  GameObject& fall = BackdropPicture(world, "Waterfall", &canvas, "Scene/Waterfall", kFallCentre, kFallSize, 0.85f);
+  fall.AddComponent<Waterfall>().speed = 0.6f;
+}
+
 // Spray where the waterfall meets the lagoon, bobbing quickly and rocking as it churns.
 void BuildFallSpray(SceneWorld& world, GameObject& canvas) {
   for (int i = 0; i < 3; ++i) {
@@ -108,6 +117,7 @@ Scenery BuildScenery(Engine& engine, GameObject& canvas) {
   Scenery scenery;
   scenery.sky = &BuildSky(world, canvas);
   BuildLagoon(world, canvas);
+  BuildWaterfall(world, canvas);
   BuildFallSpray(world, canvas);
   return scenery;
 }

@@ -224,6 +224,43 @@ bool SceneRenderer::CoversScreen(const GameObject& object, const Letterbox& box)
   return held && SDL_GetTextureBlendMode(held, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
 }
 
+void SceneRenderer::DrawScrolled(SDL_Texture* texture, SDL_FRect dest, Vector2 offset, const Color& tint) {
+  int tw = 0;
+  int th = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0 || tint.a <= 0.0f) {
+    return;
+  }
+  // The picture's v runs up and texture rows run down: a growing offset moves it downwards.
+  auto wrapped = [](float v, int length) {
+    const int at = static_cast<int>(std::lround((v - std::floor(v)) * static_cast<float>(length)));
+    return at % length;
+  };
+  const int sx = wrapped(offset.x, tw);
+  const int sy = wrapped(-offset.y, th);
+  const float fx = dest.w / static_cast<float>(tw);
+  const float fy = dest.h / static_cast<float>(th);
+  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+  // Up to four pieces of the one texture: from the offset to its far edges, then the rest.
+  const int columns[2][2] = {{sx, tw - sx}, {0, sx}};
+  const int rows[2][2] = {{sy, th - sy}, {0, sy}};
+  float dy = 0.0f;
+  for (const auto& row : rows) {
+    float dx = 0.0f;
+    for (const auto& column : columns) {
+      if (row[1] > 0 && column[1] > 0) {
+        const SDL_Rect source{column[0], row[0], column[1], row[1]};
+        const SDL_FRect to{dest.x + dx * fx, dest.y + dy * fy, static_cast<float>(column[1]) * fx,
+                           static_cast<float>(row[1]) * fy};
+        SDL_RenderCopyF(renderer_, texture, &source, &to);
+        ++itemsDrawn_;
+      }
+      dx += static_cast<float>(column[1]);
+    }
+    dy += static_cast<float>(row[1]);
+  }
+}
+
 void SceneRenderer::DrawMargins(const Letterbox& box, bool covered) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   const bool margins = box.offsetX >= 1.0f || box.offsetY >= 1.0f;
@@ -403,7 +440,12 @@ void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox&
   const bool flip = (rect && rect->flipX) || LossyScale(object).x < 0.0f;
   const float angle = -ScreenAngleDegrees(object.transform.Rotation());
   if (const auto* image = object.GetComponent<UIImage>(); image && image->enabled && !image->sprite.name.empty()) {
-    DrawPicture(object, image->sprite.name, dest, angle, flip, image->color, image->fillAmount);
+    if (image->textureOffset.x != 0.0f || image->textureOffset.y != 0.0f) {
+      DrawScrolled(Picture(object, image->sprite.name, static_cast<int>(dest.w + 0.5f), static_cast<int>(dest.h + 0.5f)),
+                   dest, image->textureOffset, image->color);
+    } else {
+      DrawPicture(object, image->sprite.name, dest, angle, flip, image->color, image->fillAmount);
+    }
   }
   if (const SpriteRenderer* sprite = ShownSprite(object)) {
     DrawPicture(object, sprite->sprite.name, dest, angle, flip, sprite->color);

@@ -66,6 +66,8 @@ class SceneRenderer {
     int order;
     float depth;
   };
+  // The texture moved inside dest by offset picture lengths (x right, y up), wrapping around.
+  void DrawScrolled(SDL_Texture* texture, SDL_FRect dest, Vector2 offset, const Color& tint);
   // Covered: the first picture drawn is opaque and fills the game screen.
   void DrawMargins(const Letterbox& box, bool covered);
   bool CoversScreen(const GameObject& object, const Letterbox& box);

@@ -175,6 +175,13 @@ std::uint32_t Packed(const Color& c) {
 
 void SceneRenderer::DrawPicture(const GameObject& object, const std::string& name, SDL_FRect dest, float angle,
                                 bool flip, const Color& tint, float fill) {
+  // Nothing off the window is drawn, nor a texture made for it (the margins' skies of a window
+  // without margins).
+  const float reach = std::max(dest.w, dest.h) * 0.5f;  // a turned picture's corners
+  if (dest.x + dest.w + reach < 0.0f || dest.y + dest.h + reach < 0.0f || dest.x - reach > drawable_.x ||
+      dest.y - reach > drawable_.y) {
+    return;
+  }
   const int w = static_cast<int>(dest.w + 0.5f);
   const int h = static_cast<int>(dest.h + 0.5f);
   SpriteCache::Look look;
@@ -275,6 +282,9 @@ void SceneRenderer::DrawMargins(const Letterbox& box, bool covered) {
     DrawTexture(sprites_.Get("Scene/Margin", w, h, true), {0.0f, 0.0f, box.drawableWidth, box.drawableHeight}, 0.0f,
                 false, Color{});
   }
+}
+
+void SceneRenderer::ClipToGame(const Letterbox& box) {
   const SDL_Rect game{static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
                       static_cast<int>(std::ceil(Letterbox::kGameWidth * box.scale)),
                       static_cast<int>(std::ceil(Letterbox::kGameHeight * box.scale))};
@@ -455,6 +465,7 @@ void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox&
 
 void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   itemsDrawn_ = 0;
+  drawable_ = {box.drawableWidth, box.drawableHeight};
   const Camera* camera = SceneCamera(engine);
   world_.clear();
   overlay_.clear();
@@ -482,9 +493,12 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   std::stable_sort(overlay_.begin(), overlay_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   DrawMargins(box, !overlay_.empty() && overlay_.front().first < 0 && CoversScreen(*overlay_.front().second, box));
   auto firstFront = std::find_if(overlay_.begin(), overlay_.end(), [](const auto& item) { return item.first >= 0; });
+  // The scenery behind the scene's objects reaches into the letterbox margins; the rest of the
+  // game screen stays inside its own rectangle.
   for (auto it = overlay_.begin(); it != firstFront; ++it) {
     DrawOverlayObject(*it->second, box);
   }
+  ClipToGame(box);
   DrawWorld(engine, world_, box);
   for (auto it = firstFront; it != overlay_.end(); ++it) {
     DrawOverlayObject(*it->second, box);

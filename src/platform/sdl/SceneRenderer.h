@@ -1,5 +1,6 @@
 #pragma once
-// Draws the running scene onto an SDL renderer: the margins around the letterboxed game screen,
+// Draws the running scene onto an SDL renderer: the margins around the letterboxed game screen
+// (the scenery behind the scene objects reaches into them),
 // the overlay's backdrops, then the scene objects through the scene camera's perspective from
 // back to front, then the overlay (images with their fill amount, buttons in their four looks,
 // text labels) in creation order. Projection is the camera's own WorldToScreenPoint followed by
@@ -71,6 +72,7 @@ class SceneRenderer {
   // Covered: the first picture drawn is opaque and fills the game screen.
   void DrawMargins(const Letterbox& box, bool covered);
   bool CoversScreen(const GameObject& object, const Letterbox& box);
+  void ClipToGame(const Letterbox& box);
   void DrawWorld(const Engine& engine, const std::vector<WorldItem>& items, const Letterbox& box);
   void DrawOverlayObject(const GameObject& object, const Letterbox& box);
   void DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angle, bool flip, const Color& tint,
@@ -110,6 +112,7 @@ class SceneRenderer {
   std::unordered_map<const GameObject*, LookRequest> lastLooks_;  // the last frame's
   int bakedThisFrame_ = 0;
   bool bakedLooks_ = true;
+  Vector2 drawable_;
 };
 
 }  // namespace mb

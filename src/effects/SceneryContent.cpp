@@ -96,7 +96,7 @@ void BuildLagoon(SceneWorld& world, GameObject& canvas) {
 
 // The water running down the backdrop's fall, scrolling over it.
 void BuildWaterfall(SceneWorld& world, GameObject& canvas) {
-  GameObject& fall = BackdropPicture(world, "Waterfall", &canvas, "Scene/Waterfall", kFallCentre, kFallSize, 0.85f);
+  GameObject& fall = BackdropPicture(world, "Waterfall", &canvas, "Scene/Waterfall", kFallCentre, kFallSize, 1.0f);
   fall.AddComponent<Waterfall>().speed = 0.6f;
 }
 

@@ -81,13 +81,11 @@ TEST_P(BakedLook, LooksTheSameAsTheFlatPictureTurnedAndTintedBySdl) {
   Drawn(scene);
   const std::vector<std::uint32_t> first = Drawn(scene);  // turned and tinted by SDL, at its own size
   scene.SetBakedLooks(true);
-  Drawn(scene);
-  const std::vector<std::uint32_t> baked = Drawn(scene);
-  bool held = false;
-  for (const std::string& key : scene.Sprites().Held()) {
-    held = held || (key.rfind(GetParam().sprite, 0) == 0 && key.find('~') != std::string::npos);
+  for (int frame = 0; frame < 10; ++frame) {  // a look is baked once it has been kept a while
+    Drawn(scene);
   }
-  EXPECT_TRUE(held) << "the look was not baked";
+  const std::vector<std::uint32_t> baked = Drawn(scene);
+  EXPECT_EQ(scene.Sprites().BakedSize(), 1u) << "the look was not baked, or baked more than once";
   // The picture's box, 180 x 180 drawable pixels, with room for the turn.
   double total = 0.0;
   int pixels = 0;

@@ -129,7 +129,15 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
   if (blendOnce) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
-  if (std::fabs(angle) < 0.01f && !flip) {
+  const SDL_Rect* core = mode == SDL_BLENDMODE_BLEND && tint.a >= 1.0f && fill >= 1.0f && std::fabs(angle) < 0.01f &&
+                                 !flip && rect.w == static_cast<float>(tw) && rect.h == static_cast<float>(th) &&
+                                 Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255
+                             ? sprites_.OpaqueCore(texture)
+                             : nullptr;
+  if (core) {
+    // Placed as SDL places a whole copy: at the truncated corner, so the pieces meet it exactly.
+    DrawAroundCore(texture, {std::trunc(rect.x), std::trunc(rect.y)}, tw, th, *core);
+  } else if (std::fabs(angle) < 0.01f && !flip) {
     SDL_RenderCopyF(renderer_, texture, &source, &rect);
   } else {
     SDL_RenderCopyExF(renderer_, texture, &source, &rect, static_cast<double>(angle), nullptr, flipMode);
@@ -138,6 +146,24 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   }
   ++itemsDrawn_;
+}
+
+void SceneRenderer::DrawAroundCore(SDL_Texture* texture, Vector2 at, int tw, int th, const SDL_Rect& core) {
+  auto copy = [&](SDL_Rect piece) {
+    if (piece.w > 0 && piece.h > 0) {
+      const SDL_FRect to{at.x + static_cast<float>(piece.x), at.y + static_cast<float>(piece.y),
+                         static_cast<float>(piece.w), static_cast<float>(piece.h)};
+      SDL_RenderCopyF(renderer_, texture, &piece, &to);
+    }
+  };
+  // The see-through border around the core blends; the core itself is a plain copy.
+  copy({0, 0, tw, core.y});
+  copy({0, core.y + core.h, tw, th - core.y - core.h});
+  copy({0, core.y, core.x, core.h});
+  copy({core.x + core.w, core.y, tw - core.x - core.w, core.h});
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  copy(core);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::Preload(SpritePreload& preload, const Letterbox& box) {
@@ -165,7 +191,10 @@ SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string&
 
 namespace {
 // New looks drawn in one frame at most: a burst of them (a scene starting) spreads over frames.
-constexpr int kBakesPerFrame = 3;
+constexpr int kBakesPerFrame = 2;
+// A look is baked once an object has kept it this long: a rocking character or a swaying spray
+// dwells on its turns, a puff of smoke turning by the degree passes them.
+constexpr int kSteadyFrames = 8;
 
 std::uint32_t Packed(const Color& c) {
   return (static_cast<std::uint32_t>(Channel(c.a)) << 24) | (static_cast<std::uint32_t>(Channel(c.r)) << 16) |
@@ -191,11 +220,14 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
   look.tint = Packed(tint);
   const bool plain = look.degrees == 0 && !flip && look.tint == ~0u;
   if (bakedLooks_ && !plain && fill >= 1.0f && tint.a > 0.0f && w > 0 && h > 0) {
-    const LookRequest request{w, h, look};
+    LookRequest request{w, h, look};
+    auto last = lastLooks_.find(&object);
+    if (last != lastLooks_.end() && last->second == request) {
+      request.frames = last->second.frames + 1;
+    }
     looks_[&object] = request;
     SDL_Texture* baked = sprites_.GetBaked(name, w, h, look, false);
-    auto last = lastLooks_.find(&object);
-    if (!baked && last != lastLooks_.end() && last->second == request && bakedThisFrame_ < kBakesPerFrame) {
+    if (!baked && request.frames >= kSteadyFrames && bakedThisFrame_ < kBakesPerFrame) {
       baked = sprites_.GetBaked(name, w, h, look, true);
       ++bakedThisFrame_;
     }

@@ -77,6 +77,9 @@ class SceneRenderer {
   void DrawOverlayObject(const GameObject& object, const Letterbox& box);
   void DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angle, bool flip, const Color& tint,
                    float fill = 1.0f);
+  // An unscaled, untinted blended picture with a large opaque core: the core is copied without
+  // blending (several times cheaper for the software renderer), the border around it blended.
+  void DrawAroundCore(SDL_Texture* texture, Vector2 at, int tw, int th, const SDL_Rect& core);
   void DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box);
   void DrawInputField(const GameObject& object, const UIInputField& field, const Letterbox& box);
   void DrawText(const GameObject& object, const Letterbox& box);
@@ -103,6 +106,7 @@ class SceneRenderer {
   struct LookRequest {
     int width, height;
     SpriteCache::Look look;
+    int frames = 1;  // frames in a row the object has shown this look
     bool operator==(const LookRequest& o) const {
       return width == o.width && height == o.height && look.degrees == o.look.degrees && look.flip == o.look.flip &&
              look.tint == o.look.tint;

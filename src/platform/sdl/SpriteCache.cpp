@@ -42,6 +42,9 @@ SpriteCache::~SpriteCache() {
   for (auto& [key, entry] : entries_) {
     SDL_DestroyTexture(entry.texture);
   }
+  for (auto& [key, entry] : baked_) {
+    SDL_DestroyTexture(entry.texture);
+  }
 }
 
 int SpriteCache::Quantise(int pixels) {
@@ -92,6 +95,57 @@ SDL_Texture* SpriteCache::Create(const std::string& name, int width, int height)
   return Upload(pixels, width, height);
 }
 
+namespace {
+bool OpaqueRect(const std::vector<std::uint32_t>& pixels, int width, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::uint32_t* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      if ((row[x] >> 24) != 0xFFu) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Grown from the centre along its row and column to the first see-through pixel, then shrunk
+// towards the centre until every pixel inside is opaque.
+SDL_Rect FindOpaqueCore(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  const int cx = width / 2;
+  const int cy = height / 2;
+  auto opaque = [&](int x, int y) {
+    return (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >> 24) == 0xFFu;
+  };
+  if (width < 8 || height < 8 || !opaque(cx, cy)) {
+    return SDL_Rect{0, 0, 0, 0};
+  }
+  int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+  while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+  while (x1 < width - 1 && opaque(x1 + 1, cy)) ++x1;
+  while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
+  while (y1 < height - 1 && opaque(cx, y1 + 1)) ++y1;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    const SDL_Rect r{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (OpaqueRect(pixels, width, r)) {
+      return r;
+    }
+    x0 += std::max(1, (cx - x0) / 8);
+    x1 -= std::max(1, (x1 - cx) / 8);
+    y0 += std::max(1, (cy - y0) / 8);
+    y1 -= std::max(1, (y1 - cy) / 8);
+    if (x0 > cx || x1 < cx || y0 > cy || y1 < cy) {
+      break;
+    }
+  }
+  return SDL_Rect{0, 0, 0, 0};
+}
+}  // namespace
+
+const SDL_Rect* SpriteCache::OpaqueCore(SDL_Texture* texture) const {
+  auto it = cores_.find(texture);
+  return it == cores_.end() ? nullptr : &it->second;
+}
+
 SDL_Texture* SpriteCache::Upload(std::vector<std::uint32_t>& pixels, int width, int height) {
   // Opaque pictures (the backdrop) are copied without blending, which the software renderer
   // does several times faster, and kept in the window's own pixel format when it has four
@@ -115,6 +169,12 @@ SDL_Texture* SpriteCache::Upload(std::vector<std::uint32_t>& pixels, int width, 
     }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!opaque) {
+      const SDL_Rect core = FindOpaqueCore(pixels, width, height);
+      if (core.w * core.h * 4 >= width * height) {
+        cores_[texture] = core;
+      }
+    }
   }
   return texture;
 }
@@ -134,8 +194,8 @@ SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int heigh
   }
   const std::string key = name + '@' + std::to_string(width) + 'x' + std::to_string(height) + '~' +
                           std::to_string(look.degrees) + (look.flip ? "f~" : "~") + std::to_string(look.tint);
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    ages_.splice(ages_.begin(), ages_, it->second.age);
+  if (auto it = baked_.find(key); it != baked_.end()) {
+    bakedAges_.splice(bakedAges_.begin(), bakedAges_, it->second.age);
     return it->second.texture;
   }
   if (!allowNew) {
@@ -159,7 +219,21 @@ SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int heigh
     }
   }
   const std::size_t bytes = image.pixels.size() * 4u;
-  return Keep(key, Upload(image.pixels, image.width, image.height), bytes);
+  while ((baked_.size() >= kMaxBaked || bakedBytes_ + bytes > kMaxBakedBytes) && !bakedAges_.empty()) {
+    auto oldest = baked_.find(bakedAges_.back());
+    bakedBytes_ -= oldest->second.bytes;
+    cores_.erase(oldest->second.texture);
+    SDL_DestroyTexture(oldest->second.texture);
+    baked_.erase(oldest);
+    bakedAges_.pop_back();
+  }
+  bakedAges_.push_front(key);
+  Entry& entry = baked_[key];
+  entry.age = bakedAges_.begin();
+  entry.texture = Upload(image.pixels, image.width, image.height);
+  entry.bytes = bytes;
+  bakedBytes_ += bytes;
+  return entry.texture;
 #else
   return nullptr;
 #endif
@@ -169,6 +243,7 @@ SDL_Texture* SpriteCache::Keep(const std::string& key, SDL_Texture* texture, std
   while ((entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) && !ages_.empty()) {
     auto oldest = entries_.find(ages_.back());
     bytes_ -= oldest->second.bytes;
+    cores_.erase(oldest->second.texture);
     SDL_DestroyTexture(oldest->second.texture);
     entries_.erase(oldest);
     ages_.pop_back();

@@ -19,6 +19,10 @@ class SpriteCache {
  public:
   static constexpr std::size_t kMaxEntries = 384;
   static constexpr std::size_t kMaxBytes = 160u << 20;  // the full-screen backdrop alone is 8 MB
+  // Baked looks are kept apart, least recently used let go first, so that a stream of passing
+  // looks (smoke turning by the degree) neither grows memory nor pushes out the plain pictures.
+  static constexpr std::size_t kMaxBaked = 160;
+  static constexpr std::size_t kMaxBakedBytes = 24u << 20;
 
   explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~SpriteCache();
@@ -42,9 +46,13 @@ class SpriteCache {
     std::uint32_t tint = ~0u; // 0xAARRGGBB multiplied into every pixel
   };
   SDL_Texture* GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew);
+  // The largest centred rectangle of a blended picture's texture that is wholly opaque, when it
+  // is worth copying without blending (a quarter of the picture or more); else null.
+  const SDL_Rect* OpaqueCore(SDL_Texture* texture) const;
   // True when the name can be baked (the picture comes from the drawn art).
   static bool Bakeable(const std::string& name);
   std::size_t Size() const { return entries_.size(); }
+  std::size_t BakedSize() const { return baked_.size(); }
   std::size_t Bytes() const { return bytes_; }
   // Names and sizes held, most recently used first (for diagnostics).
   const std::list<std::string>& Held() const { return ages_; }
@@ -69,6 +77,10 @@ class SpriteCache {
   std::unordered_map<std::string, std::pair<int, int>> largest_;  // biggest exact size per name
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<SDL_Texture*, SDL_Rect> cores_;
+  std::unordered_map<std::string, Entry> baked_;
+  std::list<std::string> bakedAges_;
+  std::size_t bakedBytes_ = 0;
   std::list<std::string> ages_;
 };
 

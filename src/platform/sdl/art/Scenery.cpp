@@ -263,7 +263,7 @@ void Waterfall(cairo_t* cr, double w, double h) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 18; ++i) {
     const double x = w * noise.Range(0.08, 0.92), y = h * noise.Next(), len = h * noise.Range(0.06, 0.16);
-    const double alpha = noise.Range(0.35, 0.8);
+    const double alpha = noise.Range(0.3, 0.68);
     cairo_set_line_width(cr, std::max(1.0, w * noise.Range(0.03, 0.07)));
     SetColour(cr, Hex(0xFFFFFF, alpha));
     // Drawn a picture length above and below as well, so a streak that crosses an edge goes on
@@ -276,7 +276,7 @@ void Waterfall(cairo_t* cr, double w, double h) {
   }
   for (int i = 0; i < 24; ++i) {
     const double x = w * noise.Range(0.05, 0.95), y = h * noise.Next(), r = w * noise.Range(0.02, 0.045);
-    SetColour(cr, Hex(palette::Foam, 0.7));
+    SetColour(cr, Hex(palette::Foam, 0.6));
     for (const double shift : {-h, 0.0, h}) {
       Circle(cr, x, y + shift, r);
       cairo_fill(cr);

@@ -69,6 +69,26 @@ TEST(TurnedSprite, AHalfTurnIsThePictureReadBackwardsAndAMirrorReadsEachRowBackw
   EXPECT_LT(mirrorOff, 90 * 120 / 100);
 }
 
+// The client draws a round picture unturned whatever its turn; that must not show.
+TEST(TurnedSprite, ARoundPictureLooksTheSameTurned) {
+  int round = 0;
+  for (const std::string& name : SpriteNames()) {
+    if (!IsRound(name)) {
+      continue;
+    }
+    ++round;
+    const Image plain = DrawSprite(name, 64, 64);
+    const Image turned = DrawTurnedSprite(name, 64, 64, 90.0, false);
+    ASSERT_EQ(turned.pixels.size(), plain.pixels.size()) << name;
+    int off = 0;
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+      off += Distance(plain.pixels[i], turned.pixels[i]) > 8 ? 1 : 0;
+    }
+    EXPECT_LT(off, 64 * 64 / 100) << name << " is not round";
+  }
+  EXPECT_GT(round, 0) << "the trail dot is round";
+}
+
 TEST(TurnedSprite, AnUnknownNameDrawsNothing) {
   EXPECT_TRUE(DrawTurnedSprite("Nothing/Here", 40, 40, 30.0, true).pixels.empty());
 }

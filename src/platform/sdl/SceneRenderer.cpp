@@ -211,6 +211,11 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
       dest.y - reach > drawable_.y) {
     return;
   }
+  // A round picture turned looks as it does unturned, which the software renderer copies at a
+  // fraction of the cost.
+  if (angle != 0.0f && !flip && SpriteCache::Round(name)) {
+    angle = 0.0f;
+  }
   const int w = static_cast<int>(dest.w + 0.5f);
   const int h = static_cast<int>(dest.h + 0.5f);
   SpriteCache::Look look;

@@ -179,6 +179,15 @@ SDL_Texture* SpriteCache::Upload(std::vector<std::uint32_t>& pixels, int width, 
   return texture;
 }
 
+bool SpriteCache::Round(const std::string& name) {
+#ifdef MARBLETON_HAS_ART
+  return art::IsRound(name);
+#else
+  (void)name;
+  return false;
+#endif
+}
+
 bool SpriteCache::Bakeable(const std::string& name) {
 #ifdef MARBLETON_HAS_ART
   return art::HasSprite(name);

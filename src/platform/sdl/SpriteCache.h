@@ -49,6 +49,8 @@ class SpriteCache {
   // The largest centred rectangle of a blended picture's texture that is wholly opaque, when it
   // is worth copying without blending (a quarter of the picture or more); else null.
   const SDL_Rect* OpaqueCore(SDL_Texture* texture) const;
+  // True when the named picture looks the same at any turn.
+  static bool Round(const std::string& name);
   // True when the name can be baked (the picture comes from the drawn art).
   static bool Bakeable(const std::string& name);
   std::size_t Size() const { return entries_.size(); }

@@ -93,6 +93,11 @@ const Sprite* FindSprite(std::string_view name) {
 
 bool HasSprite(std::string_view name) { return FindSprite(name) != nullptr; }
 
+bool IsRound(std::string_view name) {
+  const Sprite* sprite = FindSprite(name);
+  return sprite != nullptr && sprite->round;
+}
+
 std::vector<std::string> SpriteNames() {
   std::vector<std::string> names;
   for (const Sprite& s : Catalogue()) names.push_back(s.name);

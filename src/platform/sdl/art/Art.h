@@ -26,6 +26,8 @@ struct Image {
 };
 
 bool HasSprite(std::string_view name);
+// True when the picture looks the same at any turn, so a turned copy can be drawn unturned.
+bool IsRound(std::string_view name);
 
 // Draws the named picture to fill width x height (any size; the picture keeps its
 // proportions inside the box where that matters). Unknown name or size <= 0: empty Image.

@@ -248,6 +248,13 @@ TEST(GameSceneBackdrop, HoldsFullSkiesAScrollingFallAndMovingWaterBehindTheBoard
     EXPECT_FALSE(image->sprite.name.empty());
     EXPECT_LT(rect->layer, 0) << object->name << " is drawn behind the board";
   }
+  // The characters stand in front of the sky: no cloud drifts over their feet.
+  for (const char* ape : {"localape", "remoteape"}) {
+    GameObject* character = engine.World().Find(ape);
+    ASSERT_NE(character, nullptr) << ape;
+    ASSERT_NE(character->GetComponent<UIRect>(), nullptr) << ape;
+    EXPECT_GE(character->GetComponent<UIRect>()->layer, 0) << ape << " is drawn after the sky's layer";
+  }
   GameObject* halo = engine.World().Find("SelectionRing");
   ASSERT_NE(halo, nullptr);
   EXPECT_NE(halo->GetComponent<SP_SelectionSlotEffectHandler>(), nullptr);

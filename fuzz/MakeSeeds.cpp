@@ -67,6 +67,8 @@ std::vector<Sample> ClientMessages() {
           {"join_room", Encoded(wire::JoinRoom{"room"})},
           {"leave_room", Empty(wire::MessageKind::LeaveRoom)},
           {"set_nickname", Encoded(wire::SetNickname{"renamed"})},
+          {"quick_match", Encoded(wire::QuickMatch{true})},
+          {"quick_match_cancel", Encoded(wire::QuickMatch{false})},
           {"call_others", Encoded(wire::Call{wire::CallTarget::Others, 0, "Push", kArgs})},
           {"call_all", Encoded(wire::Call{wire::CallTarget::All, 0, "Push", {}})},
           {"call_actor", Encoded(wire::Call{wire::CallTarget::Actor, 1, "Push", {std::int32_t{3}}})}};
@@ -104,6 +106,7 @@ std::vector<Sample> ServerMessages() {
           {"player_left", Encoded(wire::PlayerLeft{3})},
           {"operation_failed", Encoded(wire::OperationFailed{4, wire::ErrorCode::RoomExists, "room exists"})},
           {"room_left", Empty(wire::MessageKind::RoomLeft)},
+          {"redirect", Encoded(wire::Redirect{5, "512", "127.0.0.1:7778"})},
           {"lobby_left", Empty(wire::MessageKind::LobbyLeft)}};
 }
 
@@ -182,6 +185,14 @@ void ConsoleText(SeedFolder seeds) {
   seeds.Add("nickname", limits + "<color=red>Error: </color>#2 'Zo\xc3\xab <b>' hat den Raum verlassen\n");
 }
 
+// Request targets as the browser build's page and its WebSocket ask for them.
+void WebTargets(SeedFolder seeds) {
+  seeds.Add("page", "/index.html");
+  seeds.Add("page_with_query", "/?autopilot=0.5");
+  seeds.Add("wasm", "/marbleton.wasm");
+  seeds.Add("websocket", "/ws?v=3243136376");
+}
+
 // Recorded matches, cut to their first minute so that a run stays quick.
 void Scenarios(SeedFolder parse, SeedFolder play) {
   for (int m = 0; m < 3; ++m) {
@@ -241,5 +252,6 @@ int main(int argc, char** argv) {
   ConsoleText({root, "console_text"});
   Scenarios({root, "scenario_parse"}, {root, "scenario_play"});
   MatchCalls({root, "match_calls"});
+  WebTargets({root, "web_target"});
   return 0;
 }

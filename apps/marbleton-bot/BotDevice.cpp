@@ -4,6 +4,7 @@
 #include "ai/Autopilot.h"
 #include "engine/UI.h"
 #include "net/EnetClientTransport.h"
+#include "net/beast/WebSocketClientTransport.h"
 #include "net/RoomClient.h"
 #include "online/MultiplayerHandler.h"
 #include "online/MultiplayerTandemUI.h"
@@ -12,8 +13,6 @@
 
 namespace mb {
 namespace {
-
-constexpr int kStartUpScene = 0;
 
 // The player at the main menu: opens the friends-game menu, hosts or joins once the lobby is
 // there, and says how things ended when the device comes back to the menu after a match.
@@ -31,7 +30,10 @@ class BotPilot : public Component {
 
  private:
   void Request() {
-    if (device_.Settings().hostRoom) {
+    if (device_.Settings().quickMatch) {
+      if (NetworkManager* network = device_.Network()) network->StartQuickMatch();
+      requested_ = true;
+    } else if (device_.Settings().hostRoom) {
       menu_.UI_Button_Multiplayer_Create();
       menu_.UI_Button_CreateRoom();
       requested_ = true;
@@ -110,12 +112,21 @@ void BuildMainMenu(Engine& engine, BotDevice& device) {
   engine.World().Create("BotPilot").AddComponent<BotPilot>(device, menu);
 }
 
+std::unique_ptr<IClientTransport> MakeTransport(const BotSettings& settings) {
+  if (settings.webSocket) {
+    WebSocketTransportSettings link;
+    if (settings.peerTimeoutMs > 0) link.TimeoutMs = settings.peerTimeoutMs;
+    return std::make_unique<WebSocketClientTransport>(link);
+  }
+  EnetTransportSettings link;
+  if (settings.peerTimeoutMs > 0) link.TimeoutMinimumMs = link.TimeoutMaximumMs = settings.peerTimeoutMs;
+  return std::make_unique<EnetClientTransport>(link);
+}
+
 }  // namespace
 
 BotDevice::BotDevice(BotSettings settings, BotEmit emit) : settings_(std::move(settings)), emit_(std::move(emit)) {
-  EnetTransportSettings link;
-  if (settings_.peerTimeoutMs > 0) link.TimeoutMinimumMs = link.TimeoutMaximumMs = settings_.peerTimeoutMs;
-  client_ = std::make_shared<RoomClient>(std::make_unique<EnetClientTransport>(link), settings_.host, settings_.port);
+  client_ = std::make_shared<RoomClient>(MakeTransport(settings_), settings_.host, settings_.port);
   runner_ = std::make_unique<HeadlessRunner>(settings_.seed);
   report_ = std::make_unique<MatchReport>(engine(), [this](nlohmann::json line) { Emit(std::move(line)); });
   LendMultiplayerClient(engine(), client_);
@@ -127,14 +138,14 @@ BotDevice::~BotDevice() = default;
 
 void BotDevice::RegisterScenes() {
   SceneManager& scenes = engine().Scenes();
-  scenes.RegisterScene(kStartUpScene, "StartUp", [this](Engine& e) {
+  scenes.RegisterScene(kStartUpScene, SceneName(kStartUpScene), [this](Engine& e) {
     auto& network = e.World().Create("NetworkManager").AddComponent<NetworkManager>();
     network.localPlayerName = settings_.name;
     network.noticeAlert = this;
     e.Scenes().LoadScene(kMainMenuScene);
   });
-  scenes.RegisterScene(kMainMenuScene, "MainMenu", [this](Engine& e) { BuildMainMenu(e, *this); });
-  scenes.RegisterScene(kOnlineGameScene, "OnlineGame", [this](Engine& e) {
+  scenes.RegisterScene(kMainMenuScene, SceneName(kMainMenuScene), [this](Engine& e) { BuildMainMenu(e, *this); });
+  scenes.RegisterScene(kOnlineGameScene, SceneName(kOnlineGameScene), [this](Engine& e) {
     OnlineScene scene = BuildOnlineScene(e);
     report_->Watch(*scene.board, *scene.match, matchesPlayed_);
     auto& pilot = e.World().Create("Autopilot").AddComponent<Autopilot>();

@@ -24,6 +24,7 @@ struct BotSettings {
   std::string host = "127.0.0.1";
   std::uint16_t port = 7777;
   bool hostRoom = false;  // create a friend room; otherwise join joinCode
+  bool quickMatch = false;  // search for any opponent instead
   std::string joinCode;   // may be set later, once a host has printed its code
   int matches = 1;
   float autopilot = 0.5f;
@@ -31,6 +32,8 @@ struct BotSettings {
   std::uint64_t seed = 0;
   // Silence after which the server counts as gone (0: the client library's own default).
   std::uint32_t peerTimeoutMs = 0;
+  // Reach the server over WebSocket (its --ws-port) instead of ENet.
+  bool webSocket = false;
 };
 
 // How a device ended; the values are the program's exit statuses.

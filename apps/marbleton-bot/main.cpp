@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "BotDevice.h"
 #include "PairWatch.h"
@@ -33,6 +34,22 @@ bool ParseServer(const std::string& text, mb::BotSettings& settings) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// A WebSocket address: HOST:PORT, or a ws:// URL whose path, if any, is the server's "/ws".
+bool ParseWebSocketServer(std::string text, mb::BotSettings& settings) {
+  const std::string scheme = "ws://";
+  if (text.compare(0, scheme.size(), scheme) == 0) {
+    text = text.substr(scheme.size());
+    const auto slash = text.find('/');
+    if (slash != std::string::npos) {
+      const std::string path = text.substr(slash);
+      if (path != "/" && path != "/ws") return false;
+      text = text.substr(0, slash);
+    }
+  }
+  settings.webSocket = true;
+  return ParseServer(text, settings);
 }
 
 // Steps every device that is still running until all have ended; joiners of a pair learn the
@@ -69,11 +86,22 @@ int main(int argc, char** argv) {
   mb::BotSettings settings;
   std::string server = "127.0.0.1:7777";
   std::string join;
+  std::vector<std::string> joinServers;
   int pairs = 0;
   bool verbose = false;
-  app.add_option("--server", server, "the room server as HOST:PORT")->capture_default_str();
+  std::string webSocket;
+  auto* serverOption = app.add_option("--server", server, "the room server as HOST:PORT")->capture_default_str();
+  app.add_option("--ws", webSocket, "reach the room server over WebSocket instead: HOST:PORT of its --ws-port, or "
+                                    "ws://HOST:PORT/ws")
+      ->excludes(serverOption);
   auto* hostFlag = app.add_flag("--host", settings.hostRoom, "create a friend room and print its code");
-  app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
+  app.add_option("--join-server", joinServers,
+                 "the server(s) joiners connect to as HOST:PORT, taken in turn by the pairs (default: --server); "
+                 "another instance of one service sends them on to the room's own");
+  auto* joinOption = app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
+  app.add_flag("--quick", settings.quickMatch, "search a quick match: paired with whoever else searches")
+      ->excludes(hostFlag)
+      ->excludes(joinOption);
   app.add_option("--matches", settings.matches, "matches to play, with a rematch after each but the last")
       ->capture_default_str()->check(CLI::Range(1, 100000));
   app.add_option("--autopilot", settings.autopilot, "this player's strength (0 to 1)")->capture_default_str()
@@ -88,16 +116,38 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
   CLI11_PARSE(app, argc, argv);
 
-  if (!ParseServer(server, settings)) {
+  if (!webSocket.empty()) {
+    if (!ParseWebSocketServer(webSocket, settings)) {
+      std::fprintf(stderr, "marbleton-bot: --ws wants HOST:PORT or ws://HOST:PORT/ws, not \"%s\"\n",
+                   webSocket.c_str());
+      return 1;
+    }
+  } else if (!ParseServer(server, settings)) {
     std::fprintf(stderr, "marbleton-bot: --server wants HOST:PORT, not \"%s\"\n", server.c_str());
     return 1;
   }
-  if (pairs == 0 && !settings.hostRoom && join.empty()) {
-    std::fprintf(stderr, "marbleton-bot: say --host, --join CODE or --pairs N (see --help)\n");
+  if (pairs == 0 && !settings.hostRoom && join.empty() && !settings.quickMatch) {
+    std::fprintf(stderr, "marbleton-bot: say --host, --join CODE, --quick or --pairs N (see --help)\n");
     return 1;
   }
-  if (pairs > 0 && !join.empty()) {
-    std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join\n");
+  std::vector<mb::BotSettings> joinAt;
+  for (const auto& address : joinServers) {
+    joinAt.push_back(settings);
+    if (!ParseServer(address, joinAt.back())) {
+      std::fprintf(stderr, "marbleton-bot: --join-server wants HOST:PORT, not \"%s\"\n", address.c_str());
+      return 1;
+    }
+  }
+  auto joinerAt = [&](mb::BotSettings s, int pair) {
+    if (!joinAt.empty()) {
+      const auto& at = joinAt[static_cast<std::size_t>(pair) % joinAt.size()];
+      s.host = at.host;
+      s.port = at.port;
+    }
+    return s;
+  };
+  if (pairs > 0 && (!join.empty() || settings.quickMatch)) {
+    std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join or --quick\n");
     return 1;
   }
 
@@ -118,7 +168,8 @@ int main(int argc, char** argv) {
   };
   if (pairs == 0) {
     settings.joinCode = join;
-    add(settings, settings.hostRoom ? "host" : "join", -1);
+    const char* role = settings.hostRoom ? "host" : settings.quickMatch ? "quick" : "join";
+    add(settings.hostRoom ? settings : joinerAt(settings, 0), role, -1);
   }
   for (int p = 0; p < pairs; ++p) {
     mb::BotSettings host = settings;
@@ -128,7 +179,7 @@ int main(int argc, char** argv) {
     joiner.hostRoom = false;
     joiner.seed = host.seed + 1;
     add(host, "host", p);
-    add(joiner, "join", p);
+    add(joinerAt(joiner, p), "join", p);
   }
 
   const auto wallStart = std::chrono::steady_clock::now();

@@ -7,10 +7,16 @@
 namespace mb {
 namespace testing {
 
-TestClient::TestClient(std::uint16_t port, std::string nickname, std::string host) {
-  auto transport = std::make_unique<EnetClientTransport>();
+TestClient::TestClient(std::uint16_t port, std::string nickname, std::string host, EnetTransportSettings link) {
+  auto transport = std::make_unique<EnetClientTransport>(link);
   transport_ = transport.get();
   client_ = std::make_unique<RoomClient>(std::move(transport), host, port);
+  client_->SetListener(this);
+  client_->SetNickName(nickname);
+}
+
+TestClient::TestClient(std::unique_ptr<IClientTransport> transport, std::uint16_t port, std::string nickname)
+    : client_(std::make_unique<RoomClient>(std::move(transport), "127.0.0.1", port)) {
   client_->SetListener(this);
   client_->SetNickName(nickname);
 }

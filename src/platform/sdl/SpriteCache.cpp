@@ -228,41 +228,30 @@ SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int heigh
     }
   }
   const std::size_t bytes = image.pixels.size() * 4u;
-  while ((baked_.size() >= kMaxBaked || bakedBytes_ + bytes > kMaxBakedBytes) && !bakedAges_.empty()) {
-    auto oldest = baked_.find(bakedAges_.back());
-    bakedBytes_ -= oldest->second.bytes;
-    cores_.erase(oldest->second.texture);
-    SDL_DestroyTexture(oldest->second.texture);
-    baked_.erase(oldest);
-    bakedAges_.pop_back();
-  }
-  bakedAges_.push_front(key);
-  Entry& entry = baked_[key];
-  entry.age = bakedAges_.begin();
-  entry.texture = Upload(image.pixels, image.width, image.height);
-  entry.bytes = bytes;
-  bakedBytes_ += bytes;
-  return entry.texture;
+  return Keep(baked_, bakedAges_, bakedBytes_, kMaxBaked, kMaxBakedBytes, key,
+              Upload(image.pixels, image.width, image.height), bytes);
 #else
   return nullptr;
 #endif
 }
 
-SDL_Texture* SpriteCache::Keep(const std::string& key, SDL_Texture* texture, std::size_t bytes) {
-  while ((entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) && !ages_.empty()) {
-    auto oldest = entries_.find(ages_.back());
-    bytes_ -= oldest->second.bytes;
+SDL_Texture* SpriteCache::Keep(std::unordered_map<std::string, Entry>& entries, std::list<std::string>& ages,
+                               std::size_t& total, std::size_t maxEntries, std::size_t maxBytes, const std::string& key,
+                               SDL_Texture* texture, std::size_t bytes) {
+  while ((entries.size() >= maxEntries || total + bytes > maxBytes) && !ages.empty()) {
+    auto oldest = entries.find(ages.back());
+    total -= oldest->second.bytes;
     cores_.erase(oldest->second.texture);
     SDL_DestroyTexture(oldest->second.texture);
-    entries_.erase(oldest);
-    ages_.pop_back();
+    entries.erase(oldest);
+    ages.pop_back();
   }
-  ages_.push_front(key);
-  Entry& entry = entries_[key];
-  entry.age = ages_.begin();
+  ages.push_front(key);
+  Entry& entry = entries[key];
+  entry.age = ages.begin();
   entry.texture = texture;
   entry.bytes = bytes;
-  bytes_ += bytes;
+  total += bytes;
   return texture;
 }
 
@@ -308,7 +297,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height, bo
   }
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
   // Evict before drawing, so that the new texture never counts against itself.
-  Keep(key, nullptr, bytes);
+  Keep(entries_, ages_, bytes_, kMaxEntries, kMaxBytes, key, nullptr, bytes);
   return entries_[key].texture = Create(name, w, h);
 }
 

@@ -67,14 +67,18 @@ class SpriteCache {
  private:
   SDL_Texture* Create(const std::string& name, int width, int height);
   SDL_Texture* Upload(std::vector<std::uint32_t>& pixels, int width, int height);
-  // Makes room for bytes more and files the texture under key.
-  SDL_Texture* Keep(const std::string& key, SDL_Texture* texture, std::size_t bytes);
+
 
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     std::list<std::string>::iterator age;
   };
+  // Makes room in one shelf (the plain pictures or the baked looks) for bytes more, letting the
+  // least recently used go, and files the texture under key.
+  SDL_Texture* Keep(std::unordered_map<std::string, Entry>& entries, std::list<std::string>& ages, std::size_t& total,
+                    std::size_t maxEntries, std::size_t maxBytes, const std::string& key, SDL_Texture* texture,
+                    std::size_t bytes);
   std::size_t bytes_ = 0;
   std::unordered_map<std::string, std::pair<int, int>> largest_;  // biggest exact size per name
   SDL_Renderer* renderer_;

@@ -46,9 +46,7 @@ Prefab EndBurstPrefab() {
   return Prefab{"PointBurst", [](GameObject& object) {
                   object.AddComponent<UIRect>(kBurstSize, kBurstSize);
                   object.AddComponent<UIImage>().sprite = Sprite{"Effect/Burst"};
-                  // Its turn of two degrees would not show, but would cost a turned redraw
-                  // of a growing picture every frame.
-                  object.AddComponent<PointEndEffectHandler>().RotationSpeed = 0.0f;
+                  object.AddComponent<PointEndEffectHandler>();
                 }};
 }
 

@@ -97,10 +97,9 @@ void PointEffectHandler::SpawnTrailDot() {
   if (!TrailEffectTemplate) {
     return;
   }
-  // Dots are round, so they are left unturned: a turned picture is redrawn for every dot in
-  // every frame, which the software renderer pays for by the pixel.
+  // Each dot keeps the token's turn at the moment it was left behind.
   GameObject& dot = engine().World().Instantiate(TrailEffectTemplate, transform().Position(),
-                                                 Quaternion::Identity(), gameCanvas);
+                                                 transform().Rotation(), gameCanvas);
   if (auto* trail = dot.GetComponent<PointEffectTrailHandler>()) {
     trail->gameCanvas = gameCanvas;
   }

@@ -19,6 +19,13 @@ constexpr int kBackdropLayer = -1;
 constexpr float kSkyUnit = 48.0f;
 // The sky band: from just above the board up to the lead indicator.
 constexpr Vector3 kSkyOrigin{540.0f, 1290.0f, 0.0f};
+constexpr float kScreenWidth = 1080.0f;
+// The skies beside the screen's own, which only a letterboxed window shows in its margins:
+// each spans the 30 sky units from cloud entry to exit.
+constexpr float kSideSkyShift = 30.0f * kSkyUnit;
+// The backdrop's fall, from the cliff's top to the lagoon, at the width of its top.
+constexpr Vector3 kFallCentre{893.0f, 852.0f, 0.0f};
+constexpr Vector2 kFallSize{70.0f, 612.0f};
 
 GameObject& BackdropPicture(SceneWorld& world, const std::string& name, GameObject* parent, const char* sprite,
                             Vector3 at, Vector2 size, float alpha) {
@@ -49,9 +56,9 @@ std::vector<Prefab> CloudTemplates() {
   return templates;
 }
 
-EnviromentHandler& BuildSky(SceneWorld& world, GameObject& canvas) {
-  GameObject& sky = world.Create("Sky", &canvas);
-  sky.transform.localPosition = kSkyOrigin;
+EnviromentHandler& BuildSky(SceneWorld& world, GameObject& canvas, const char* name, float shift) {
+  GameObject& sky = world.Create(name, &canvas);
+  sky.transform.localPosition = kSkyOrigin + Vector3{shift, 0.0f, 0.0f};
   sky.transform.localScale = Vector3{kSkyUnit, kSkyUnit, 1.0f};
   auto& clouds = sky.AddComponent<EnviromentHandler>();
   clouds.CloudTemplates = CloudTemplates();
@@ -61,7 +68,8 @@ EnviromentHandler& BuildSky(SceneWorld& world, GameObject& canvas) {
   return clouds;
 }
 
-// Glints on the lagoon, each bobbing at its own pace; two rock sideways instead.
+// Glints on the lagoon, each bobbing at its own pace; two rock sideways instead. The same row
+// repeats a screen's width to either side, over the lagoon's band in the letterbox margins.
 void BuildLagoon(SceneWorld& world, GameObject& canvas) {
   struct Glint {
     float x, y, width, speed, offset;
@@ -72,16 +80,24 @@ void BuildLagoon(SceneWorld& world, GameObject& canvas) {
                                           {590.0f, 400.0f, 64.0f, 1.2f, 2.1f, false},
                                           {760.0f, 230.0f, 50.0f, 1.0f, 0.7f, true},
                                           {990.0f, 350.0f, 64.0f, 1.3f, 2.9f, false}}};
-  for (const Glint& g : kGlints) {
-    GameObject& glint =
-        BackdropPicture(world, "LagoonGlint", &canvas, "Effect/Trail", {g.x, g.y, 0.0f}, {g.width, g.width * 0.5f}, 0.6f);
-    auto& bob = glint.AddComponent<WaterHandler>();
-    bob.XAxis = g.sideways;
-    bob.YAxis = !g.sideways;
-    bob.Strengh = g.sideways ? 14.0f : 5.0f;
-    bob.Speed = g.speed;
-    bob.Offset = g.offset;
+  for (const float shift : {0.0f, -kScreenWidth, kScreenWidth}) {
+    for (const Glint& g : kGlints) {
+      GameObject& glint = BackdropPicture(world, "LagoonGlint", &canvas, "Effect/Trail", {g.x + shift, g.y, 0.0f},
+                                          {g.width, g.width * 0.5f}, 0.6f);
+      auto& bob = glint.AddComponent<WaterHandler>();
+      bob.XAxis = g.sideways;
+      bob.YAxis = !g.sideways;
+      bob.Strengh = g.sideways ? 14.0f : 5.0f;
+      bob.Speed = g.speed;
+      bob.Offset = g.offset + shift * 0.001f;  // the side rows out of step with the middle one
+    }
   }
+}
+
+// The water running down the backdrop's fall, scrolling over it.
+void BuildWaterfall(SceneWorld& world, GameObject& canvas) {
+  GameObject& fall = BackdropPicture(world, "Waterfall", &canvas, "Scene/Waterfall", kFallCentre, kFallSize, 1.0f);
+  fall.AddComponent<Waterfall>().speed = 0.6f;
 }
 
 // Spray where the waterfall meets the lagoon, bobbing quickly and rocking as it churns.
@@ -106,8 +122,11 @@ void BuildFallSpray(SceneWorld& world, GameObject& canvas) {
 Scenery BuildScenery(Engine& engine, GameObject& canvas) {
   SceneWorld& world = engine.World();
   Scenery scenery;
-  scenery.sky = &BuildSky(world, canvas);
+  scenery.sky = &BuildSky(world, canvas, "Sky", 0.0f);
+  BuildSky(world, canvas, "MarginSkyLeft", -kSideSkyShift);
+  BuildSky(world, canvas, "MarginSkyRight", kSideSkyShift);
   BuildLagoon(world, canvas);
+  BuildWaterfall(world, canvas);
   BuildFallSpray(world, canvas);
   return scenery;
 }

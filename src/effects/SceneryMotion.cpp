@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/UI.h"
 
 namespace mb {
 
@@ -32,6 +33,11 @@ void WaterHandler::Update() {
   }
 }
 
-void Waterfall::Update() { TextureOffset = Vector2{0.0f, Time().time * speed}; }
+void Waterfall::Update() {
+  TextureOffset = Vector2{0.0f, Time().time * speed};
+  if (auto* image = gameObject().GetComponent<UIImage>()) {
+    image->textureOffset = TextureOffset;
+  }
+}
 
 }  // namespace mb

@@ -36,8 +36,8 @@ class WaterHandler : public Component {
   float Timer = 0.0f;
 };
 
-// Scrolls the picture of its object by whole picture lengths per second; the renderer wraps
-// TextureOffset around the picture.
+// Scrolls the picture of its object by whole picture lengths per second: TextureOffset, also
+// handed to the object's image, which the renderer wraps around the picture.
 class Waterfall : public Component {
  public:
   void Update() override;

@@ -57,6 +57,8 @@ class UIImage : public Component {
   Sprite sprite;
   Color color;
   float fillAmount = 1.0f;
+  // Scrolls the picture inside its box, in picture lengths; it repeats, so only the fraction shows.
+  Vector2 textureOffset;
 };
 
 class UIButton : public Component {

@@ -101,6 +101,23 @@ TEST_P(TrailAtFrameRate, LeavesAtMostOneDotPerFrameAndNoneBeforeTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(Intervals, TrailAtFrameRate, ::testing::Values(1.0f / 240, 1.0f / 60, 0.025f, 1.0f / 30, 0.1f, 0.7f));
 
+TEST(TrailDots, KeepTheTokensTurnFromTheFrameTheyWereLeft) {
+  HeadlessRunner runner(1, 1.0f / 30);
+  Engine& engine = runner.engine();
+  runner.Step();
+  PointEffectHandler& flight = LaunchToken(engine);
+  ASSERT_TRUE(runner.RunUntil([&] { return CountLive(engine, "PointTrail") >= 10; }, 400));
+  const GameObject* newest = nullptr;
+  for (const auto& object : engine.World().Objects()) {
+    if (object->name == "PointTrail" && !object->IsDestroyed()) {
+      newest = object.get();
+    }
+  }
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->transform.Rotation(), flight.transform().Rotation());
+  EXPECT_NE(newest->transform.Rotation(), Quaternion::Identity()) << "the token spins, so its dots are turned";
+}
+
 // The five bursts of one token, captured in the frame the flight ends.
 class EndBursts : public ::testing::Test {
  protected:
@@ -144,6 +161,8 @@ TEST_F(EndBursts, AWaitingBurstIsUnseenAndUnfadedThenGrowsToThreeTimesAndFadesOu
   EXPECT_GT(k, 0.5f);
   EXPECT_NEAR(last.gameObject().transform.localScale.x, 3.0f * k, 1e-5f);
   EXPECT_EQ(last.gameObject().transform.localScale.z, 1.0f);
+  const Quaternion turn = Quaternion::AngleAxis(k * 2.0f, Vector3::Forward());  // two degrees at full growth
+  EXPECT_NEAR(last.gameObject().transform.localRotation.z, turn.z, 1e-5f);
   runner.RunFor(0.5f);
   EXPECT_TRUE(alive.expired() || alive.lock()->IsDestroyed()) << "a burst lasts one second of growth";
 }

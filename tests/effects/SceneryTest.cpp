@@ -218,15 +218,25 @@ TEST(VisualDraws, LeaveTheGamesRandomSourceWhereItWas) {
   }
 }
 
-TEST(GameSceneBackdrop, HoldsAFullSkyAndMovingWaterBehindTheBoardAndAPulsingHalo) {
+TEST(GameSceneBackdrop, HoldsFullSkiesAScrollingFallAndMovingWaterBehindTheBoardAndAPulsingHalo) {
   HeadlessRunner runner(2, kStep);
   BuildSinglePlayerScene(runner.engine());
   runner.Step();
   Engine& engine = runner.engine();
-  EXPECT_EQ(CountLive(engine, "Cloud"), 15);
+  // The screen's sky and the two beside it that a letterboxed window shows in its margins.
+  EXPECT_EQ(CountLive(engine, "Cloud"), 3 * 15);
+  GameObject* sky = engine.World().Find("Sky");
+  ASSERT_NE(sky, nullptr);
+  ASSERT_NE(sky->GetComponent<EnviromentHandler>(), nullptr);
+  EXPECT_EQ(sky->GetComponent<EnviromentHandler>()->Clouds.size(), 15u);
   EXPECT_GT(CountLive(engine, "LagoonGlint"), 0);
   EXPECT_GT(CountLive(engine, "FallSpray"), 0);
-  const std::set<std::string> scenery{"Cloud", "LagoonGlint", "FallSpray"};
+  GameObject* fall = engine.World().Find("Waterfall");
+  ASSERT_NE(fall, nullptr);
+  ASSERT_NE(fall->GetComponent<Waterfall>(), nullptr);
+  runner.Step();
+  EXPECT_GT(fall->GetComponent<UIImage>()->textureOffset.y, 0.0f) << "the waterfall's picture scrolls";
+  const std::set<std::string> scenery{"Cloud", "LagoonGlint", "FallSpray", "Waterfall"};
   for (const auto& object : engine.World().Objects()) {
     if (scenery.count(object->name) == 0) {
       continue;
@@ -237,6 +247,13 @@ TEST(GameSceneBackdrop, HoldsAFullSkyAndMovingWaterBehindTheBoardAndAPulsingHalo
     ASSERT_NE(rect, nullptr) << object->name;
     EXPECT_FALSE(image->sprite.name.empty());
     EXPECT_LT(rect->layer, 0) << object->name << " is drawn behind the board";
+  }
+  // The characters stand in front of the sky: no cloud drifts over their feet.
+  for (const char* ape : {"localape", "remoteape"}) {
+    GameObject* character = engine.World().Find(ape);
+    ASSERT_NE(character, nullptr) << ape;
+    ASSERT_NE(character->GetComponent<UIRect>(), nullptr) << ape;
+    EXPECT_GE(character->GetComponent<UIRect>()->layer, 0) << ape << " is drawn after the sky's layer";
   }
   GameObject* halo = engine.World().Find("SelectionRing");
   ASSERT_NE(halo, nullptr);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 #include "platform/sdl/FrameTimer.h"
 #include "platform/sdl/Letterbox.h"
@@ -129,6 +131,37 @@ TEST_F(Caches, PicturesAreKeptPerSizeStepAndBounded) {
   EXPECT_LE(sprites.Size(), SpriteCache::kMaxEntries);
   EXPECT_EQ(sprites.Get("", 10, 10), nullptr);
   EXPECT_EQ(sprites.Get("Block/3", 0, 10), nullptr);
+}
+
+// The opaque core a blended picture is copied through without blending must be opaque
+// throughout; a soft glow has none.
+TEST_F(Caches, AnOpaqueCoreIsFoundOnlyWhereEveryPixelIsOpaque) {
+  SpriteCache sprites(renderer_);
+  for (const auto& [name, w, h] : {std::tuple<const char*, int, int>{"Block/1", 160, 160}, {"Board/Frame", 400, 400}}) {
+    SDL_Texture* texture = sprites.Get(name, w, h, true);
+    const SDL_Rect* core = sprites.OpaqueCore(texture);
+    ASSERT_NE(core, nullptr) << name;
+    EXPECT_GE(core->w * core->h * 4, w * h) << name;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    // A static texture cannot be read; the same picture is drawn unblended into a surface.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* reader = SDL_CreateSoftwareRenderer(target);
+    SpriteCache again(reader);
+    SDL_Texture* copy = again.Get(name, w, h, true);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(reader, copy, nullptr, nullptr);
+    SDL_RenderReadPixels(reader, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    int seeThrough = 0;
+    for (int y = core->y; y < core->y + core->h; ++y) {
+      for (int x = core->x; x < core->x + core->w; ++x) {
+        seeThrough += (pixels[static_cast<std::size_t>(y * w + x)] >> 24) != 0xFFu ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(seeThrough, 0) << name;
+    SDL_DestroyRenderer(reader);
+    SDL_FreeSurface(target);
+  }
+  EXPECT_EQ(sprites.OpaqueCore(sprites.Get("Effect/Trail", 96, 96, true)), nullptr);
 }
 
 }  // namespace

@@ -129,7 +129,15 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
   if (blendOnce) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
-  if (std::fabs(angle) < 0.01f && !flip) {
+  const SDL_Rect* core = mode == SDL_BLENDMODE_BLEND && tint.a >= 1.0f && fill >= 1.0f && std::fabs(angle) < 0.01f &&
+                                 !flip && rect.w == static_cast<float>(tw) && rect.h == static_cast<float>(th) &&
+                                 Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255
+                             ? sprites_.OpaqueCore(texture)
+                             : nullptr;
+  if (core) {
+    // Placed as SDL places a whole copy: at the truncated corner, so the pieces meet it exactly.
+    DrawAroundCore(texture, {std::trunc(rect.x), std::trunc(rect.y)}, tw, th, *core);
+  } else if (std::fabs(angle) < 0.01f && !flip) {
     SDL_RenderCopyF(renderer_, texture, &source, &rect);
   } else {
     SDL_RenderCopyExF(renderer_, texture, &source, &rect, static_cast<double>(angle), nullptr, flipMode);
@@ -138,6 +146,24 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   }
   ++itemsDrawn_;
+}
+
+void SceneRenderer::DrawAroundCore(SDL_Texture* texture, Vector2 at, int tw, int th, const SDL_Rect& core) {
+  auto copy = [&](SDL_Rect piece) {
+    if (piece.w > 0 && piece.h > 0) {
+      const SDL_FRect to{at.x + static_cast<float>(piece.x), at.y + static_cast<float>(piece.y),
+                         static_cast<float>(piece.w), static_cast<float>(piece.h)};
+      SDL_RenderCopyF(renderer_, texture, &piece, &to);
+    }
+  };
+  // The see-through border around the core blends; the core itself is a plain copy.
+  copy({0, 0, tw, core.y});
+  copy({0, core.y + core.h, tw, th - core.y - core.h});
+  copy({0, core.y, core.x, core.h});
+  copy({core.x + core.w, core.y, tw - core.x - core.w, core.h});
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  copy(core);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::Preload(SpritePreload& preload, const Letterbox& box) {
@@ -163,16 +189,139 @@ SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string&
   return sprites_.Get(name, width, height, steady);
 }
 
-void SceneRenderer::DrawMargins(const Letterbox& box) {
+namespace {
+// New looks drawn in one frame at most: a burst of them (a scene starting) spreads over frames.
+constexpr int kBakesPerFrame = 2;
+// A look is baked once an object has kept it this long: a rocking character or a swaying spray
+// dwells on its turns, a puff of smoke turning by the degree passes them.
+constexpr int kSteadyFrames = 8;
+
+std::uint32_t Packed(const Color& c) {
+  return (static_cast<std::uint32_t>(Channel(c.a)) << 24) | (static_cast<std::uint32_t>(Channel(c.r)) << 16) |
+         (static_cast<std::uint32_t>(Channel(c.g)) << 8) | static_cast<std::uint32_t>(Channel(c.b));
+}
+}  // namespace
+
+void SceneRenderer::DrawPicture(const GameObject& object, const std::string& name, SDL_FRect dest, float angle,
+                                bool flip, const Color& tint, float fill) {
+  // Nothing off the window is drawn, nor a texture made for it (the margins' skies of a window
+  // without margins).
+  const float reach = std::max(dest.w, dest.h) * 0.5f;  // a turned picture's corners
+  if (dest.x + dest.w + reach < 0.0f || dest.y + dest.h + reach < 0.0f || dest.x - reach > drawable_.x ||
+      dest.y - reach > drawable_.y) {
+    return;
+  }
+  // A round picture turned looks as it does unturned, which the software renderer copies at a
+  // fraction of the cost.
+  if (angle != 0.0f && !flip && SpriteCache::Round(name)) {
+    angle = 0.0f;
+  }
+  const int w = static_cast<int>(dest.w + 0.5f);
+  const int h = static_cast<int>(dest.h + 0.5f);
+  SpriteCache::Look look;
+  look.degrees = static_cast<int>(std::lround(angle)) % 360;
+  look.degrees += look.degrees < 0 ? 360 : 0;
+  look.flip = flip;
+  look.tint = Packed(tint);
+  const bool plain = look.degrees == 0 && !flip && look.tint == ~0u;
+  if (bakedLooks_ && !plain && fill >= 1.0f && tint.a > 0.0f && w > 0 && h > 0) {
+    LookRequest request{w, h, look};
+    auto last = lastLooks_.find(&object);
+    if (last != lastLooks_.end() && last->second == request) {
+      request.frames = last->second.frames + 1;
+    }
+    looks_[&object] = request;
+    SDL_Texture* baked = sprites_.GetBaked(name, w, h, look, false);
+    if (!baked && request.frames >= kSteadyFrames && bakedThisFrame_ < kBakesPerFrame) {
+      baked = sprites_.GetBaked(name, w, h, look, true);
+      ++bakedThisFrame_;
+    }
+    if (baked) {
+      int tw = 0;
+      int th = 0;
+      SDL_QueryTexture(baked, nullptr, nullptr, &tw, &th);
+      const float cx = dest.x + dest.w * 0.5f;
+      const float cy = dest.y + dest.h * 0.5f;
+      const SDL_FRect turned{cx - static_cast<float>(tw) * 0.5f, cy - static_cast<float>(th) * 0.5f,
+                             static_cast<float>(tw), static_cast<float>(th)};
+      DrawTexture(baked, turned, 0.0f, false, Color{});
+      return;
+    }
+  }
+  DrawTexture(Picture(object, name, w, h), dest, angle, flip, tint, fill);
+}
+
+bool SceneRenderer::CoversScreen(const GameObject& object, const Letterbox& box) {
+  const auto* image = object.GetComponent<UIImage>();
+  if (!image || !image->enabled || image->sprite.name.empty() || image->color.a < 1.0f || image->fillAmount < 1.0f ||
+      std::fabs(ScreenAngleDegrees(object.transform.Rotation())) >= 0.01f) {
+    return false;
+  }
+  const OverlayBox area = BoxOf(object);
+  if (area.centre.x - area.size.x * 0.5f > 0.0f || area.centre.x + area.size.x * 0.5f < Letterbox::kGameWidth ||
+      area.centre.y - area.size.y * 0.5f > 0.0f || area.centre.y + area.size.y * 0.5f < Letterbox::kGameHeight) {
+    return false;
+  }
+  SDL_Texture* held = sprites_.Find(image->sprite.name, static_cast<int>(area.size.x * box.scale + 0.5f),
+                                    static_cast<int>(area.size.y * box.scale + 0.5f));
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  return held && SDL_GetTextureBlendMode(held, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
+void SceneRenderer::DrawScrolled(SDL_Texture* texture, SDL_FRect dest, Vector2 offset, const Color& tint) {
+  int tw = 0;
+  int th = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0 || tint.a <= 0.0f) {
+    return;
+  }
+  // The picture's v runs up and texture rows run down: a growing offset moves it downwards.
+  auto wrapped = [](float v, int length) {
+    const int at = static_cast<int>(std::lround((v - std::floor(v)) * static_cast<float>(length)));
+    return at % length;
+  };
+  const int sx = wrapped(offset.x, tw);
+  const int sy = wrapped(-offset.y, th);
+  const float fx = dest.w / static_cast<float>(tw);
+  const float fy = dest.h / static_cast<float>(th);
+  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+  // Up to four pieces of the one texture: from the offset to its far edges, then the rest.
+  const int columns[2][2] = {{sx, tw - sx}, {0, sx}};
+  const int rows[2][2] = {{sy, th - sy}, {0, sy}};
+  float dy = 0.0f;
+  for (const auto& row : rows) {
+    float dx = 0.0f;
+    for (const auto& column : columns) {
+      if (row[1] > 0 && column[1] > 0) {
+        const SDL_Rect source{column[0], row[0], column[1], row[1]};
+        const SDL_FRect to{dest.x + dx * fx, dest.y + dy * fy, static_cast<float>(column[1]) * fx,
+                           static_cast<float>(row[1]) * fy};
+        SDL_RenderCopyF(renderer_, texture, &source, &to);
+        ++itemsDrawn_;
+      }
+      dx += static_cast<float>(column[1]);
+    }
+    dy += static_cast<float>(row[1]);
+  }
+}
+
+void SceneRenderer::DrawMargins(const Letterbox& box, bool covered) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0x2E, 0x7B, 0xD6, 0xFF);
-  SDL_RenderClear(renderer_);
-  if (box.offsetX >= 1.0f || box.offsetY >= 1.0f) {
+  const bool margins = box.offsetX >= 1.0f || box.offsetY >= 1.0f;
+  // Clearing the whole window is a full-screen write of its own; skipped when pictures cover it.
+  if (!margins && !covered) {
+    SDL_SetRenderDrawColor(renderer_, 0x2E, 0x7B, 0xD6, 0xFF);
+    SDL_RenderClear(renderer_);
+  }
+  if (margins) {
     const int w = static_cast<int>(box.drawableWidth);
     const int h = static_cast<int>(box.drawableHeight);
     DrawTexture(sprites_.Get("Scene/Margin", w, h, true), {0.0f, 0.0f, box.drawableWidth, box.drawableHeight}, 0.0f,
                 false, Color{});
   }
+}
+
+void SceneRenderer::ClipToGame(const Letterbox& box) {
   const SDL_Rect game{static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
                       static_cast<int>(std::ceil(Letterbox::kGameWidth * box.scale)),
                       static_cast<int>(std::ceil(Letterbox::kGameHeight * box.scale))};
@@ -191,10 +340,8 @@ void SceneRenderer::DrawWorld(const Engine& engine, const std::vector<WorldItem>
     if (!sprite || !rect) {
       continue;
     }
-    SDL_Texture* texture =
-        Picture(object, sprite->sprite.name, static_cast<int>(rect->w + 0.5f), static_cast<int>(rect->h + 0.5f));
-    DrawTexture(texture, *rect, -ScreenAngleDegrees(object.transform.Rotation()), LossyScale(object).x < 0.0f,
-                sprite->color);
+    DrawPicture(object, sprite->sprite.name, *rect, -ScreenAngleDegrees(object.transform.Rotation()),
+                LossyScale(object).x < 0.0f, sprite->color);
   }
 }
 
@@ -337,22 +484,25 @@ void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox&
   const OverlayBox area = BoxOf(object);
   const Vector2 topLeft = box.ToDrawable({area.centre.x - area.size.x * 0.5f, area.centre.y + area.size.y * 0.5f});
   const SDL_FRect dest{topLeft.x, topLeft.y, area.size.x * box.scale, area.size.y * box.scale};
-  const int w = static_cast<int>(dest.w + 0.5f);
-  const int h = static_cast<int>(dest.h + 0.5f);
   const bool flip = (rect && rect->flipX) || LossyScale(object).x < 0.0f;
   const float angle = -ScreenAngleDegrees(object.transform.Rotation());
   if (const auto* image = object.GetComponent<UIImage>(); image && image->enabled && !image->sprite.name.empty()) {
-    DrawTexture(Picture(object, image->sprite.name, w, h), dest, angle, flip, image->color, image->fillAmount);
+    if (image->textureOffset.x != 0.0f || image->textureOffset.y != 0.0f) {
+      DrawScrolled(Picture(object, image->sprite.name, static_cast<int>(dest.w + 0.5f), static_cast<int>(dest.h + 0.5f)),
+                   dest, image->textureOffset, image->color);
+    } else {
+      DrawPicture(object, image->sprite.name, dest, angle, flip, image->color, image->fillAmount);
+    }
   }
   if (const SpriteRenderer* sprite = ShownSprite(object)) {
-    DrawTexture(Picture(object, sprite->sprite.name, w, h), dest, angle, flip, sprite->color);
+    DrawPicture(object, sprite->sprite.name, dest, angle, flip, sprite->color);
   }
   DrawText(object, box);
 }
 
 void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   itemsDrawn_ = 0;
-  DrawMargins(box);
+  drawable_ = {box.drawableWidth, box.drawableHeight};
   const Camera* camera = SceneCamera(engine);
   world_.clear();
   overlay_.clear();
@@ -378,10 +528,14 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   std::stable_sort(overlay_.begin(), overlay_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  DrawMargins(box, !overlay_.empty() && overlay_.front().first < 0 && CoversScreen(*overlay_.front().second, box));
   auto firstFront = std::find_if(overlay_.begin(), overlay_.end(), [](const auto& item) { return item.first >= 0; });
+  // The scenery behind the scene's objects reaches into the letterbox margins; the rest of the
+  // game screen stays inside its own rectangle.
   for (auto it = overlay_.begin(); it != firstFront; ++it) {
     DrawOverlayObject(*it->second, box);
   }
+  ClipToGame(box);
   DrawWorld(engine, world_, box);
   for (auto it = firstFront; it != overlay_.end(); ++it) {
     DrawOverlayObject(*it->second, box);
@@ -389,6 +543,9 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   lastSizes_.swap(sizes_);
   sizes_.clear();
+  lastLooks_.swap(looks_);
+  looks_.clear();
+  bakedThisFrame_ = 0;
 }
 
 }  // namespace mb

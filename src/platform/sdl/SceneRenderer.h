@@ -1,5 +1,6 @@
 #pragma once
-// Draws the running scene onto an SDL renderer: the margins around the letterboxed game screen,
+// Draws the running scene onto an SDL renderer: the margins around the letterboxed game screen
+// (the scenery behind the scene objects reaches into them),
 // the overlay's backdrops, then the scene objects through the scene camera's perspective from
 // back to front, then the overlay (images with their fill amount, buttons in their four looks,
 // text labels) in creation order. Projection is the camera's own WorldToScreenPoint followed by
@@ -57,6 +58,8 @@ class SceneRenderer {
   SpriteCache& Sprites() { return sprites_; }
   TextCache& Texts() { return texts_; }
   int ItemsDrawn() const { return itemsDrawn_; }
+  // Off: every turned or tinted picture is turned and tinted by SDL (the yardstick of the baked looks).
+  void SetBakedLooks(bool on) { bakedLooks_ = on; }
 
  private:
   struct WorldItem {
@@ -64,11 +67,19 @@ class SceneRenderer {
     int order;
     float depth;
   };
-  void DrawMargins(const Letterbox& box);
+  // The texture moved inside dest by offset picture lengths (x right, y up), wrapping around.
+  void DrawScrolled(SDL_Texture* texture, SDL_FRect dest, Vector2 offset, const Color& tint);
+  // Covered: the first picture drawn is opaque and fills the game screen.
+  void DrawMargins(const Letterbox& box, bool covered);
+  bool CoversScreen(const GameObject& object, const Letterbox& box);
+  void ClipToGame(const Letterbox& box);
   void DrawWorld(const Engine& engine, const std::vector<WorldItem>& items, const Letterbox& box);
   void DrawOverlayObject(const GameObject& object, const Letterbox& box);
   void DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angle, bool flip, const Color& tint,
                    float fill = 1.0f);
+  // An unscaled, untinted blended picture with a large opaque core: the core is copied without
+  // blending (several times cheaper for the software renderer), the border around it blended.
+  void DrawAroundCore(SDL_Texture* texture, Vector2 at, int tw, int th, const SDL_Rect& core);
   void DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box);
   void DrawInputField(const GameObject& object, const UIInputField& field, const Letterbox& box);
   void DrawText(const GameObject& object, const Letterbox& box);
@@ -76,6 +87,11 @@ class SceneRenderer {
   // its size since the last frame (an unscaled copy is several times cheaper for the software
   // renderer), else a shared one scaled down while it grows or shrinks.
   SDL_Texture* Picture(const GameObject& object, const std::string& name, int width, int height);
+  // The object's named picture in dest, turned, mirrored and tinted. A turned or tinted look
+  // that the object also showed in the last frame is copied from a texture with that look drawn
+  // in (a few new ones a frame at most), as the software renderer turns and tints by the pixel.
+  void DrawPicture(const GameObject& object, const std::string& name, SDL_FRect dest, float angle, bool flip,
+                   const Color& tint, float fill = 1.0f);
   void Preload(SpritePreload& preload, const Letterbox& box);
 
   SDL_Renderer* renderer_;
@@ -87,6 +103,20 @@ class SceneRenderer {
   std::vector<TextTexture> glyphs_;
   std::unordered_map<const GameObject*, std::pair<int, int>> sizes_;      // this frame's requests
   std::unordered_map<const GameObject*, std::pair<int, int>> lastSizes_;  // the last frame's
+  struct LookRequest {
+    int width, height;
+    SpriteCache::Look look;
+    int frames = 1;  // frames in a row the object has shown this look
+    bool operator==(const LookRequest& o) const {
+      return width == o.width && height == o.height && look.degrees == o.look.degrees && look.flip == o.look.flip &&
+             look.tint == o.look.tint;
+    }
+  };
+  std::unordered_map<const GameObject*, LookRequest> looks_;      // this frame's turned or tinted looks
+  std::unordered_map<const GameObject*, LookRequest> lastLooks_;  // the last frame's
+  int bakedThisFrame_ = 0;
+  bool bakedLooks_ = true;
+  Vector2 drawable_;
 };
 
 }  // namespace mb

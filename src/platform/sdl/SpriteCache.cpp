@@ -42,6 +42,9 @@ SpriteCache::~SpriteCache() {
   for (auto& [key, entry] : entries_) {
     SDL_DestroyTexture(entry.texture);
   }
+  for (auto& [key, entry] : baked_) {
+    SDL_DestroyTexture(entry.texture);
+  }
 }
 
 int SpriteCache::Quantise(int pixels) {
@@ -89,14 +92,166 @@ SDL_Texture* SpriteCache::Create(const std::string& name, int width, int height)
   if (pixels.empty()) {
     pixels = Placeholder(name, width, height);
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture) {
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-    // Opaque pictures (the backdrop) are copied without blending, which the software renderer
-    // does several times faster.
-    const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return Upload(pixels, width, height);
+}
+
+namespace {
+bool OpaqueRect(const std::vector<std::uint32_t>& pixels, int width, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::uint32_t* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      if ((row[x] >> 24) != 0xFFu) {
+        return false;
+      }
+    }
   }
+  return true;
+}
+
+// Grown from the centre along its row and column to the first see-through pixel, then shrunk
+// towards the centre until every pixel inside is opaque.
+SDL_Rect FindOpaqueCore(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  const int cx = width / 2;
+  const int cy = height / 2;
+  auto opaque = [&](int x, int y) {
+    return (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >> 24) == 0xFFu;
+  };
+  if (width < 8 || height < 8 || !opaque(cx, cy)) {
+    return SDL_Rect{0, 0, 0, 0};
+  }
+  int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+  while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+  while (x1 < width - 1 && opaque(x1 + 1, cy)) ++x1;
+  while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
+  while (y1 < height - 1 && opaque(cx, y1 + 1)) ++y1;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    const SDL_Rect r{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (OpaqueRect(pixels, width, r)) {
+      return r;
+    }
+    x0 += std::max(1, (cx - x0) / 8);
+    x1 -= std::max(1, (x1 - cx) / 8);
+    y0 += std::max(1, (cy - y0) / 8);
+    y1 -= std::max(1, (y1 - cy) / 8);
+    if (x0 > cx || x1 < cx || y0 > cy || y1 < cy) {
+      break;
+    }
+  }
+  return SDL_Rect{0, 0, 0, 0};
+}
+}  // namespace
+
+const SDL_Rect* SpriteCache::OpaqueCore(SDL_Texture* texture) const {
+  auto it = cores_.find(texture);
+  return it == cores_.end() ? nullptr : &it->second;
+}
+
+SDL_Texture* SpriteCache::Upload(std::vector<std::uint32_t>& pixels, int width, int height) {
+  // Opaque pictures (the backdrop) are copied without blending, which the software renderer
+  // does several times faster, and kept in the window's own pixel format when it has four
+  // bytes a pixel, so that copying them is a plain copy of rows rather than a conversion.
+  const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Window* window = opaque ? SDL_RenderGetWindow(renderer_) : nullptr) {
+    const Uint32 own = SDL_GetWindowPixelFormat(window);
+    if (own != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(own) == 4 && !SDL_ISPIXELFORMAT_FOURCC(own)) {
+      format = own;
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture && format != SDL_PIXELFORMAT_ARGB8888) {
+    format = SDL_PIXELFORMAT_ARGB8888;
+    texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  }
+  if (texture) {
+    if (format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4, format, pixels.data(), width * 4);
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!opaque) {
+      const SDL_Rect core = FindOpaqueCore(pixels, width, height);
+      if (core.w * core.h * 4 >= width * height) {
+        cores_[texture] = core;
+      }
+    }
+  }
+  return texture;
+}
+
+bool SpriteCache::Round(const std::string& name) {
+#ifdef MARBLETON_HAS_ART
+  return art::IsRound(name);
+#else
+  (void)name;
+  return false;
+#endif
+}
+
+bool SpriteCache::Bakeable(const std::string& name) {
+#ifdef MARBLETON_HAS_ART
+  return art::HasSprite(name);
+#else
+  (void)name;
+  return false;
+#endif
+}
+
+SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew) {
+  if (width <= 0 || height <= 0 || !Bakeable(name)) {
+    return nullptr;
+  }
+  const std::string key = name + '@' + std::to_string(width) + 'x' + std::to_string(height) + '~' +
+                          std::to_string(look.degrees) + (look.flip ? "f~" : "~") + std::to_string(look.tint);
+  if (auto it = baked_.find(key); it != baked_.end()) {
+    bakedAges_.splice(bakedAges_.begin(), bakedAges_, it->second.age);
+    return it->second.texture;
+  }
+  if (!allowNew) {
+    return nullptr;
+  }
+#ifdef MARBLETON_HAS_ART
+  art::Image image = art::DrawTurnedSprite(name, width, height, look.degrees, look.flip);
+  if (image.pixels.empty()) {
+    return nullptr;
+  }
+  // The same product of straight colour and tint that SDL's colour and alpha modulation makes.
+  if (look.tint != ~0u) {
+    const std::uint32_t mod[4] = {look.tint & 0xFFu, (look.tint >> 8) & 0xFFu, (look.tint >> 16) & 0xFFu, look.tint >> 24};
+    for (std::uint32_t& p : image.pixels) {
+      std::uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) {
+        const std::uint32_t v = (p >> (8 * c)) & 0xFFu;
+        out |= (v * mod[c] / 255u) << (8 * c);
+      }
+      p = out;
+    }
+  }
+  const std::size_t bytes = image.pixels.size() * 4u;
+  return Keep(baked_, bakedAges_, bakedBytes_, kMaxBaked, kMaxBakedBytes, key,
+              Upload(image.pixels, image.width, image.height), bytes);
+#else
+  return nullptr;
+#endif
+}
+
+SDL_Texture* SpriteCache::Keep(std::unordered_map<std::string, Entry>& entries, std::list<std::string>& ages,
+                               std::size_t& total, std::size_t maxEntries, std::size_t maxBytes, const std::string& key,
+                               SDL_Texture* texture, std::size_t bytes) {
+  while ((entries.size() >= maxEntries || total + bytes > maxBytes) && !ages.empty()) {
+    auto oldest = entries.find(ages.back());
+    total -= oldest->second.bytes;
+    cores_.erase(oldest->second.texture);
+    SDL_DestroyTexture(oldest->second.texture);
+    entries.erase(oldest);
+    ages.pop_back();
+  }
+  ages.push_front(key);
+  Entry& entry = entries[key];
+  entry.age = ages.begin();
+  entry.texture = texture;
+  entry.bytes = bytes;
+  total += bytes;
   return texture;
 }
 
@@ -141,20 +296,9 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int width, int height, bo
     }
   }
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-  while ((entries_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) && !ages_.empty()) {
-    auto oldest = entries_.find(ages_.back());
-    bytes_ -= oldest->second.bytes;
-    SDL_DestroyTexture(oldest->second.texture);
-    entries_.erase(oldest);
-    ages_.pop_back();
-  }
-  ages_.push_front(key);
-  Entry& entry = entries_[key];
-  entry.age = ages_.begin();
-  entry.texture = Create(name, w, h);
-  entry.bytes = bytes;
-  bytes_ += bytes;
-  return entry.texture;
+  // Evict before drawing, so that the new texture never counts against itself.
+  Keep(entries_, ages_, bytes_, kMaxEntries, kMaxBytes, key, nullptr, bytes);
+  return entries_[key].texture = Create(name, w, h);
 }
 
 }  // namespace mb

@@ -19,6 +19,10 @@ class SpriteCache {
  public:
   static constexpr std::size_t kMaxEntries = 384;
   static constexpr std::size_t kMaxBytes = 160u << 20;  // the full-screen backdrop alone is 8 MB
+  // Baked looks are kept apart, least recently used let go first, so that a stream of passing
+  // looks (smoke turning by the degree) neither grows memory nor pushes out the plain pictures.
+  static constexpr std::size_t kMaxBaked = 160;
+  static constexpr std::size_t kMaxBakedBytes = 24u << 20;
 
   explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~SpriteCache();
@@ -31,7 +35,26 @@ class SpriteCache {
   SDL_Texture* Get(const std::string& name, int width, int height, bool exact = false);
   // The exact texture if it is already held; nothing is drawn.
   SDL_Texture* Find(const std::string& name, int width, int height);
+
+  // A picture with its turn, mirroring and tint drawn in, for pictures that keep showing the
+  // same way: copying it is a plain blend, where the software renderer would otherwise turn
+  // or tint every pixel in every frame. Its box is the turned box (art::TurnedSize). Null when
+  // the name has no drawn picture, or when it is not held and allowNew is false.
+  struct Look {
+    int degrees = 0;          // clockwise
+    bool flip = false;        // mirrored left to right before the turn
+    std::uint32_t tint = ~0u; // 0xAARRGGBB multiplied into every pixel
+  };
+  SDL_Texture* GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew);
+  // The largest centred rectangle of a blended picture's texture that is wholly opaque, when it
+  // is worth copying without blending (a quarter of the picture or more); else null.
+  const SDL_Rect* OpaqueCore(SDL_Texture* texture) const;
+  // True when the named picture looks the same at any turn.
+  static bool Round(const std::string& name);
+  // True when the name can be baked (the picture comes from the drawn art).
+  static bool Bakeable(const std::string& name);
   std::size_t Size() const { return entries_.size(); }
+  std::size_t BakedSize() const { return baked_.size(); }
   std::size_t Bytes() const { return bytes_; }
   // Names and sizes held, most recently used first (for diagnostics).
   const std::list<std::string>& Held() const { return ages_; }
@@ -43,16 +66,27 @@ class SpriteCache {
 
  private:
   SDL_Texture* Create(const std::string& name, int width, int height);
+  SDL_Texture* Upload(std::vector<std::uint32_t>& pixels, int width, int height);
+
 
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     std::list<std::string>::iterator age;
   };
+  // Makes room in one shelf (the plain pictures or the baked looks) for bytes more, letting the
+  // least recently used go, and files the texture under key.
+  SDL_Texture* Keep(std::unordered_map<std::string, Entry>& entries, std::list<std::string>& ages, std::size_t& total,
+                    std::size_t maxEntries, std::size_t maxBytes, const std::string& key, SDL_Texture* texture,
+                    std::size_t bytes);
   std::size_t bytes_ = 0;
   std::unordered_map<std::string, std::pair<int, int>> largest_;  // biggest exact size per name
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<SDL_Texture*, SDL_Rect> cores_;
+  std::unordered_map<std::string, Entry> baked_;
+  std::list<std::string> bakedAges_;
+  std::size_t bakedBytes_ = 0;
   std::list<std::string> ages_;
 };
 

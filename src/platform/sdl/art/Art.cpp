@@ -3,6 +3,7 @@
 #include "platform/sdl/art/Art.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/sdl/art/Catalogue.h"
@@ -92,21 +93,45 @@ const Sprite* FindSprite(std::string_view name) {
 
 bool HasSprite(std::string_view name) { return FindSprite(name) != nullptr; }
 
+bool IsRound(std::string_view name) {
+  const Sprite* sprite = FindSprite(name);
+  return sprite != nullptr && sprite->round;
+}
+
 std::vector<std::string> SpriteNames() {
   std::vector<std::string> names;
   for (const Sprite& s : Catalogue()) names.push_back(s.name);
   return names;
 }
 
-Image DrawSprite(std::string_view name, int width, int height) {
+Image DrawSprite(std::string_view name, int width, int height) { return DrawTurnedSprite(name, width, height, 0.0, false); }
+
+void TurnedSize(int width, int height, double degrees, int& turnedWidth, int& turnedHeight) {
+  const double a = degrees * M_PI / 180.0, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  // Rounded inwards by a hair so that a quarter turn of a w x h box is exactly h x w.
+  turnedWidth = static_cast<int>(std::ceil(width * c + height * s - 1e-6));
+  turnedHeight = static_cast<int>(std::ceil(width * s + height * c - 1e-6));
+}
+
+Image DrawTurnedSprite(std::string_view name, int width, int height, double degrees, bool flip) {
   const Sprite* sprite = FindSprite(name);
   if (sprite == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return {};
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  int boxW = width, boxH = height;
+  const bool turned = degrees != 0.0 || flip;
+  if (turned) TurnedSize(width, height, degrees, boxW, boxH);
+  if (boxW > kMaxSide || boxH > kMaxSide) return {};
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, boxW, boxH);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return {};
   }
   cairo_t* cr = cairo_create(surface);
+  if (turned) {
+    cairo_translate(cr, boxW / 2.0, boxH / 2.0);
+    cairo_rotate(cr, degrees * M_PI / 180.0);
+    if (flip) cairo_scale(cr, -1, 1);
+    cairo_translate(cr, -width / 2.0, -height / 2.0);
+  }
   double w, h;
   FitDesignBox(cr, *sprite, width, height, &w, &h);
   sprite->draw(cr, w, h);

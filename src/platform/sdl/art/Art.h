@@ -26,10 +26,20 @@ struct Image {
 };
 
 bool HasSprite(std::string_view name);
+// True when the picture looks the same at any turn, so a turned copy can be drawn unturned.
+bool IsRound(std::string_view name);
 
 // Draws the named picture to fill width x height (any size; the picture keeps its
 // proportions inside the box where that matters). Unknown name or size <= 0: empty Image.
 Image DrawSprite(std::string_view name, int width, int height);
+
+// The same picture turned clockwise by degrees about its centre (mirrored left to right first
+// when flip is set), on the smallest box that holds it; the turned picture's centre is the
+// box's centre. The client keeps such copies of pictures that rock or sway, which costs less
+// than turning the pixels of a flat copy every frame.
+Image DrawTurnedSprite(std::string_view name, int width, int height, double degrees, bool flip);
+// The box DrawTurnedSprite returns for that size and turn.
+void TurnedSize(int width, int height, double degrees, int& turnedWidth, int& turnedHeight);
 
 std::vector<std::string> SpriteNames();  // every name HasSprite accepts, for tests
 

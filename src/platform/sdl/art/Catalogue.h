@@ -18,6 +18,7 @@ struct Sprite {
   double designWidth = 0;   // 0: the sprite fills whatever box it is asked for
   double designHeight = 0;
   DrawFn draw;
+  bool round = false;  // looks the same at any turn about its centre (a radial glow)
 };
 
 using SpriteList = std::vector<Sprite>;

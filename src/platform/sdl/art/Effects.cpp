@@ -103,7 +103,7 @@ void AddEffectSprites(SpriteList& list) {
   list.push_back({"Effect/Charge", 100, 100, Charge});
   list.push_back({"Effect/Remove", 100, 100, Remove});
   list.push_back({"Effect/Smoke", 100, 100, Smoke});
-  list.push_back({"Effect/Trail", 100, 100, Trail});
+  list.push_back({"Effect/Trail", 100, 100, Trail, true});
   list.push_back({"Effect/Burst", 100, 100, Burst});
 }
 

@@ -256,9 +256,38 @@ void Cloud(cairo_t* cr, double, double) {
   cairo_paint_with_alpha(cr, 0.96);
 }
 
+// The falling water laid over the backdrop's fall, repeating from its bottom edge to its top so
+// that it can scroll without a seam: streaks and foam flecks in white, mostly see-through.
+void Waterfall(cairo_t* cr, double w, double h) {
+  Noise noise(61);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 18; ++i) {
+    const double x = w * noise.Range(0.08, 0.92), y = h * noise.Next(), len = h * noise.Range(0.06, 0.16);
+    const double alpha = noise.Range(0.3, 0.68);
+    cairo_set_line_width(cr, std::max(1.0, w * noise.Range(0.03, 0.07)));
+    SetColour(cr, Hex(0xFFFFFF, alpha));
+    // Drawn a picture length above and below as well, so a streak that crosses an edge goes on
+    // at the other one.
+    for (const double shift : {-h, 0.0, h}) {
+      cairo_move_to(cr, x, y + shift);
+      cairo_line_to(cr, x, y + len + shift);
+      cairo_stroke(cr);
+    }
+  }
+  for (int i = 0; i < 24; ++i) {
+    const double x = w * noise.Range(0.05, 0.95), y = h * noise.Next(), r = w * noise.Range(0.02, 0.045);
+    SetColour(cr, Hex(palette::Foam, 0.6));
+    for (const double shift : {-h, 0.0, h}) {
+      Circle(cr, x, y + shift, r);
+      cairo_fill(cr);
+    }
+  }
+}
+
 }  // namespace
 
 void AddScenerySprites(SpriteList& list) {
+  list.push_back({"Scene/Waterfall", 0, 0, Waterfall});
   list.push_back({"Scene/Background", 0, 0, Background});
   list.push_back({"Scene/Margin", 0, 0, Margin});
   list.push_back({"Scene/Cloud", 200, 100, Cloud});

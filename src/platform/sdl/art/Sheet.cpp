@@ -22,7 +22,7 @@ struct SizeRule {
 constexpr SizeRule kSizes[] = {
     {"Block/", 160, 160},          {"Slot/", 96, 96},           {"Board/Frame", 900, 900},
     {"Board/Floor", 960, 160},     {"Scene/Background", 1080, 1920}, {"Scene/Margin", 64, 1920},
-    {"Scene/Cloud", 360, 180},     {"UI/Panel", 900, 640},      {"UI/Button", 360, 128},
+    {"Scene/Cloud", 360, 180},     {"Scene/Waterfall", 70, 612}, {"UI/Panel", 900, 640},      {"UI/Button", 360, 128},
     {"UI/Plate/", 480, 240},       {"UI/LevelBadge", 96, 96},   {"UI/LeadTrack", 560, 64},
     {"UI/LeadMarker", 88, 88},     {"UI/TurnArrow", 96, 96},    {"UI/Timer", 140, 140},
     {"UI/Bubble", 320, 160},       {"Character/", 240, 320},    {"Banner/", 1000, 200},

@@ -55,6 +55,8 @@ class SdlApp {
   // The frame's steps apart, for tests and benchmarks that look between them.
   void PollEvents();
   void StepAndDraw(Engine& engine);
+  // A step that draws nothing: fast-forward runs several steps to one drawn frame.
+  void StepWithoutDrawing(Engine& engine);
   void Present() { SDL_RenderPresent(renderer_); }
   // The player closed the window.
   bool Closed() const { return closed_; }
@@ -69,6 +71,8 @@ class SdlApp {
   SdlApp();
   // Lets the diagnostics layer see the event; true when it takes it from the game.
   bool ImGuiTakes(const SDL_Event& event);
+  // The step's frame time, after the overlay's buttons have had the press.
+  float BeginStep(Engine& engine);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

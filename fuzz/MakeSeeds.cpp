@@ -182,6 +182,14 @@ void ConsoleText(SeedFolder seeds) {
   seeds.Add("nickname", limits + "<color=red>Error: </color>#2 'Zo\xc3\xab <b>' hat den Raum verlassen\n");
 }
 
+// Request targets as the browser build's page and its WebSocket ask for them.
+void WebTargets(SeedFolder seeds) {
+  seeds.Add("page", "/index.html");
+  seeds.Add("page_with_query", "/?autopilot=0.5");
+  seeds.Add("wasm", "/marbleton.wasm");
+  seeds.Add("websocket", "/ws?v=3243136376");
+}
+
 // Recorded matches, cut to their first minute so that a run stays quick.
 void Scenarios(SeedFolder parse, SeedFolder play) {
   for (int m = 0; m < 3; ++m) {
@@ -241,5 +249,6 @@ int main(int argc, char** argv) {
   ConsoleText({root, "console_text"});
   Scenarios({root, "scenario_parse"}, {root, "scenario_play"});
   MatchCalls({root, "match_calls"});
+  WebTargets({root, "web_target"});
   return 0;
 }

@@ -23,6 +23,8 @@ class EnetServer {
   std::uint16_t Port() const { return listeners_.empty() ? 0 : listeners_.front()->Port(); }
   // Serves on config.Threads threads (this one included) until stop is set.
   void Run(const std::atomic<bool>& stop);
+  // For other listeners that serve the same rooms beside the ENet hosts.
+  SharedRooms& Shared() { return shared_; }
 
  private:
   bool PortIsFree(std::uint16_t port) const;

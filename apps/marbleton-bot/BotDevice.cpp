@@ -4,6 +4,7 @@
 #include "ai/Autopilot.h"
 #include "engine/UI.h"
 #include "net/EnetClientTransport.h"
+#include "net/beast/WebSocketClientTransport.h"
 #include "net/RoomClient.h"
 #include "online/MultiplayerHandler.h"
 #include "online/MultiplayerTandemUI.h"
@@ -110,12 +111,21 @@ void BuildMainMenu(Engine& engine, BotDevice& device) {
   engine.World().Create("BotPilot").AddComponent<BotPilot>(device, menu);
 }
 
+std::unique_ptr<IClientTransport> MakeTransport(const BotSettings& settings) {
+  if (settings.webSocket) {
+    WebSocketTransportSettings link;
+    if (settings.peerTimeoutMs > 0) link.TimeoutMs = settings.peerTimeoutMs;
+    return std::make_unique<WebSocketClientTransport>(link);
+  }
+  EnetTransportSettings link;
+  if (settings.peerTimeoutMs > 0) link.TimeoutMinimumMs = link.TimeoutMaximumMs = settings.peerTimeoutMs;
+  return std::make_unique<EnetClientTransport>(link);
+}
+
 }  // namespace
 
 BotDevice::BotDevice(BotSettings settings, BotEmit emit) : settings_(std::move(settings)), emit_(std::move(emit)) {
-  EnetTransportSettings link;
-  if (settings_.peerTimeoutMs > 0) link.TimeoutMinimumMs = link.TimeoutMaximumMs = settings_.peerTimeoutMs;
-  client_ = std::make_shared<RoomClient>(std::make_unique<EnetClientTransport>(link), settings_.host, settings_.port);
+  client_ = std::make_shared<RoomClient>(MakeTransport(settings_), settings_.host, settings_.port);
   runner_ = std::make_unique<HeadlessRunner>(settings_.seed);
   report_ = std::make_unique<MatchReport>(engine(), [this](nlohmann::json line) { Emit(std::move(line)); });
   LendMultiplayerClient(engine(), client_);

@@ -31,6 +31,8 @@ struct BotSettings {
   std::uint64_t seed = 0;
   // Silence after which the server counts as gone (0: the client library's own default).
   std::uint32_t peerTimeoutMs = 0;
+  // Reach the server over WebSocket (its --ws-port) instead of ENet.
+  bool webSocket = false;
 };
 
 // How a device ended; the values are the program's exit statuses.

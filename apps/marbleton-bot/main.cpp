@@ -35,6 +35,22 @@ bool ParseServer(const std::string& text, mb::BotSettings& settings) {
   }
 }
 
+// A WebSocket address: HOST:PORT, or a ws:// URL whose path, if any, is the server's "/ws".
+bool ParseWebSocketServer(std::string text, mb::BotSettings& settings) {
+  const std::string scheme = "ws://";
+  if (text.compare(0, scheme.size(), scheme) == 0) {
+    text = text.substr(scheme.size());
+    const auto slash = text.find('/');
+    if (slash != std::string::npos) {
+      const std::string path = text.substr(slash);
+      if (path != "/" && path != "/ws") return false;
+      text = text.substr(0, slash);
+    }
+  }
+  settings.webSocket = true;
+  return ParseServer(text, settings);
+}
+
 // Steps every device that is still running until all have ended; joiners of a pair learn the
 // code their host printed.
 void RunAll(std::vector<Device>& devices) {
@@ -71,7 +87,11 @@ int main(int argc, char** argv) {
   std::string join;
   int pairs = 0;
   bool verbose = false;
-  app.add_option("--server", server, "the room server as HOST:PORT")->capture_default_str();
+  std::string webSocket;
+  auto* serverOption = app.add_option("--server", server, "the room server as HOST:PORT")->capture_default_str();
+  app.add_option("--ws", webSocket, "reach the room server over WebSocket instead: HOST:PORT of its --ws-port, or "
+                                    "ws://HOST:PORT/ws")
+      ->excludes(serverOption);
   auto* hostFlag = app.add_flag("--host", settings.hostRoom, "create a friend room and print its code");
   app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
   app.add_option("--matches", settings.matches, "matches to play, with a rematch after each but the last")
@@ -88,7 +108,13 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
   CLI11_PARSE(app, argc, argv);
 
-  if (!ParseServer(server, settings)) {
+  if (!webSocket.empty()) {
+    if (!ParseWebSocketServer(webSocket, settings)) {
+      std::fprintf(stderr, "marbleton-bot: --ws wants HOST:PORT or ws://HOST:PORT/ws, not \"%s\"\n",
+                   webSocket.c_str());
+      return 1;
+    }
+  } else if (!ParseServer(server, settings)) {
     std::fprintf(stderr, "marbleton-bot: --server wants HOST:PORT, not \"%s\"\n", server.c_str());
     return 1;
   }

@@ -53,6 +53,8 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
     int port = 0;
     if (in >> port && port > 0) {
       port_ = static_cast<std::uint16_t>(port);
+      int wsPort = 0;
+      if (in >> wsPort && wsPort > 0) wsPort_ = static_cast<std::uint16_t>(wsPort);
       return;
     }
     int status = 0;

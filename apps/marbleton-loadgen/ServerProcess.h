@@ -21,6 +21,8 @@ class ServerProcess {
 
   bool Running() const { return port_ != 0; }
   std::uint16_t Port() const { return port_; }
+  // The WebSocket port, when the server was started with --ws-port; else 0.
+  std::uint16_t WsPort() const { return wsPort_; }
   // Sends SIGTERM and waits; the exit status, or -1 if it did not exit normally. Later calls
   // return the same status.
   int Stop();
@@ -34,6 +36,7 @@ class ServerProcess {
   std::string dir_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  std::uint16_t wsPort_ = 0;
   int exitStatus_ = -1;
   bool keepLog_ = false;
 };

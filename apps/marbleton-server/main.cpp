@@ -7,12 +7,14 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "EnetServer.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
+#include "WebSocketListener.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ void RequestStop(int) { stopRequested.store(true); }
 int main(int argc, char** argv) {
   mb::ServerConfig config;
   std::string level = "info";
+  int wsPort = -1;
+  // Browsers on the players' phones are what the WebSocket port is for, so it listens on every
+  // interface unless told otherwise; ENet keeps to --bind.
+  std::string wsBind = "0.0.0.0";
+  std::string webRoot;
   CLI::App app{"Marbleton room server: lobbies, rooms and relayed calls for the game's online matches"};
   app.add_option("--bind", config.Bind, "Address to listen on")->capture_default_str();
   app.add_option("--port", config.Port, "UDP port to listen on (0 picks a free one)")->capture_default_str();
@@ -67,7 +74,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 255));
   app.add_option("--socket-buffer-bytes", config.SocketBufferBytes, "UDP send and receive buffer size")
       ->capture_default_str();
-  app.add_option("--port-file", config.PortFile, "Write the bound port to this file once listening");
+  app.add_option("--ws-port", wsPort,
+                 "Also speak the same messages over WebSocket (at /ws) on this TCP port (0 picks a free one)")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("--ws-bind", wsBind, "Address the WebSocket port listens on")->capture_default_str();
+  app.add_option("--web-root", webRoot,
+                 "Serve this folder's files over HTTP on the WebSocket port (GET and HEAD; e.g. build/web)")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--port-file", config.PortFile,
+                 "Write the bound port to this file once listening (and the WebSocket port on a second line)");
   config.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
       ->capture_default_str()
@@ -76,6 +91,10 @@ int main(int argc, char** argv) {
              "needs more threads than given, 100 or more when the command line is refused.");
   CLI11_PARSE(app, argc, argv);
   mb::ParseLogLevel(level, config.Level);
+  if (!webRoot.empty() && wsPort < 0) {
+    std::fprintf(stderr, "--web-root is served on the WebSocket port: give --ws-port too\n");
+    return 100;
+  }
   if (config.MaxCcu > config.Threads * mb::kMaxCcuPerHost) {
     std::fprintf(stderr, "--max-ccu %d needs at least %d threads (one ENet host holds %d users)\n", config.MaxCcu,
                  (config.MaxCcu + mb::kMaxCcuPerHost - 1) / mb::kMaxCcuPerHost, mb::kMaxCcuPerHost);
@@ -88,18 +107,27 @@ int main(int argc, char** argv) {
   if (!listener.Start()) {
     return 1;
   }
+  std::unique_ptr<mb::WebSocketListener> webSocket;
+  if (wsPort >= 0) {
+    webSocket = std::make_unique<mb::WebSocketListener>(listener.Shared(), wsBind, static_cast<std::uint16_t>(wsPort),
+                                                        webRoot);
+    if (!webSocket->Start()) return 1;
+  }
   if (!config.PortFile.empty()) {
     // Written whole under a temporary name so a reader never sees half a number.
     const std::string temporary = config.PortFile + ".tmp";
     {
       std::ofstream out(temporary);
       out << listener.Port() << "\n";
+      if (webSocket) out << webSocket->Port() << "\n";
     }
     std::rename(temporary.c_str(), config.PortFile.c_str());
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+  if (webSocket) webSocket->RunInBackground();
   listener.Run(stopRequested);
+  if (webSocket) webSocket->Stop();
   log.Info("stopped");
   return 0;
 }

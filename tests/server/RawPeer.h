@@ -11,8 +11,10 @@
 namespace mb {
 namespace testing {
 
-// A connection that writes its own bytes: hello, room and then whatever a case wants.
-class RawPeer : public ITransportHandler {
+// A connection that writes its own bytes: hello, room and then whatever a case wants. Over
+// ENet, or over any other link with the same calls.
+template <class LinkType>
+class BasicRawPeer : public ITransportHandler {
  public:
   std::vector<std::string> Replies;
   std::uint32_t DisconnectReason = 0;
@@ -47,9 +49,11 @@ class RawPeer : public ITransportHandler {
     Link.Flush();
   }
 
-  EnetClientTransport Link;
+  LinkType Link;
   bool Connected = false;
 };
+
+using RawPeer = BasicRawPeer<EnetClientTransport>;
 
 }  // namespace testing
 }  // namespace mb

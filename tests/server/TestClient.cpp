@@ -15,6 +15,12 @@ TestClient::TestClient(std::uint16_t port, std::string nickname, std::string hos
   client_->SetNickName(nickname);
 }
 
+TestClient::TestClient(std::unique_ptr<IClientTransport> transport, std::uint16_t port, std::string nickname)
+    : client_(std::make_unique<RoomClient>(std::move(transport), "127.0.0.1", port)) {
+  client_->SetListener(this);
+  client_->SetNickName(nickname);
+}
+
 bool TestClient::Saw(const std::string& event) const {
   return std::find(Events.begin(), Events.end(), event) != Events.end();
 }

@@ -19,6 +19,8 @@ class TestClient : public IMultiplayerListener {
  public:
   // host/port: the server, or a proxy in front of it.
   TestClient(std::uint16_t port, std::string nickname, std::string host = "127.0.0.1");
+  // Over another link (a WebSocket one); Enet() is not for these.
+  TestClient(std::unique_ptr<IClientTransport> transport, std::uint16_t port, std::string nickname);
 
   RoomClient& Client() { return *client_; }
   RoomClient* operator->() { return client_.get(); }
@@ -66,7 +68,7 @@ class TestClient : public IMultiplayerListener {
   }
 
  private:
-  EnetClientTransport* transport_;
+  EnetClientTransport* transport_ = nullptr;
   std::unique_ptr<RoomClient> client_;
 };
 

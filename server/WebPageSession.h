@@ -1,0 +1,12 @@
+#pragma once
+// One HTTP connection to the WebSocket port: the web root's files for GET and HEAD, 405 for
+// every other method, and the hand-over of an upgrade at the WebSocket path to its peer.
+
+#include "WebSocketHub.h"
+
+namespace mb {
+
+// Serves the connection for as long as the client keeps it open.
+void StartWebPageSession(WebSocketHub& hub, tcp::socket&& socket);
+
+}  // namespace mb

@@ -1,0 +1,73 @@
+#pragma once
+// What the WebSocket listener's connections share, inside the listener's own sources: the
+// room logic, the one I/O context whose thread runs them all, the web root, and the counts of
+// open connections. Beast's names are shortened here for those sources alone.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "EnetListener.h"
+#include "WebRoot.h"
+
+namespace mb {
+
+namespace beast = boost::beast;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+struct WebSocketHub {
+  WebSocketHub(SharedRooms& s, std::string b, std::uint16_t p, const std::string& folder)
+      : shared(s), bind(std::move(b)), port(p), root(folder) {}
+
+  SharedRooms& shared;
+  std::string bind;
+  std::uint16_t port;
+  WebRoot root;
+  net::io_context io{1};
+  tcp::acceptor acceptor{io};
+  net::steady_timer retry{io};
+  std::thread thread;
+  std::atomic<int> connections{0};  // HTTP connections not (yet) upgraded
+  std::atomic<int> peers{0};        // WebSocket connections
+  bool stopping = false;            // on the listener's thread
+
+  // Runs room logic under the shared lock and keeps the user count the ENet hosts read fresh.
+  template <class Work>
+  void Locked(Work&& work) {
+    std::lock_guard<std::mutex> lock(shared.Lock);
+    work(shared.Rooms);
+    shared.Sessions.store(static_cast<int>(shared.Rooms.SessionCount()), std::memory_order_relaxed);
+  }
+
+  void Accept();
+};
+
+inline std::string_view View(beast::string_view text) { return {text.data(), text.size()}; }
+
+inline std::string RemoteName(const tcp::socket& socket) {
+  beast::error_code ec;
+  const tcp::endpoint remote = socket.remote_endpoint(ec);
+  return ec ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
+}
+
+// Counts one open TCP connection for as long as it lives.
+class Counted {
+ public:
+  explicit Counted(std::atomic<int>& count) : count_(count) { count_.fetch_add(1); }
+  ~Counted() { count_.fetch_sub(1); }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+
+ private:
+  std::atomic<int>& count_;
+};
+
+}  // namespace mb

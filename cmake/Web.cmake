@@ -12,6 +12,7 @@ endif()
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.cpp")
 list(FILTER web_sources EXCLUDE REGEX "/src/net/Enet[^/]*\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/src/net/beast/")
 list(FILTER web_sources EXCLUDE REGEX "/src/platform/sdl/(art|imgui)/")
 list(FILTER web_sources EXCLUDE REGEX "/src/platform/sdl/audio/SoundFile\\.cpp$")
 list(FILTER web_sources EXCLUDE REGEX "/src/diagnostics/imgui/")

@@ -26,6 +26,7 @@ class PageProbe : public MatchListener {
   // in the canvas, where the insert slots are shown.
   void AfterFrame(double workMs, const Letterbox& box);
   bool TextFieldFocused() const { return textFocused_; }
+  long Frames() const { return frames_; }
   std::string Report() const;
 
   void OnMatchSetUp() override;

@@ -107,6 +107,9 @@ void Frame(void* data) {
   page.app->Present();
   page.settings->SyncIfChanged();
   page.probe->AfterFrame(emscripten_get_now() - start, page.app->Box());
+  if (page.probe->Frames() == 1) {
+    EM_ASM(Module.firstFrameMs = performance.now(););  // since the page began to load
+  }
 }
 
 bool Open(Page& page, const PageOptions& options) {
@@ -129,6 +132,7 @@ bool Open(Page& page, const PageOptions& options) {
       EngineDevices{page.audio.get(), &page.app->Input(), &page.app->Platform(), page.settings.get(), page.services.get()},
       options.seed ? *options.seed : ClockSeed());
   AddDiagnostics(*page.engine, DiagnosticsOptions{false});
+  page.engine->Log().SetStandardErrorSink(true);  // the browser's console shows it
   page.settings->AttachLog(page.engine->Log());
   page.audio->Silent().SetClock(&page.engine->Time());
   if (!options.mute) {

@@ -2,7 +2,6 @@
 // lets sound play, and the text box that brings up a phone's keyboard for the game's fields.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.canvas = document.getElementById('canvas');
-Module.pageStart = performance.now();
 Module.setStatus = function (text) {
   var status = document.getElementById('status');
   if (status) status.textContent = text;
@@ -39,10 +38,6 @@ Module.preRun.push(function () {
 Module.onRuntimeInitialized = function () {
   Module.setStatus('');
   Module.ready = true;
-  var first = function () {
-    Module.firstFrameMs = performance.now() - Module.pageStart;
-  };
-  requestAnimationFrame(function () { requestAnimationFrame(first); });
 };
 
 // Sound: browsers keep every audio context suspended until a touch, click or key.

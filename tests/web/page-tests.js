@@ -5,8 +5,9 @@
 const fs = require('fs');
 const path = require('path');
 const { launch, serve } = require('./browser');
+const online = require('./online');
 
-const [caseName, pageDir] = process.argv.slice(2);
+const [caseName, pageDir, serverProgram, botProgram] = process.argv.slice(2);
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
@@ -57,6 +58,22 @@ async function screenshotColours(page, file) {
 
 // A phone's screen in CSS pixels. One device pixel per CSS pixel: Chromium without a GPU draws
 // the canvas in software, and a 3x screen would slow every case down.
+// Types into the focused game field through the page's keyboard box, as a phone's keyboard does.
+async function typeInField(page, field, text) {
+  await tap(page, field);
+  await until(page, 'a text field focused', (r) => r.textFocused === true);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard', { timeout: 10000 });
+  await page.keyboard.type(text);
+}
+
+// The start-up scene's name question, answered.
+async function enterName(page, name) {
+  const report = await until(page, 'the name question', (r) => r.controls && r.controls.NameField && r.controls.SaveNameButton);
+  await typeInField(page, report.controls.NameField, name);
+  await tap(page, report.controls.SaveNameButton);
+  await until(page, 'the name stored', (r) => r.playerName === name);
+}
+
 const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
 const cases = {
@@ -104,10 +121,7 @@ const cases = {
   async settings_survive_a_reload(page, url) {
     await page.goto(url + '?mute=1');
     let report = await until(page, 'the name question', (r) => r.controls && r.controls.NameField && r.controls.SaveNameButton);
-    await tap(page, report.controls.NameField);
-    await until(page, 'the name field focused', (r) => r.textFocused === true);
-    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard', { timeout: 10000 });
-    await page.keyboard.type('Tapper 7');
+    await typeInField(page, report.controls.NameField, 'Tapper 7');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('9');
     await tap(page, report.controls.SaveNameButton);
@@ -117,12 +131,50 @@ const cases = {
     report = await until(page, 'the main menu after the reload', (r) => r.scene === 1);
     check(report.playerName === 'Tapper 9', `after the reload the name is '${report.playerName}'`);
   },
+
+  // A browser and marbleton-bot play one match through the room server, the page over its
+  // WebSocket port (which also serves the page), the bot over ENet; their settled boards agree.
+  async a_browser_and_a_bot_play_online(page) {
+    const server = await online.startServer(serverProgram, pageDir);
+    const bot = online.startBot(botProgram, server.enetPort);
+    try {
+      const code = await bot.code;
+      console.log(`the bot's room has the code ${code}`);
+      await page.goto(`${server.pageUrl}?autopilot=0.5&scene=0&mute=1&fast=4&seed=9`);
+      await enterName(page, 'Browser');
+      for (const button of ['PlayButton', 'WithFriendButton', 'UI_Button_Join']) {
+        const shown = await until(page, `the ${button}`, (r) => r.controls && r.controls[button], 60);
+        await tap(page, shown.controls[button]);
+        console.log(`tapped ${button}`);
+      }
+      const field = await until(page, 'the code field', (r) => r.controls && r.controls.UI_MM_FriendCode);
+      await typeInField(page, field.controls.UI_MM_FriendCode, code);
+      let report = await until(page, 'the join button', (r) => r.controls && r.controls.JoinRoomButton);
+      await tap(page, report.controls.JoinRoomButton);
+      report = await until(page, 'the online match', (r) => r.scene === 2, 60);
+      console.log('the online match began');
+      report = await until(page, 'the online match decided', (r) => r.scene === 2 && r.decided.length >= 1, 540);
+      const botBoards = await bot.finished;
+      check(report.settled.length > 0, 'the browser saw settled turns');
+      check(JSON.stringify(report.settled) === JSON.stringify(botBoards),
+        `the boards differ: the browser settled ${report.settled.length} turns, the bot ${botBoards.length}; ` +
+        `first difference at turn ${report.settled.findIndex((b, i) => JSON.stringify(b) !== JSON.stringify(botBoards[i]))}`);
+      console.log(`${report.settled.length} settled turns agree; points ${JSON.stringify(report.points)}`);
+    } catch (e) {
+      console.log(`the server's log:\n${server.log()}`);
+      throw e;
+    } finally {
+      bot.stop();
+      server.stop();
+    }
+  },
 };
 
 async function main() {
   check(cases[caseName], `no case named ${caseName}; the cases: ${Object.keys(cases).join(', ')}`);
-  if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html'))) {
-    console.log(`no page in ${pageDir}: build it with make web`);
+  if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html')) ||
+      !fs.existsSync(path.join(__dirname, 'node_modules', 'puppeteer-core'))) {
+    console.log(`no page in ${pageDir} or no puppeteer-core in tests/web: run make web`);
     process.exit(77);
   }
   const site = await serve(pageDir);
@@ -131,7 +183,11 @@ async function main() {
     const page = await browser.newPage();
     await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
     page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
-    page.on('console', (m) => { if (m.type() === 'error') console.log(`page console: ${m.text()}`); });
+    page.on('console', (m) => {
+      if (m.type() === 'error' || (process.env.WEB_TEST_VERBOSE && !/WebGL|GL Driver/.test(m.text()))) {
+        console.log(`page console: ${m.text()}`);
+      }
+    });
     await cases[caseName](page, site.url);
     console.log(`${caseName}: passed`);
   } finally {

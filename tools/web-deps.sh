@@ -44,9 +44,34 @@ cmake_lib() {  # cmake_lib NAME SOURCE [cmake options...]
   touch "$stamps/$name"
 }
 
-cmake_lib sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF \
-  -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=ON -DSDL_LOCALE=OFF -DSDL_MISC=ON -DSDL_CPUINFO=ON
+# SDL2 is compiled file by file, as emscripten's own port of it is: SDL_config.h picks
+# SDL_config_emscripten.h, and SDL's configure step, slow under emscripten, is not needed.
+# Audio is left to OpenAL (only its WAV reader and converter are used); no threads.
+sdl_sources() {
+  local src="$1/src"
+  ls "$src"/*.c "$src"/atomic/*.c "$src"/cpuinfo/*.c "$src"/dynapi/*.c "$src"/events/*.c "$src"/file/*.c \
+     "$src"/render/*.c "$src"/render/opengles2/*.c "$src"/render/software/*.c "$src"/stdlib/*.c \
+     "$src"/thread/*.c "$src"/thread/generic/*.c "$src"/timer/*.c "$src"/timer/unix/*.c "$src"/video/*.c \
+     "$src"/video/emscripten/*.c "$src"/video/dummy/*.c "$src"/video/yuv2rgb/*.c "$src"/audio/*.c \
+     "$src"/audio/dummy/*.c "$src"/audio/disk/*.c "$src"/audio/emscripten/*.c "$src"/joystick/*.c \
+     "$src"/joystick/emscripten/*.c "$src"/joystick/virtual/*.c "$src"/haptic/*.c "$src"/haptic/dummy/*.c \
+     "$src"/sensor/*.c "$src"/sensor/dummy/*.c "$src"/power/*.c "$src"/power/emscripten/*.c \
+     "$src"/filesystem/emscripten/*.c "$src"/loadso/dlopen/*.c "$src"/locale/*.c \
+     "$src"/locale/emscripten/*.c "$src"/misc/*.c "$src"/misc/emscripten/*.c "$src"/main/dummy/*.c \
+     "$src"/hidapi/*.c 2> /dev/null
+}
+if [ ! -f "$stamps/sdl2" ]; then
+  echo "web-deps: building sdl2"
+  source="$(unpack libsdl2)"
+  objects="$dir/build-sdl2"
+  rm -rf "$objects" && mkdir -p "$objects" "$prefix/include/SDL2" "$prefix/lib"
+  sdl_sources "$source" | sed "s|^$source/src/||" | xargs -P "$jobs" -I{} sh -c \
+    'mkdir -p "$(dirname "$0/$1")" && emcc -O2 -g0 -w -I"$2/include" -c "$2/src/$1" -o "$0/$1.o"' "$objects" {} "$source"
+  rm -f "$prefix/lib/libSDL2.a"
+  find "$objects" -name '*.o' | sort | xargs emar rcs "$prefix/lib/libSDL2.a"
+  cp "$source"/include/*.h "$prefix/include/SDL2/"
+  touch "$stamps/sdl2"
+fi
 
 cmake_lib freetype "$(unpack freetype)" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

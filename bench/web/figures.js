@@ -52,10 +52,19 @@ async function firstFrame(browser, url) {
   await page.goto(url + '?scene=4&mute=1', { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.firstFrameMs > 0, { timeout: 60000 });
   const ms = await page.evaluate(() => Module.firstFrameMs);
-  if (screenshot) {
-    await waitReport(page, (r) => r.frames > 120, 60);
-  }
-  return { page, ms };
+  await page.close();
+  return ms;
+}
+
+// The page as a phone shows it (a 390 x 844 screen at three device pixels per CSS pixel), some
+// turns into an autopilot match.
+async function phoneScreenshot(browser, url, file) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: { ...phone, deviceScaleFactor: 3 }, userAgent: await browser.userAgent() });
+  await page.goto(url + '?autopilot=0.5&seed=4&mute=1&fast=4');
+  await waitReport(page, (r) => r.settled && r.settled.length >= 3, 180);
+  await page.screenshot({ path: file });
+  await page.close();
 }
 
 // 20 s of an autopilot match in real time, from the first push on.
@@ -85,12 +94,7 @@ async function main() {
   try {
     const first = [];
     for (let i = 0; i < runs; ++i) {
-      const { page, ms } = await firstFrame(browser, site.url);
-      first.push(ms);
-      if (screenshot && i === 0) {
-        await page.screenshot({ path: screenshot });
-      }
-      await page.close();
+      first.push(await firstFrame(browser, site.url));
     }
     console.log(`first frame after ${runs} loads (ms since the page began to load): ${spread(first)}`);
     const work = [], interval = [], worst = [];
@@ -103,6 +107,10 @@ async function main() {
     console.log(`busy match, game work per frame (median of each run's last 600 frames, ms): ${spread(work)}`);
     console.log(`busy match, worst frame of each run (ms): ${spread(worst)}`);
     console.log(`busy match, animation frame interval (median of 1200, ms): ${spread(interval)}`);
+    if (screenshot) {
+      await phoneScreenshot(browser, site.url, screenshot);
+      console.log(`wrote ${screenshot}`);
+    }
   } finally {
     await browser.close();
     site.close();

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"PathWithItsOwnQuery", "host", 9000, "/ws?room=a", 7u, "ws://host:9000/ws?room=a&v=7"},
         AddressCase{"Ipv6LiteralGetsBrackets", "::1", 8080, "/ws", 0u, "ws://[::1]:8080/ws?v=0"},
         AddressCase{"BracketedIpv6StaysAsItIs", "[::1]", 8080, "/ws", 0u, "ws://[::1]:8080/ws?v=0"}),
-    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AddressCase>& param) { return std::string(param.param.name); });
 
 TEST(BrowserSocketCloseCode, ReadsTheReasonFrom4000Up) {
   EXPECT_EQ(BrowserSocketTransport::ReasonOfCloseCode(4001), 1u);  // server full

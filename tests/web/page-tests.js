@@ -58,6 +58,20 @@ async function screenshotColours(page, file) {
 
 // A phone's screen in CSS pixels. One device pixel per CSS pixel: Chromium without a GPU draws
 // the canvas in software, and a 3x screen would slow every case down.
+// Taps the named button until it goes away, as a player taps again a button that did not react
+// (a tap during a scene's fade-in is not taken).
+async function pressButton(page, name) {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    const shown = await until(page, `the ${name}`, (r) => r.controls && r.controls[name], 60);
+    await tap(page, shown.controls[name]);
+    try {
+      await until(page, `the ${name} gone`, (r) => r.controls && !r.controls[name], 3);
+      return;
+    } catch (e) { /* tap again */ }
+  }
+  throw new Error(`the ${name} did not react to five taps`);
+}
+
 // Types into the focused game field through the page's keyboard box, as a phone's keyboard does.
 async function typeInField(page, field, text) {
   await tap(page, field);
@@ -99,9 +113,8 @@ const cases = {
   // One tap through touch emulation on a slot selects it once: a second press would push.
   async a_tap_selects_a_slot_once(page, url) {
     await page.goto(url + '?scene=4&seed=5&mute=1&fast=4');
-    let report = await until(page, 'the difficulty choice', (r) => r.controls && r.controls['DifficultyButton/Normal']);
-    await tap(page, report.controls['DifficultyButton/Normal']);
-    report = await until(page, 'the player\'s turn', (r) => r.myTurn === true && r.activeSelection === 7, 180);
+    await pressButton(page, 'DifficultyButton/Normal');
+    let report = await until(page, 'the player\'s turn', (r) => r.myTurn === true && r.activeSelection === 7, 180);
     // The turn's timer starts after its banner; a press before then is not taken.
     await new Promise((r) => setTimeout(r, 1500));
     report = await until(page, 'the turn still open', (r) => r.myTurn === true && r.pushes.length === 0);
@@ -143,9 +156,7 @@ const cases = {
       await page.goto(`${server.pageUrl}?autopilot=0.5&scene=0&mute=1&fast=4&seed=9`);
       await enterName(page, 'Browser');
       for (const button of ['PlayButton', 'WithFriendButton', 'UI_Button_Join']) {
-        const shown = await until(page, `the ${button}`, (r) => r.controls && r.controls[button], 60);
-        await tap(page, shown.controls[button]);
-        console.log(`tapped ${button}`);
+        await pressButton(page, button);
       }
       const field = await until(page, 'the code field', (r) => r.controls && r.controls.UI_MM_FriendCode);
       await typeInField(page, field.controls.UI_MM_FriendCode, code);

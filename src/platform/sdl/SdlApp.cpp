@@ -151,34 +151,20 @@ void SdlApp::PollEvents() {
   }
 }
 
-float SdlApp::BeginStep(Engine& engine) {
+void SdlApp::Step(Engine& engine, bool draw) {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
   const float dt = timer_.Next(measured);
   buttons_.Step(engine, input_);
-  return dt;
-}
-
-void SdlApp::StepAndDraw(Engine& engine) {
-  const float dt = BeginStep(engine);
 #ifdef MARBLETON_HAS_IMGUI
   imgui_->BeginFrame();
 #endif
   engine.Frame(dt, timer_.Smoothed());
-  scene_->Draw(engine, box_);
-#ifdef MARBLETON_HAS_IMGUI
-  imgui_->EndFrame();
-#endif
-}
-
-void SdlApp::StepWithoutDrawing(Engine& engine) {
-  const float dt = BeginStep(engine);
-#ifdef MARBLETON_HAS_IMGUI
-  imgui_->BeginFrame();
-#endif
-  engine.Frame(dt, timer_.Smoothed());
+  if (draw) {
+    scene_->Draw(engine, box_);
+  }
 #ifdef MARBLETON_HAS_IMGUI
   imgui_->EndFrame();
 #endif

@@ -67,6 +67,8 @@ std::vector<Sample> ClientMessages() {
           {"join_room", Encoded(wire::JoinRoom{"room"})},
           {"leave_room", Empty(wire::MessageKind::LeaveRoom)},
           {"set_nickname", Encoded(wire::SetNickname{"renamed"})},
+          {"quick_match", Encoded(wire::QuickMatch{true})},
+          {"quick_match_cancel", Encoded(wire::QuickMatch{false})},
           {"call_others", Encoded(wire::Call{wire::CallTarget::Others, 0, "Push", kArgs})},
           {"call_all", Encoded(wire::Call{wire::CallTarget::All, 0, "Push", {}})},
           {"call_actor", Encoded(wire::Call{wire::CallTarget::Actor, 1, "Push", {std::int32_t{3}}})}};
@@ -104,6 +106,7 @@ std::vector<Sample> ServerMessages() {
           {"player_left", Encoded(wire::PlayerLeft{3})},
           {"operation_failed", Encoded(wire::OperationFailed{4, wire::ErrorCode::RoomExists, "room exists"})},
           {"room_left", Empty(wire::MessageKind::RoomLeft)},
+          {"redirect", Encoded(wire::Redirect{5, "512", "127.0.0.1:7778"})},
           {"lobby_left", Empty(wire::MessageKind::LobbyLeft)}};
 }
 

@@ -1,7 +1,8 @@
 // Fuzz target: a request target as a browser or an attacker sends it to the WebSocket
 // listener. Whatever the bytes, a mapped path stays below the web root: relative, made of
 // plain names (none empty, none hidden, no "." or ".."), with no backslash or NUL; and the
-// WebSocket endpoint test and the version word read it without fault.
+// WebSocket endpoint test, the version word and the Accept-Encoding reading take it without
+// fault.
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +35,7 @@ void CheckRelative(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view target(reinterpret_cast<const char*>(data), size);
   if (const auto relative = mb::WebRelativePath(target)) CheckRelative(*relative);
+  mb::AcceptsGzip(target);
   const std::uint32_t word = mb::WebSocketConnectData(target);
   if (mb::IsWebSocketTarget(target)) Check(target.substr(0, mb::kWebSocketPath.size()) == mb::kWebSocketPath);
   // The target a client builds reads back as the word it carries.

@@ -38,6 +38,8 @@ void ByKind(const std::uint8_t* data, std::size_t size, const Limits& limits) {
     case MessageKind::JoinRoom: return RoundTrip<JoinRoom>(data, size, limits);
     case MessageKind::SetNickname: return RoundTrip<SetNickname>(data, size, limits);
     case MessageKind::Call: return RoundTrip<Call>(data, size, limits);
+    case MessageKind::QuickMatch: return RoundTrip<QuickMatch>(data, size, limits);
+    case MessageKind::Redirect: return RoundTrip<Redirect>(data, size, limits);
     case MessageKind::RoomJoined: return RoundTrip<RoomJoined>(data, size, limits);
     case MessageKind::OperationFailed: return RoundTrip<OperationFailed>(data, size, limits);
     case MessageKind::RoomListUpdate: return RoundTrip<RoomListUpdate>(data, size, limits);

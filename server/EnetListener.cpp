@@ -210,6 +210,7 @@ int EnetListener::Intercept(ENetHost* host, ENetEvent*) {
   buffer.data = reply.data();
   buffer.dataLength = reply.size();
   enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+  self->shared_.Rooms.Metrics().Refused(stopping ? Refusal::ShuttingDown : Refusal::ServerFull);
   char ip[64] = "?";
   enet_address_get_host_ip(&host->receivedAddress, ip, sizeof ip);
   self->shared_.Log.Info("refused")

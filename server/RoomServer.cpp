@@ -1,4 +1,5 @@
 #include "RoomServer.h"
+#include "RoomServerState.h"
 
 #include <algorithm>
 
@@ -6,58 +7,6 @@ namespace mb {
 
 using wire::ErrorCode;
 using wire::MessageKind;
-
-struct RoomServer::Room {
-  std::string Name;
-  std::uint8_t MaxPlayers = 2;
-  bool Visible = true;
-  bool Open = true;
-  LobbyKey Lobby;
-  // Shown in its lobby's list; a lobby lists a bounded number of rooms, the oldest first.
-  bool Listed = false;
-  int NextActor = 1;
-  // In joining order: the front is the longest-present player and holds the master role.
-  std::vector<std::pair<int, Session*>> Members;
-};
-
-struct RoomServer::Lobby {
-  std::unordered_set<Session*> Members;
-  std::vector<Room*> Rooms;  // in creation order
-  std::size_t Listed = 0;
-  std::size_t Unlisted = 0;  // visible rooms waiting for a place on the list
-  std::vector<std::string> Dirty;
-  std::unordered_set<std::string> DirtySet;
-};
-
-// Everything one game version sees; versions never meet.
-struct RoomServer::Realm {
-  std::string Version;
-  std::map<LobbyKey, Lobby> Lobbies;
-  std::unordered_map<std::string, std::unique_ptr<Room>> Rooms;
-  int Sessions = 0;
-};
-
-struct RoomServer::Session {
-  SessionId Id = 0;
-  IConnection* Connection = nullptr;
-  std::uint32_t ConnectData = 0;
-  bool Welcomed = false;
-  Realm* InRealm = nullptr;
-  std::string Nickname;
-  bool InLobby = false;
-  LobbyKey Lobby;
-  // Leaving a room puts the player back into the lobby it came from.
-  bool ReturnToLobby = false;
-  LobbyKey HomeLobby;
-  Room* InRoom = nullptr;
-  int Actor = 0;
-  double Tokens = 0;
-  std::int64_t LastRefillMs = 0;
-  std::uint32_t RateDrops = 0;
-  bool RateNotified = false;
-  int Strikes = 0;
-  bool Overflowed = false;
-};
 
 namespace {
 
@@ -91,6 +40,7 @@ RoomServer::Session* RoomServer::Find(SessionId id) {
 SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, std::int64_t nowMs) {
   if (sessions_.size() >= static_cast<std::size_t>(config_.MaxCcu)) {
     log_.Info("refused").Field("reason", "server_full").Field("peer", connection.Describe());
+    metrics_.Refused(Refusal::ServerFull);
     connection.Close(wire::DisconnectReason::ServerFull);
     return 0;
   }
@@ -102,6 +52,7 @@ SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, s
   session->LastRefillMs = nowMs;
   const SessionId id = session->Id;
   sessions_.emplace(id, std::move(session));
+  ServerMetrics::Add(metrics_.Connections, 1);
   awaitingHello_.emplace_back(id, nowMs + config_.HelloTimeoutMs);
   log_.Debug("connected").Field("session", id).Field("peer", connection.Describe()).Field("host", connection.Host());
   return id;
@@ -153,6 +104,7 @@ bool RoomServer::AllowByRate(Session& s, std::int64_t nowMs) {
 }
 
 void RoomServer::Refuse(Session& s, std::uint8_t kind, ErrorCode code, const std::string& message) {
+  metrics_.Refused(code);
   Reply(s, wire::OperationFailed{kind, code, message});
 }
 
@@ -195,6 +147,7 @@ void RoomServer::Close(Session& s, wire::DisconnectReason reason) {
       .Field("session", s.Id)
       .Field("reason", wire::DisconnectReasonName(reason))
       .Field("peer", s.Connection->Describe());
+  metrics_.Closed(reason);
   IConnection* connection = s.Connection;
   Forget(s);
   connection->Close(reason);
@@ -209,6 +162,7 @@ void RoomServer::Lost(SessionId id) {
 }
 
 void RoomServer::Forget(Session& s) {
+  if (s.Searching) StopSearch(s);
   if (s.InRoom) ExitRoom(s);
   if (s.InLobby) ExitLobby(s);
   if (s.InRealm) {
@@ -217,6 +171,8 @@ void RoomServer::Forget(Session& s) {
     s.InRealm = nullptr;
     DropIfUnused(version);
   }
+  ServerMetrics::Add(metrics_.Connections, -1);
+  if (s.Welcomed) ServerMetrics::Add(metrics_.Players, -1);
   sessions_.erase(s.Id);
 }
 
@@ -230,6 +186,7 @@ void RoomServer::CloseAll(wire::DisconnectReason reason) {
         .Field("session", id)
         .Field("reason", wire::DisconnectReasonName(reason))
         .Field("peer", session->Connection->Describe());
+    metrics_.Closed(reason);
     session->Connection->Close(reason);
   }
   for (SessionId id : ids) {
@@ -254,6 +211,7 @@ void RoomServer::Tick(std::int64_t nowMs) {
                                         }),
                          awaitingHello_.end());
   }
+  ApplyDirectory();
   FlushLobbies();
   CloseOverflowed();
 }
@@ -275,6 +233,7 @@ void RoomServer::Dispatch(Session& s, std::uint8_t kind, wire::ByteReader& in, c
     case MessageKind::LeaveRoom: OnLeaveRoom(s, in); return;
     case MessageKind::SetNickname: OnSetNickname(s, in); return;
     case MessageKind::Call: OnCall(s, in, data, size); return;
+    case MessageKind::QuickMatch: OnQuickMatch(s, in); return;
     default: Strike(s, kind, {ErrorCode::Malformed, "message kind"}); return;
   }
 }
@@ -312,6 +271,8 @@ void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
   ++realm->Sessions;
   s.InRealm = realm.get();
   s.Welcomed = true;
+  ServerMetrics::Add(metrics_.Players, 1);
+  ServerMetrics::Count(metrics_.PlayersWelcomed);
   s.Nickname = std::move(m.Nickname);
   wire::Welcome w;
   w.MaxMessageBytes = static_cast<std::uint32_t>(config_.Limits.MaxMessageBytes);
@@ -364,6 +325,7 @@ void RoomServer::OnCreateRoom(Session& s, wire::ByteReader& in) {
     Strike(s, kind, in.Error());
     return;
   }
+  if (Pending(s, kind)) return;
   if (s.InRoom) {
     Refuse(s, kind, ErrorCode::AlreadyInRoom, "already in room '" + s.InRoom->Name + "'");
     return;
@@ -378,18 +340,36 @@ void RoomServer::OnCreateRoom(Session& s, wire::ByteReader& in) {
     return;
   }
   Realm& realm = *s.InRealm;
-  if (realm.Rooms.count(m.Name)) {
+  if (realm.Rooms.count(m.Name) || FindRemote(realm.Version, m.Name)) {
     Refuse(s, kind, ErrorCode::RoomExists, "a room named '" + m.Name + "' already exists");
     return;
   }
+  if (!directory_) {
+    CreateHere(s, m);
+    return;
+  }
+  // The name must be free on every instance: the directory claims it first.
+  DirectoryJob claim;
+  claim.What = DirectoryJob::Kind::Claim;
+  claim.Session = s.Id;
+  claim.Room = RoomRecord{realm.Version, m.Name, m.LobbyName, m.LobbyType, 1, m.MaxPlayers, m.Open, m.Visible, {}};
+  s.Pending = Session::Waiting::Create;
+  s.PendingCreate = std::move(m);
+  directory_->Post(std::move(claim));
+}
+
+RoomServer::Room& RoomServer::AddRoom(Realm& realm, const std::string& name, std::uint8_t maxPlayers, bool visible,
+                                      bool open, const LobbyKey& lobbyKey) {
   auto room = std::make_unique<Room>();
-  room->Name = m.Name;
-  room->MaxPlayers = m.MaxPlayers;
-  room->Visible = m.Visible;
-  room->Open = m.Open;
-  room->Lobby = LobbyKey{m.LobbyName, m.LobbyType};
+  room->Name = name;
+  room->MaxPlayers = maxPlayers;
+  room->Visible = visible;
+  room->Open = open;
+  room->Lobby = lobbyKey;
   Room& ref = *room;
-  realm.Rooms.emplace(m.Name, std::move(room));
+  realm.Rooms.emplace(name, std::move(room));
+  ServerMetrics::Add(metrics_.Rooms, 1);
+  ServerMetrics::Count(metrics_.RoomsCreated);
   Lobby& lobby = LobbyOf(realm, ref.Lobby);
   lobby.Rooms.push_back(&ref);
   if (ref.Visible) {
@@ -401,7 +381,12 @@ void RoomServer::OnCreateRoom(Session& s, wire::ByteReader& in) {
       .Field("version", realm.Version)
       .Field("lobby", ref.Lobby.first)
       .Field("max_players", ref.MaxPlayers);
-  EnterRoom(s, ref, true);
+  return ref;
+}
+
+void RoomServer::CreateHere(Session& s, const wire::CreateRoom& m) {
+  Room& room = AddRoom(*s.InRealm, m.Name, m.MaxPlayers, m.Visible, m.Open, LobbyKey{m.LobbyName, m.LobbyType});
+  EnterRoom(s, room, true);
 }
 
 void RoomServer::OnJoinRoom(Session& s, wire::ByteReader& in) {
@@ -411,22 +396,43 @@ void RoomServer::OnJoinRoom(Session& s, wire::ByteReader& in) {
     Strike(s, kind, in.Error());
     return;
   }
+  if (Pending(s, kind)) return;
   if (s.InRoom) {
     Refuse(s, kind, ErrorCode::AlreadyInRoom, "already in room '" + s.InRoom->Name + "'");
     return;
   }
   auto it = s.InRealm->Rooms.find(m.Name);
-  if (it == s.InRealm->Rooms.end()) {
+  if (it != s.InRealm->Rooms.end()) {
+    JoinHere(s, *it->second);
+    return;
+  }
+  if (!directory_) {
     Refuse(s, kind, ErrorCode::RoomNotFound, "no room named '" + m.Name + "'");
     return;
   }
-  Room& room = *it->second;
+  if (const RoomRecord* remote = FindRemote(s.InRealm->Version, m.Name)) {
+    SendRedirect(s, kind, m.Name, remote->Address);
+    return;
+  }
+  // Perhaps made elsewhere since the last look at the lists: ask the directory.
+  DirectoryJob lookup;
+  lookup.What = DirectoryJob::Kind::Lookup;
+  lookup.Session = s.Id;
+  lookup.Room.Version = s.InRealm->Version;
+  lookup.Room.Name = m.Name;
+  s.Pending = Session::Waiting::Join;
+  directory_->Post(std::move(lookup));
+}
+
+void RoomServer::JoinHere(Session& s, Room& room) {
+  const std::uint8_t kind = KindByte(MessageKind::JoinRoom);
+  const std::string& name = room.Name;
   if (!room.Open) {
-    Refuse(s, kind, ErrorCode::RoomClosed, "room '" + m.Name + "' is closed");
+    Refuse(s, kind, ErrorCode::RoomClosed, "room '" + name + "' is closed");
     return;
   }
   if (room.Members.size() >= room.MaxPlayers) {
-    Refuse(s, kind, ErrorCode::RoomFull, "room '" + m.Name + "' is full");
+    Refuse(s, kind, ErrorCode::RoomFull, "room '" + name + "' is full");
     return;
   }
   EnterRoom(s, room, false);
@@ -494,6 +500,7 @@ void RoomServer::OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* da
     for (auto& [actor, member] : room.Members) {
       if (actor == targetActor) {
         SendTo(*member, out_);
+        ServerMetrics::Count(metrics_.CallsRelayed);
         return;
       }
     }
@@ -504,6 +511,7 @@ void RoomServer::OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* da
   for (auto& [actor, member] : room.Members) {
     if (member != &s || toSender) SendTo(*member, out_);
   }
+  ServerMetrics::Count(metrics_.CallsRelayed);
 }
 
 RoomServer::Lobby& RoomServer::LobbyOf(Realm& realm, const LobbyKey& key) { return realm.Lobbies[key]; }
@@ -534,6 +542,13 @@ void RoomServer::EnterLobby(Session& s, const LobbyKey& key) {
   for (const Room* room : lobby.Rooms) {
     if (room->Listed) names.push_back(room->Name);
   }
+  if (auto remote = remoteRooms_.find(realm.Version); remote != remoteRooms_.end()) {
+    for (const auto& [name, room] : remote->second) {
+      if (room.LobbyName == key.first && room.LobbyType == key.second && !realm.Rooms.count(name)) {
+        names.push_back(name);
+      }
+    }
+  }
   SendRoomList(realm, key, {&s}, true, names);
   log_.Debug("lobby_joined").Field("session", s.Id).Field("lobby", key.first).Field("type", key.second);
 }
@@ -547,6 +562,7 @@ void RoomServer::ExitLobby(Session& s) {
 }
 
 void RoomServer::EnterRoom(Session& s, Room& room, bool created) {
+  if (s.Searching) StopSearch(s);
   if (s.InLobby) {
     s.ReturnToLobby = true;
     s.HomeLobby = s.Lobby;
@@ -589,6 +605,7 @@ void RoomServer::EnterRoom(Session& s, Room& room, bool created) {
     if (member != &s) SendTo(*member, out_);
   }
   MarkDirty(*s.InRealm, room);
+  Publish(*s.InRealm, room);
   log_.Debug("room_joined").Field("session", s.Id).Field("room", room.Name).Field("actor", s.Actor);
 }
 
@@ -604,13 +621,7 @@ void RoomServer::ExitRoom(Session& s) {
   log_.Debug("room_left").Field("session", s.Id).Field("room", room.Name).Field("actor", actor);
 
   if (room.Members.empty()) {
-    MarkDirty(realm, room);
-    const LobbyKey key = room.Lobby;
-    auto lobby = realm.Lobbies.find(key);
-    if (lobby != realm.Lobbies.end()) Unlist(realm, lobby->second, room);
-    log_.Info("room_removed").Field("room", room.Name).Field("version", realm.Version);
-    realm.Rooms.erase(room.Name);
-    DropIfUnused(realm, key);
+    RemoveRoom(realm, room);
     return;
   }
   out_.clear();
@@ -622,6 +633,25 @@ void RoomServer::ExitRoom(Session& s) {
     for (auto& [other, member] : room.Members) SendTo(*member, out_);
   }
   MarkDirty(realm, room);
+  Publish(realm, room);
+}
+
+void RoomServer::RemoveRoom(Realm& realm, Room& room) {
+  MarkDirty(realm, room);
+  if (directory_) {
+    DirectoryJob release;
+    release.What = DirectoryJob::Kind::Release;
+    release.Room.Version = realm.Version;
+    release.Room.Name = room.Name;
+    directory_->Post(std::move(release));
+  }
+  const LobbyKey key = room.Lobby;
+  auto lobby = realm.Lobbies.find(key);
+  if (lobby != realm.Lobbies.end()) Unlist(realm, lobby->second, room);
+  log_.Info("room_removed").Field("room", room.Name).Field("version", realm.Version);
+  ServerMetrics::Add(metrics_.Rooms, -1);
+  realm.Rooms.erase(room.Name);
+  DropIfUnused(realm, key);
 }
 
 void RoomServer::Unlist(Realm& realm, Lobby& lobby, Room& room) {
@@ -648,12 +678,15 @@ void RoomServer::Unlist(Realm& realm, Lobby& lobby, Room& room) {
 }
 
 void RoomServer::MarkDirty(Realm& realm, Room& room) {
-  if (!room.Listed) return;
-  auto lobby = realm.Lobbies.find(room.Lobby);
+  if (room.Listed) MarkDirtyName(realm, room.Lobby, room.Name);
+}
+
+void RoomServer::MarkDirtyName(Realm& realm, const LobbyKey& key, const std::string& name) {
+  auto lobby = realm.Lobbies.find(key);
   if (lobby == realm.Lobbies.end() || lobby->second.Members.empty()) return;
-  if (lobby->second.DirtySet.insert(room.Name).second) {
-    if (lobby->second.Dirty.empty()) dirtyLobbies_.emplace_back(realm.Version, room.Lobby);
-    lobby->second.Dirty.push_back(room.Name);
+  if (lobby->second.DirtySet.insert(name).second) {
+    if (lobby->second.Dirty.empty()) dirtyLobbies_.emplace_back(realm.Version, key);
+    lobby->second.Dirty.push_back(name);
   }
 }
 
@@ -690,6 +723,11 @@ void RoomServer::SendRoomList(Realm& realm, const LobbyKey& key, const std::vect
         entry.PlayerCount = static_cast<std::uint8_t>(it->second->Members.size());
         entry.MaxPlayers = it->second->MaxPlayers;
         entry.Open = it->second->Open;
+      } else if (const RoomRecord* remote = FindRemote(realm.Version, entry.Name);
+                 it == realm.Rooms.end() && remote && remote->LobbyName == key.first && remote->LobbyType == key.second) {
+        entry.PlayerCount = static_cast<std::uint8_t>(remote->Players);
+        entry.MaxPlayers = static_cast<std::uint8_t>(remote->MaxPlayers);
+        entry.Open = remote->Open;
       } else {
         entry.Removed = true;
       }

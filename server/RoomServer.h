@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "Connection.h"
+#include "DirectoryChannel.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
+#include "ServerMetrics.h"
 #include "net/Messages.h"
 
 namespace mb {
@@ -40,6 +42,13 @@ class RoomServer {
 
   std::size_t SessionCount() const { return sessions_.size(); }
   std::size_t RoomCount() const;
+  // The running figures, readable from any thread.
+  ServerMetrics& Metrics() { return metrics_; }
+
+  // Joins this server to a service of several through a shared directory (which runs on its
+  // own thread and answers through channel). instanceId names this server there; clients of
+  // other instances are sent to publicAddress. Without it the server stands alone.
+  void UseDirectory(DirectoryChannel* channel, std::string instanceId, std::string publicAddress);
 
  private:
   using LobbyKey = std::pair<std::string, std::uint8_t>;
@@ -78,6 +87,36 @@ class RoomServer {
   void OnLeaveRoom(Session& s, wire::ByteReader& in);
   void OnSetNickname(Session& s, wire::ByteReader& in);
   void OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* data, std::size_t size);
+  void OnQuickMatch(Session& s, wire::ByteReader& in);
+
+  // Rooms made here, with or without the directory.
+  Room& AddRoom(Realm& realm, const std::string& name, std::uint8_t maxPlayers, bool visible, bool open,
+                const LobbyKey& lobby);
+  void CreateHere(Session& s, const wire::CreateRoom& m);
+  void JoinHere(Session& s, Room& room);
+  void RemoveRoom(Realm& realm, Room& room);
+
+  // The shared directory (RoomServerDirectory.cpp).
+  bool Pending(Session& s, std::uint8_t kind);
+  RoomRecord Record(const Realm& realm, const Room& room) const;
+  void Publish(const Realm& realm, const Room& room);
+  void ApplyDirectory();
+  void OnClaimed(const DirectoryResult& r, bool claimed);
+  void OnLocated(const DirectoryResult& r, bool found);
+  void OnRemoteRooms(const DirectoryResult& r);
+  void SendRedirect(Session& s, std::uint8_t operation, const std::string& room, const std::string& address);
+  void MarkDirtyName(Realm& realm, const LobbyKey& lobby, const std::string& name);
+
+  // Quick match (RoomServerQuickMatch.cpp).
+  std::string Ticket(SessionId id) const;
+  void StartSearch(Session& s);
+  void StopSearch(Session& s);
+  void SearchHere(Session& s);
+  void PairHere(Session& first, Session& second);
+  void OnPaired(const DirectoryResult& r);
+  void OnMatched(const DirectoryResult& r);
+  void OnSearchLocal(const DirectoryResult& r);
+  void OnDirectoryHealth(bool up);
 
   void EnterLobby(Session& s, const LobbyKey& key);
   void ExitLobby(Session& s);
@@ -94,6 +133,7 @@ class RoomServer {
 
   ServerConfig config_;
   ServerLog& log_;
+  ServerMetrics metrics_;
   SessionId nextId_ = 1;
   std::unordered_map<SessionId, std::unique_ptr<Session>> sessions_;
   std::unordered_map<std::string, std::unique_ptr<Realm>> realms_;
@@ -101,6 +141,14 @@ class RoomServer {
   std::vector<std::pair<SessionId, std::int64_t>> awaitingHello_;  // in opening order
   std::vector<std::pair<std::string, LobbyKey>> dirtyLobbies_;
   wire::Bytes out_;
+  DirectoryChannel* directory_ = nullptr;
+  std::string instanceId_ = "local";
+  std::string publicAddress_;
+  std::vector<DirectoryResult> results_;
+  // Listed rooms of the service's other instances, by version and name, as last seen.
+  using RemoteRooms = std::unordered_map<std::string, RoomRecord>;
+  std::unordered_map<std::string, RemoteRooms> remoteRooms_;
+  const RoomRecord* FindRemote(const std::string& version, const std::string& name) const;
 };
 
 }  // namespace mb

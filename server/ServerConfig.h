@@ -30,6 +30,10 @@ struct ServerConfig {
   // ENet hosts, one per thread, sharing the port; 0 means one per core.
   int Threads = 0;
   LogLevel Level = LogLevel::Info;
+  // The shared directory of a service of several instances (HOST:PORT of Redis); empty: alone.
+  std::string Redis;
+  // Where clients of the other instances reach this one (HOST:PORT).
+  std::string PublicAddress;
 
   // The largest message the server sends: room lists and player lists are split to fit, and
   // a relayed call is its sender's message and five bytes.

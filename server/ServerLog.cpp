@@ -41,6 +41,17 @@ bool ParseLogLevel(std::string_view text, LogLevel& level) {
   return false;
 }
 
+bool ParseLogFormat(std::string_view text, LogFormat& format) {
+  if (text == "text") {
+    format = LogFormat::Text;
+  } else if (text == "json") {
+    format = LogFormat::Json;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 std::string LogValue(std::string_view value) {
   bool plain = !value.empty();
   for (char c : value) {
@@ -72,19 +83,31 @@ std::string LogValue(std::string_view value) {
 }
 
 LogLine::LogLine(ServerLog* log, LogLevel level, std::string_view event) : log_(log) {
-  if (log_) {
+  if (!log_) return;
+  if (log_->Format() == LogFormat::Json) {
+    json_ = std::make_unique<nlohmann::ordered_json>(
+        nlohmann::ordered_json{{"ts", Timestamp()}, {"level", LevelName(level)}, {"event", event}});
+  } else {
     text_ << "ts=" << Timestamp() << " level=" << LevelName(level) << " event=" << event;
   }
 }
 
 LogLine::~LogLine() {
-  if (log_) {
+  if (!log_) return;
+  if (json_) {
+    // Names chosen by clients need not be UTF-8; a stray byte becomes U+FFFD instead of
+    // losing the line.
+    log_->WriteLine(json_->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  } else {
     log_->WriteLine(text_.str());
   }
 }
 
 LogLine& LogLine::Field(std::string_view key, std::string_view value) {
-  if (log_) {
+  if (!log_) return *this;
+  if (json_) {
+    (*json_)[std::string(key)] = std::string(value);
+  } else {
     text_ << ' ' << key << '=' << LogValue(value);
   }
   return *this;

@@ -54,25 +54,31 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       return;
     }
     const auto path = owner_.root.Resolve(View(request.target()));
+    const auto compressed = path ? owner_.root.Compressed(*path) : std::nullopt;
+    const bool gzip = compressed && AcceptsGzip(View(request[http::field::accept_encoding]));
     beast::error_code ec;
     http::file_body::value_type body;
-    if (path) body.open(path->c_str(), beast::file_mode::scan, ec);
+    if (path) body.open(gzip ? compressed->c_str() : path->c_str(), beast::file_mode::scan, ec);
     if (!path || ec) {
       Plain(request, http::status::not_found, "not found\n");
       return;
     }
     const std::uint64_t size = body.size();
+    const auto describe = [&](auto& response) {
+      Headers(response, request, WebContentType(*path));
+      if (compressed) response.set(http::field::vary, "Accept-Encoding");
+      if (gzip) response.set(http::field::content_encoding, "gzip");
+      response.content_length(size);
+    };
     if (head) {
       http::response<http::empty_body> response{http::status::ok, request.version()};
-      Headers(response, request, WebContentType(*path));
-      response.content_length(size);
+      describe(response);
       Write(std::move(response));
       return;
     }
     http::response<http::file_body> response{std::piecewise_construct, std::make_tuple(std::move(body)),
                                               std::make_tuple(http::status::ok, request.version())};
-    Headers(response, request, WebContentType(*path));
-    response.content_length(size);
+    describe(response);
     Write(std::move(response));
   }
 

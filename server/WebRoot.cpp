@@ -84,6 +84,30 @@ std::string_view WebContentType(std::string_view path) {
   return "application/octet-stream";
 }
 
+bool AcceptsGzip(std::string_view header) {
+  bool any = false;
+  while (!header.empty()) {
+    const std::size_t end = std::min(header.find(','), header.size());
+    std::string_view item = header.substr(0, end);
+    header = header.substr(std::min(end + 1, header.size()));
+    const std::size_t semicolon = std::min(item.find(';'), item.size());
+    std::string_view coding = item.substr(0, semicolon);
+    std::string_view params = item.substr(semicolon);
+    while (!coding.empty() && coding.front() == ' ') coding.remove_prefix(1);
+    while (!coding.empty() && coding.back() == ' ') coding.remove_suffix(1);
+    std::string lower(coding);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string flat;
+    for (const char c : params) {
+      if (c != ' ') flat.push_back(c);
+    }
+    const bool refused = flat == ";q=0" || flat == ";q=0.0" || flat == ";q=0.00" || flat == ";q=0.000";
+    if (lower == "gzip") return !refused;
+    if (lower == "*") any = !refused;
+  }
+  return any;
+}
+
 WebRoot::WebRoot(const std::string& folder) {
   if (folder.empty()) return;
   struct stat info {};
@@ -96,8 +120,17 @@ std::optional<std::string> WebRoot::Resolve(std::string_view target) const {
   if (root_.empty()) return std::nullopt;
   const auto relative = WebRelativePath(target);
   if (!relative) return std::nullopt;
-  // A link inside the folder may point anywhere; what it reaches must still be inside.
-  const auto file = Canonical(root_ + "/" + *relative);
+  return Inside(root_ + "/" + *relative);
+}
+
+std::optional<std::string> WebRoot::Compressed(const std::string& file) const {
+  if (root_.empty()) return std::nullopt;
+  return Inside(file + ".gz");
+}
+
+// A link inside the folder may point anywhere; what it reaches must still be inside.
+std::optional<std::string> WebRoot::Inside(const std::string& path) const {
+  const auto file = Canonical(path);
   if (!file || file->compare(0, root_.size() + 1, root_ + "/") != 0) return std::nullopt;
   struct stat info {};
   if (stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

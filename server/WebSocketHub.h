@@ -25,11 +25,12 @@ using tcp = net::ip::tcp;
 
 struct WebSocketHub {
   WebSocketHub(SharedRooms& s, std::string b, std::uint16_t p, const std::string& folder)
-      : shared(s), bind(std::move(b)), port(p), root(folder) {}
+      : shared(s), bind(std::move(b)), port(p), webRootFolder(folder), root(folder) {}
 
   SharedRooms& shared;
   std::string bind;
   std::uint16_t port;
+  std::string webRootFolder;  // as given
   WebRoot root;
   net::io_context io{1};
   tcp::acceptor acceptor{io};

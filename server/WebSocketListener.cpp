@@ -59,6 +59,10 @@ WebSocketListener::~WebSocketListener() { Stop(); }
 bool WebSocketListener::Start() {
   WebSocketHub& hub = *hub_;
   RaiseDescriptorLimit(hub.shared.Config.MaxCcu + kSpareConnections + 64);
+  if (!hub.webRootFolder.empty() && !hub.root.Serves()) {
+    hub.shared.Log.Error("bad_web_root").Field("web_root", hub.webRootFolder).Field("why", "not a folder other than /");
+    return false;
+  }
   const std::string& bind = hub.bind;
   beast::error_code ec;
   const auto address = net::ip::make_address(bind, ec);

@@ -14,8 +14,6 @@
 namespace mb {
 namespace {
 
-constexpr int kStartUpScene = 0;
-
 // The player at the main menu: opens the friends-game menu, hosts or joins once the lobby is
 // there, and says how things ended when the device comes back to the menu after a match.
 class BotPilot : public Component {
@@ -32,7 +30,10 @@ class BotPilot : public Component {
 
  private:
   void Request() {
-    if (device_.Settings().hostRoom) {
+    if (device_.Settings().quickMatch) {
+      if (NetworkManager* network = device_.Network()) network->StartQuickMatch();
+      requested_ = true;
+    } else if (device_.Settings().hostRoom) {
       menu_.UI_Button_Multiplayer_Create();
       menu_.UI_Button_CreateRoom();
       requested_ = true;
@@ -137,14 +138,14 @@ BotDevice::~BotDevice() = default;
 
 void BotDevice::RegisterScenes() {
   SceneManager& scenes = engine().Scenes();
-  scenes.RegisterScene(kStartUpScene, "StartUp", [this](Engine& e) {
+  scenes.RegisterScene(kStartUpScene, SceneName(kStartUpScene), [this](Engine& e) {
     auto& network = e.World().Create("NetworkManager").AddComponent<NetworkManager>();
     network.localPlayerName = settings_.name;
     network.noticeAlert = this;
     e.Scenes().LoadScene(kMainMenuScene);
   });
-  scenes.RegisterScene(kMainMenuScene, "MainMenu", [this](Engine& e) { BuildMainMenu(e, *this); });
-  scenes.RegisterScene(kOnlineGameScene, "OnlineGame", [this](Engine& e) {
+  scenes.RegisterScene(kMainMenuScene, SceneName(kMainMenuScene), [this](Engine& e) { BuildMainMenu(e, *this); });
+  scenes.RegisterScene(kOnlineGameScene, SceneName(kOnlineGameScene), [this](Engine& e) {
     OnlineScene scene = BuildOnlineScene(e);
     report_->Watch(*scene.board, *scene.match, matchesPlayed_);
     auto& pilot = e.World().Create("Autopilot").AddComponent<Autopilot>();

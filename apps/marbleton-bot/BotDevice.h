@@ -24,6 +24,7 @@ struct BotSettings {
   std::string host = "127.0.0.1";
   std::uint16_t port = 7777;
   bool hostRoom = false;  // create a friend room; otherwise join joinCode
+  bool quickMatch = false;  // search for any opponent instead
   std::string joinCode;   // may be set later, once a host has printed its code
   int matches = 1;
   float autopilot = 0.5f;

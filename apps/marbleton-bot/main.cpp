@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "BotDevice.h"
 #include "PairWatch.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   mb::BotSettings settings;
   std::string server = "127.0.0.1:7777";
   std::string join;
+  std::vector<std::string> joinServers;
   int pairs = 0;
   bool verbose = false;
   std::string webSocket;
@@ -93,7 +95,13 @@ int main(int argc, char** argv) {
                                     "ws://HOST:PORT/ws")
       ->excludes(serverOption);
   auto* hostFlag = app.add_flag("--host", settings.hostRoom, "create a friend room and print its code");
-  app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
+  app.add_option("--join-server", joinServers,
+                 "the server(s) joiners connect to as HOST:PORT, taken in turn by the pairs (default: --server); "
+                 "another instance of one service sends them on to the room's own");
+  auto* joinOption = app.add_option("--join", join, "join the friend room of this code")->excludes(hostFlag);
+  app.add_flag("--quick", settings.quickMatch, "search a quick match: paired with whoever else searches")
+      ->excludes(hostFlag)
+      ->excludes(joinOption);
   app.add_option("--matches", settings.matches, "matches to play, with a rematch after each but the last")
       ->capture_default_str()->check(CLI::Range(1, 100000));
   app.add_option("--autopilot", settings.autopilot, "this player's strength (0 to 1)")->capture_default_str()
@@ -118,12 +126,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marbleton-bot: --server wants HOST:PORT, not \"%s\"\n", server.c_str());
     return 1;
   }
-  if (pairs == 0 && !settings.hostRoom && join.empty()) {
-    std::fprintf(stderr, "marbleton-bot: say --host, --join CODE or --pairs N (see --help)\n");
+  if (pairs == 0 && !settings.hostRoom && join.empty() && !settings.quickMatch) {
+    std::fprintf(stderr, "marbleton-bot: say --host, --join CODE, --quick or --pairs N (see --help)\n");
     return 1;
   }
-  if (pairs > 0 && !join.empty()) {
-    std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join\n");
+  std::vector<mb::BotSettings> joinAt;
+  for (const auto& address : joinServers) {
+    joinAt.push_back(settings);
+    if (!ParseServer(address, joinAt.back())) {
+      std::fprintf(stderr, "marbleton-bot: --join-server wants HOST:PORT, not \"%s\"\n", address.c_str());
+      return 1;
+    }
+  }
+  auto joinerAt = [&](mb::BotSettings s, int pair) {
+    if (!joinAt.empty()) {
+      const auto& at = joinAt[static_cast<std::size_t>(pair) % joinAt.size()];
+      s.host = at.host;
+      s.port = at.port;
+    }
+    return s;
+  };
+  if (pairs > 0 && (!join.empty() || settings.quickMatch)) {
+    std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join or --quick\n");
     return 1;
   }
 
@@ -144,7 +168,8 @@ int main(int argc, char** argv) {
   };
   if (pairs == 0) {
     settings.joinCode = join;
-    add(settings, settings.hostRoom ? "host" : "join", -1);
+    const char* role = settings.hostRoom ? "host" : settings.quickMatch ? "quick" : "join";
+    add(settings.hostRoom ? settings : joinerAt(settings, 0), role, -1);
   }
   for (int p = 0; p < pairs; ++p) {
     mb::BotSettings host = settings;
@@ -154,7 +179,7 @@ int main(int argc, char** argv) {
     joiner.hostRoom = false;
     joiner.seed = host.seed + 1;
     add(host, "host", p);
-    add(joiner, "join", p);
+    add(joinerAt(joiner, p), "join", p);
   }
 
   const auto wallStart = std::chrono::steady_clock::now();

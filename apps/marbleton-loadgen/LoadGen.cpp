@@ -167,7 +167,10 @@ class Worker {
         } else {
           auto link = std::make_unique<EnetClientTransport>();
           p->Link = link.get();
-          p->Client = std::make_unique<RoomClient>(std::move(link), o_.Host, o_.Port);
+          const std::size_t instances = o_.ServicePorts.size();
+          const std::uint16_t port =
+              instances == 0 ? o_.Port : o_.ServicePorts[(static_cast<std::size_t>(pair) + (p->Creator ? 0 : 1)) % instances];
+          p->Client = std::make_unique<RoomClient>(std::move(link), o_.Host, port);
           p->Client->SetListener(p.get());
           p->Client->SetNickName("load" + std::to_string(pair * 2 + side));
           p->Client->Connect(o_.Version);

@@ -23,6 +23,9 @@ bool ParseMode(const std::string& text, Mode& mode);
 struct Options {
   std::string Host = "127.0.0.1";
   std::uint16_t Port = 7777;
+  // The instances of one service: pair p makes its room on instance p and its joiner enters
+  // through the next one, which sends it on; empty: everyone on Port.
+  std::vector<std::uint16_t> ServicePorts;
   int Clients = 400;
   int Threads = 8;
   Mode LoadMode = Mode::Closed;

@@ -1,7 +1,10 @@
 #include "ServerProcess.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +21,30 @@
 extern char** environ;
 
 namespace mb {
+namespace {
+
+// A loopback UDP port nobody holds now. The server shares its port among its threads with
+// SO_REUSEPORT, and the kernel gives a socket with that option asked to bind port 0 a port that
+// another such socket of the same user holds already, so two servers started in parallel on
+// port 0 could end up on one port and split each other's clients. A probe without the option
+// is never given a port in use.
+std::uint16_t FreeLoopbackUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  std::uint16_t port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+}  // namespace
 
 ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> extraArgs,
                              const std::string& logLevel, const std::vector<int>& cpus) {
@@ -25,9 +52,18 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
   dir_ = mkdtemp(pattern);
   const std::string portFile = dir_ + "/port";
   const std::string logFile = dir_ + "/server.log";
-  // Port 0: the kernel picks a free port and the server writes it down, so parallel tests
-  // never race for one.
-  std::vector<std::string> args = {binary, "--port", "0", "--port-file", portFile, "--log-level", logLevel};
+  // A port free a moment ago: should something take it before the server binds, the server
+  // exits and the next attempt draws another.
+  for (int attempt = 0; attempt < 5 && port_ == 0 && pid_ < 0; ++attempt) {
+    Launch(binary, extraArgs, logLevel, cpus, portFile, logFile);
+  }
+}
+
+void ServerProcess::Launch(const std::string& binary, const std::vector<std::string>& extraArgs,
+                           const std::string& logLevel, const std::vector<int>& cpus, const std::string& portFile,
+                           const std::string& logFile) {
+  std::vector<std::string> args = {binary, "--port", std::to_string(FreeLoopbackUdpPort()), "--port-file", portFile,
+                                   "--log-level", logLevel};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

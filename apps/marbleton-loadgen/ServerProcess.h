@@ -33,6 +33,9 @@ class ServerProcess {
   pid_t Pid() const { return pid_; }
 
  private:
+  void Launch(const std::string& binary, const std::vector<std::string>& extraArgs, const std::string& logLevel,
+              const std::vector<int>& cpus, const std::string& portFile, const std::string& logFile);
+
   std::string dir_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;

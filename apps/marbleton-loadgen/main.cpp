@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   CLI::App app{"Load generator for marbleton-server: many clients in one process, paired in two-player rooms"};
   app.add_option("--host", o.Host, "Server address")->capture_default_str();
   app.add_option("--port", o.Port, "Server port")->capture_default_str();
+  app.add_option("--service-port", o.ServicePorts,
+                 "Ports of the instances of one service (on --host), instead of --port: each room is made on one "
+                 "and joined through the next, which redirects")->excludes("--port");
   app.add_option("--clients", o.Clients, "Clients (two per room)")->capture_default_str()->check(CLI::Range(2, 20000));
   app.add_option("--threads", o.Threads, "Worker threads; each owns its clients")->capture_default_str();
   app.add_option("--mode", mode,

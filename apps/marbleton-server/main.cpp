@@ -1,5 +1,5 @@
-// marbleton-server: the room server. Parses the command line, serves until SIGINT or SIGTERM,
-// then says goodbye to every client and exits.
+// marbleton-server: the room server. Parses the command line (and the settings file it names),
+// serves until SIGINT or SIGTERM, then says goodbye to every client and exits.
 
 #include <CLI/CLI.hpp>
 
@@ -8,19 +8,65 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "EnetServer.h"
+#include "MetricsEndpoint.h"
+#include "RedisDirectory.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
+#include "ServiceNotify.h"
+#include "ServiceOptions.h"
 #include "WebSocketListener.h"
 
 namespace {
 
+// A settings file lists every setting, so an empty value must mean "off" rather than a bad one.
+CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off) {
+  return CLI::Validator(
+      [check, off](std::string& value) mutable -> std::string {
+        if (value.empty()) {
+          value = off;
+          return {};
+        }
+        return check(value);
+      },
+      check.get_description());
+}
+
 std::atomic<bool> stopRequested{false};
 
 void RequestStop(int) { stopRequested.store(true); }
+
+// A name for this instance in the shared directory, fresh on every start so that a restarted
+// server never inherits the claims of its previous life.
+std::string DrawInstanceId() {
+  std::random_device device;
+  std::mt19937_64 draw((static_cast<std::uint64_t>(device()) << 32) ^ device());
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(draw()));
+  return text;
+}
+
+// Where players of the other instances are sent: as given, a host given without a port gets
+// the bound one, and no address given means the bind address (not a wildcard).
+bool PublicAddress(const mb::ServerConfig& config, std::uint16_t boundPort, std::string& address) {
+  std::string host;
+  std::uint16_t port = 0;
+  if (config.PublicAddress.empty()) {
+    if (config.Bind == "0.0.0.0" || config.Bind == "::" || config.Bind.empty()) return false;
+    address = config.Bind + ":" + std::to_string(boundPort);
+  } else if (mb::wire::SplitAddress(config.PublicAddress, host, port)) {
+    address = config.PublicAddress;
+  } else if (config.PublicAddress.find(':') == std::string::npos) {
+    address = config.PublicAddress + ":" + std::to_string(boundPort);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -76,21 +122,32 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--ws-port", wsPort,
                  "Also speak the same messages over WebSocket (at /ws) on this TCP port (0 picks a free one)")
-      ->check(CLI::Range(0, 65535));
+      ->check(OffWhenEmpty(CLI::Range(0, 65535), "-1"));
   app.add_option("--ws-bind", wsBind, "Address the WebSocket port listens on")->capture_default_str();
   app.add_option("--web-root", webRoot,
                  "Serve this folder's files over HTTP on the WebSocket port (GET and HEAD; e.g. build/web)")
-      ->check(CLI::ExistingDirectory);
+      ->check(OffWhenEmpty(CLI::ExistingDirectory, ""));
   app.add_option("--port-file", config.PortFile,
                  "Write the bound port to this file once listening (and the WebSocket port on a second line)");
   config.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   app.add_option("--threads", config.Threads, "Network threads, each with its own ENet host on the shared port")
       ->capture_default_str()
       ->check(CLI::Range(1, 256));
-  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port cannot be bound, 2 when --max-ccu "
-             "needs more threads than given, 100 or more when the command line is refused.");
-  CLI11_PARSE(app, argc, argv);
+  app.add_option("--redis", config.Redis,
+                 "Redis of a service of several servers, as HOST:PORT: rooms, room lists and quick match are "
+                 "shared through it (default: this server stands alone)");
+  app.add_option("--public-address", config.PublicAddress,
+                 "HOST:PORT where players of the other servers reach this one (default: --bind and the bound "
+                 "port; needed when binding to all addresses)");
+  mb::ServiceOptions service;
+  mb::AddServiceOptions(app, service);
+  app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port or the metrics address cannot be "
+             "bound, 2 when --max-ccu needs more threads than given, 3 when --redis or --public-address is not "
+             "HOST:PORT, 100 or more when the command line or the settings file is refused.");
+  if (const auto status = mb::ParseOrExit(app, argc, argv)) return *status;
   mb::ParseLogLevel(level, config.Level);
+  mb::LogFormat format = mb::LogFormat::Text;
+  mb::ParseLogFormat(service.LogFormat, format);
   if (!webRoot.empty() && wsPort < 0) {
     std::fprintf(stderr, "--web-root is served on the WebSocket port: give --ws-port too\n");
     return 100;
@@ -101,7 +158,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  mb::DirectorySettings directorySettings;
+  if (!config.Redis.empty() && !mb::wire::SplitAddress(config.Redis, directorySettings.Host, directorySettings.Port)) {
+    std::fprintf(stderr, "--redis wants HOST:PORT, not \"%s\"\n", config.Redis.c_str());
+    return 3;
+  }
+  if (std::string checked; !config.Redis.empty() && !PublicAddress(config, 1, checked)) {
+    std::fprintf(stderr, "--public-address wants HOST:PORT (and is needed with --bind %s)\n", config.Bind.c_str());
+    return 3;
+  }
+
   mb::ServerLog log(config.Level);
+  log.SetFormat(format);
   mb::RoomServer rooms(config, log);
   mb::EnetServer listener(config, rooms, log);
   if (!listener.Start()) {
@@ -113,6 +181,13 @@ int main(int argc, char** argv) {
                                                         webRoot);
     if (!webSocket->Start()) return 1;
   }
+  mb::MetricsEndpoint metrics(rooms.Metrics(), log);
+  if (!service.MetricsAddress.empty()) {
+    std::string why;  // the option's check has already refused what does not parse
+    const auto address = mb::ParseMetricsAddress(service.MetricsAddress, why);
+    if (!address || !metrics.Start(*address)) return 1;
+  }
+  // The port file tells a waiting script the server is ready, so it comes after everything listens.
   if (!config.PortFile.empty()) {
     // Written whole under a temporary name so a reader never sees half a number.
     const std::string temporary = config.PortFile + ".tmp";
@@ -123,11 +198,23 @@ int main(int argc, char** argv) {
     }
     std::rename(temporary.c_str(), config.PortFile.c_str());
   }
+  mb::DirectoryChannel channel;
+  std::unique_ptr<mb::RedisDirectory> directory;
+  if (!config.Redis.empty()) {
+    PublicAddress(config, listener.Port(), directorySettings.PublicAddress);  // checked above
+    directorySettings.InstanceId = DrawInstanceId();
+    rooms.UseDirectory(&channel, directorySettings.InstanceId, directorySettings.PublicAddress);
+    directory = std::make_unique<mb::RedisDirectory>(directorySettings, channel, log, rooms.Metrics());
+    directory->Start();
+  }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   if (webSocket) webSocket->RunInBackground();
+  mb::NotifyReady("serving on " + config.Bind + ":" + std::to_string(listener.Port()));
   listener.Run(stopRequested);
+  mb::NotifyStopping();
   if (webSocket) webSocket->Stop();
+  if (directory) directory->Stop();  // a clean stop takes our rooms off every list at once
   log.Info("stopped");
   return 0;
 }

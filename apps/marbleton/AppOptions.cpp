@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/SceneCatalogue.h"
+
 namespace mb {
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -27,7 +29,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
   app.add_option("--scene", options.scene, "scene to start: 0 start-up (name, then the main menu), 1 the main menu, "
                                            "2 online, 3 tutorial, 4 a match against the computer, 5 the same against "
                                            "an invented online opponent")
-      ->capture_default_str()->check(CLI::Range(0, 5));
+      ->capture_default_str()->check(CLI::Range(0, mb::kSceneCount - 1));
   std::string server = options.serverHost + ":" + std::to_string(options.serverPort);
   app.add_option("--server", server, "the room server for friends games and quick match, as HOST:PORT")
       ->capture_default_str();

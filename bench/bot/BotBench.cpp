@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BotSummary.h"
 #include "ProcessUse.h"
 #include "ServerProcess.h"
 
@@ -23,15 +24,8 @@ namespace {
 
 // The bot's last line: its summary.
 nlohmann::json RunBot(std::uint16_t port, int pairs) {
-  const std::string command = std::string(MARBLETON_BOT_BIN) + " --server 127.0.0.1:" + std::to_string(port) +
-                              " --pairs " + std::to_string(pairs) + " --peer-timeout-ms 30000";
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return {};
-  std::string last;
-  char buffer[65536];
-  while (std::fgets(buffer, sizeof buffer, out)) last = buffer;
-  pclose(out);
-  return nlohmann::json::parse(last, nullptr, false);
+  return BotSummary(std::string(MARBLETON_BOT_BIN) + " --server 127.0.0.1:" + std::to_string(port) + " --pairs " +
+                    std::to_string(pairs) + " --peer-timeout-ms 30000");
 }
 
 void ConcurrentMatches(benchmark::State& state) {

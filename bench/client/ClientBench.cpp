@@ -58,7 +58,7 @@ class ClientMatch {
     scenes.autopilot = 0.7f;
     scenes.press = [this](mb::Vector2 at) { app->Input().InjectPress(at); };
     mb::RegisterGameScenes(*engine, scenes);
-    engine->Scenes().LoadScene(mb::kSceneSinglePlayer);
+    engine->Scenes().LoadScene(mb::kSinglePlayerScene);
     engine->Scenes().EndOfFrame();
   }
 

@@ -64,6 +64,10 @@ void SP_SingleplayerHandler::Start() {
   }
   Players[1] = DistinctName("JohnDoe", {Players[0]});  // turns go by name
   Show(RemotePlayerName, Players[1]);
+  // The opponent's level is drawn with the difficulty; until then its badge says it is open.
+  if (gameHandler) {
+    Show(gameHandler->RemoteLevelText, kLevelNotChosen);
+  }
 }
 
 void SP_SingleplayerHandler::SetupSinglePlayerGame() {

@@ -15,6 +15,9 @@ class SP_DummyClients;
 class UIText;
 class UI_InGame;
 
+// The opponent's level badge while the difficulty, which decides that level, is being chosen.
+inline constexpr const char* kLevelNotChosen = "?";
+
 class SP_SingleplayerHandler : public MatchFlow {
  public:
   SP_SingleplayerHandler() : MatchFlow(GameVariant::SinglePlayer) {}

@@ -44,6 +44,7 @@ bool EnetClientTransport::Connect(const std::string& host, std::uint16_t port, s
   enet_peer_ping_interval(peer_, settings_.PingIntervalMs);
   enet_peer_timeout(peer_, ENET_PEER_TIMEOUT_LIMIT, settings_.TimeoutMinimumMs, settings_.TimeoutMaximumMs);
   connected_ = false;
+  goodbyePending_ = false;
   lastPacketsLost_ = 0;
   return true;
 }
@@ -53,7 +54,13 @@ void EnetClientTransport::Disconnect() {
     return;
   }
   if (connected_) {
-    enet_peer_disconnect(peer_, 0);
+    // A plain disconnect throws away what is still queued; this one lets the calls sent just
+    // before it go out and be acknowledged first, and BoundGoodbye keeps that wait short.
+    if (!goodbyePending_) {
+      goodbyePending_ = true;
+      goodbyeAskedAtMs_ = enet_time_get();
+      enet_peer_disconnect_later(peer_, 0);
+    }
   } else {
     // Still connecting: nothing to say goodbye to.
     enet_peer_reset(peer_);
@@ -68,6 +75,7 @@ void EnetClientTransport::Abandon() {
     peer_ = nullptr;
   }
   connected_ = false;
+  goodbyePending_ = false;
   if (host_) {
     enet_host_destroy(host_);
     host_ = nullptr;
@@ -75,7 +83,7 @@ void EnetClientTransport::Abandon() {
 }
 
 bool EnetClientTransport::Send(const std::uint8_t* data, std::size_t size) {
-  if (!peer_ || !connected_) {
+  if (!peer_ || !connected_ || goodbyePending_) {
     return false;
   }
   ENetPacket* packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
@@ -116,12 +124,14 @@ void EnetClientTransport::Poll(ITransportHandler& handler) {
         handler.OnTransportConnected();
         break;
       case ENET_EVENT_TYPE_RECEIVE:
-        handler.OnTransportMessage(event.packet->data, event.packet->dataLength);
+        // After a goodbye nothing more is taken in, as with a plain disconnect.
+        if (!goodbyePending_) handler.OnTransportMessage(event.packet->data, event.packet->dataLength);
         enet_packet_destroy(event.packet);
         break;
       case ENET_EVENT_TYPE_DISCONNECT: {
         const bool wasConnected = connected_;
         connected_ = false;
+        goodbyePending_ = false;
         peer_ = nullptr;
         handler.OnTransportDisconnected(event.data, wasConnected);
         break;
@@ -131,6 +141,20 @@ void EnetClientTransport::Poll(ITransportHandler& handler) {
     }
   }
   SampleResends();
+  BoundGoodbye(handler);
+}
+
+// A link too poor to deliver the last calls in time is dropped with a last unacknowledged
+// goodbye, so that leaving never waits for the peer timeout.
+void EnetClientTransport::BoundGoodbye(ITransportHandler& handler) {
+  if (!goodbyePending_ || !peer_ || enet_time_get() - goodbyeAskedAtMs_ < settings_.GoodbyeFlushMs) {
+    return;
+  }
+  enet_peer_disconnect_now(peer_, 0);
+  peer_ = nullptr;
+  connected_ = false;
+  goodbyePending_ = false;
+  handler.OnTransportDisconnected(0, true);
 }
 
 void EnetClientTransport::Flush() {

@@ -18,6 +18,9 @@ struct EnetTransportSettings {
   std::uint32_t PingIntervalMs = 2000;
   std::uint32_t TimeoutMinimumMs = 5000;
   std::uint32_t TimeoutMaximumMs = 10000;
+  // How long a goodbye waits for what was sent before it to be acknowledged; then the link
+  // closes without it.
+  std::uint32_t GoodbyeFlushMs = 3000;
 };
 
 class EnetClientTransport : public IClientTransport {
@@ -41,12 +44,15 @@ class EnetClientTransport : public IClientTransport {
 
  private:
   void SampleResends();
+  void BoundGoodbye(ITransportHandler& handler);
 
   EnetTransportSettings settings_;
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
   bool connected_ = false;
   bool localDisconnectPending_ = false;
+  bool goodbyePending_ = false;
+  std::uint32_t goodbyeAskedAtMs_ = 0;
   std::uint32_t lastPacketsLost_ = 0;
   std::int64_t resent_ = 0;
 };

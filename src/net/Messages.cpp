@@ -95,6 +95,26 @@ bool Decode(ByteReader& in, JoinRoom& m, const Limits& limits) {
   return in.Str(m.Name, limits.MaxStringLength, "room name") && in.End();
 }
 
+void Encode(Bytes& out, const QuickMatch& m) {
+  Kind(out, MessageKind::QuickMatch);
+  ByteWriter(out).Bool(m.Search);
+}
+
+bool Decode(ByteReader& in, QuickMatch& m, const Limits&) { return in.Bool(m.Search, "search") && in.End(); }
+
+void Encode(Bytes& out, const Redirect& m) {
+  Kind(out, MessageKind::Redirect);
+  ByteWriter w(out);
+  w.U8(m.Operation);
+  w.Str(m.Room);
+  w.Str(m.Address);
+}
+
+bool Decode(ByteReader& in, Redirect& m, const Limits& limits) {
+  return in.U8(m.Operation, "operation") && in.Str(m.Room, limits.MaxStringLength, "room name") &&
+         in.Str(m.Address, kMaxAddressLength, "address") && in.End();
+}
+
 void Encode(Bytes& out, const SetNickname& m) {
   Kind(out, MessageKind::SetNickname);
   ByteWriter(out).Str(m.Nickname);

@@ -66,6 +66,19 @@ struct Call {
   CallArgs Args;
 };
 
+// Starts (Search) or ends the calling player's quick-match search.
+struct QuickMatch {
+  bool Search = true;
+};
+
+// The room a request asked for is held by another server of the same service: the client
+// connects to Address ("host:port") and joins Room there.
+struct Redirect {
+  std::uint8_t Operation = 0;  // JoinRoom or QuickMatch
+  std::string Room;
+  std::string Address;
+};
+
 struct PlayerEntry {
   std::int32_t Actor = 0;
   std::string Nickname;
@@ -132,6 +145,8 @@ void Encode(Bytes& out, const CreateRoom& m);
 void Encode(Bytes& out, const JoinRoom& m);
 void Encode(Bytes& out, const SetNickname& m);
 void Encode(Bytes& out, const Call& m);
+void Encode(Bytes& out, const QuickMatch& m);
+void Encode(Bytes& out, const Redirect& m);
 void Encode(Bytes& out, const RoomJoined& m);
 void Encode(Bytes& out, const OperationFailed& m);
 void Encode(Bytes& out, const RoomListUpdate& m);
@@ -151,6 +166,8 @@ bool Decode(ByteReader& in, CreateRoom& m, const Limits& limits);
 bool Decode(ByteReader& in, JoinRoom& m, const Limits& limits);
 bool Decode(ByteReader& in, SetNickname& m, const Limits& limits);
 bool Decode(ByteReader& in, Call& m, const Limits& limits);
+bool Decode(ByteReader& in, QuickMatch& m, const Limits& limits);
+bool Decode(ByteReader& in, Redirect& m, const Limits& limits);
 bool Decode(ByteReader& in, RoomJoined& m, const Limits& limits);
 bool Decode(ByteReader& in, OperationFailed& m, const Limits& limits);
 bool Decode(ByteReader& in, RoomListUpdate& m, const Limits& limits);

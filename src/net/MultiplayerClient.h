@@ -131,6 +131,9 @@ class IMultiplayerClient {
   virtual bool CreateRoom(const std::string& name, const RoomOptions& options) = 0;
   virtual bool JoinRoom(const std::string& name) = 0;
   virtual bool LeaveRoom() = 0;
+  // Starts or ends this player's quick-match search in its lobby. The server pairs two
+  // searchers into one room, which arrives as a joined room; false when not supported.
+  virtual bool QuickMatch(bool /*search*/) { return false; }
   virtual bool InRoom() const = 0;
   virtual const std::string& RoomName() const = 0;
   virtual int RoomMaxPlayers() const = 0;

@@ -13,11 +13,13 @@ const char* MessageKindName(std::uint8_t kind) {
     case MessageKind::LeaveRoom: return "LeaveRoom";
     case MessageKind::SetNickname: return "SetNickname";
     case MessageKind::Call: return "Call";
+    case MessageKind::QuickMatch: return "QuickMatch";
     case MessageKind::Welcome: return "Welcome";
     case MessageKind::LobbyJoined: return "LobbyJoined";
     case MessageKind::LobbyLeft: return "LobbyLeft";
     case MessageKind::RoomJoined: return "RoomJoined";
     case MessageKind::RoomLeft: return "RoomLeft";
+    case MessageKind::Redirect: return "Redirect";
     case MessageKind::OperationFailed: return "OperationFailed";
     case MessageKind::RoomListUpdate: return "RoomListUpdate";
     case MessageKind::PlayerEntered: return "PlayerEntered";
@@ -64,6 +66,20 @@ const char* DisconnectReasonName(DisconnectReason reason) {
     case DisconnectReason::HelloTimeout: return "HelloTimeout";
   }
   return "Unknown";
+}
+
+bool SplitAddress(const std::string& text, std::string& host, std::uint16_t& port) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() || text.size() - colon > 6) return false;
+  unsigned value = 0;
+  for (std::size_t i = colon + 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  }
+  if (value < 1 || value > 65535) return false;
+  host = text.substr(0, colon);
+  port = static_cast<std::uint16_t>(value);
+  return true;
 }
 
 std::uint32_t GameVersionHash(const char* data, std::size_t size) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace mb {
 namespace wire {
@@ -11,6 +12,8 @@ namespace wire {
 constexpr std::uint16_t kProtocolVersion = 1;
 // Longest game version string a client may present.
 constexpr std::size_t kMaxGameVersionLength = 64;
+// Longest server address ("host:port") a Redirect may carry.
+constexpr std::size_t kMaxAddressLength = 255;
 
 // First byte of every message. Requests from a client are below 0x80; replies and events from
 // the server are 0x80 and up.
@@ -23,12 +26,14 @@ enum class MessageKind : std::uint8_t {
   LeaveRoom = 0x06,
   SetNickname = 0x07,
   Call = 0x08,
+  QuickMatch = 0x09,
 
   Welcome = 0x81,
   LobbyJoined = 0x82,
   LobbyLeft = 0x83,
   RoomJoined = 0x84,
   RoomLeft = 0x86,
+  Redirect = 0x87,
   OperationFailed = 0x8F,
 
   RoomListUpdate = 0xA0,
@@ -82,6 +87,9 @@ const char* DisconnectReasonName(DisconnectReason reason);
 
 // FNV-1a over the game version; the transport's connect word, so a server can tell a client
 // that lies about its version in the hello.
+// Splits "host:port" (the port 1 to 65535); false when the text is not of that form.
+bool SplitAddress(const std::string& text, std::string& host, std::uint16_t& port);
+
 std::uint32_t GameVersionHash(const char* data, std::size_t size);
 
 }  // namespace wire

@@ -76,6 +76,7 @@ bool RoomClient::Connect(const std::string& gameVersion) {
   }
   gameVersion_ = gameVersion;
   goodbyeRequested_ = false;
+  redirect_ = RedirectState{};
   limits_ = wire::Limits{};
   malformedInARow_ = 0;
   state_ = ClientState::Connecting;
@@ -150,6 +151,13 @@ bool RoomClient::JoinRoom(const std::string& name) {
   stateBeforeRequest_ = state_;
   state_ = ClientState::Joining;
   return true;
+}
+
+bool RoomClient::QuickMatch(bool search) {
+  if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) return false;
+  scratch_.clear();
+  wire::Encode(scratch_, wire::QuickMatch{search});
+  return Send(scratch_, false);
 }
 
 bool RoomClient::LeaveRoom() {
@@ -243,7 +251,7 @@ void RoomClient::ResetTrafficStats() { counter_.Reset(NowUs(), transport_->Link(
 TrafficStats RoomClient::GetTrafficStats() const { return counter_.Snapshot(NowUs(), transport_->Link()); }
 
 void RoomClient::OnTransportConnected() {
-  state_ = ClientState::Authenticating;
+  if (!FollowingRedirect()) state_ = ClientState::Authenticating;
   scratch_.clear();
   wire::Encode(scratch_, wire::Hello{wire::kProtocolVersion, gameVersion_, nickname_});
   Send(scratch_, false);
@@ -258,6 +266,8 @@ void RoomClient::LeaveRoomState() {
 }
 
 void RoomClient::OnTransportDisconnected(std::uint32_t reason, bool wasConnected) {
+  if (FollowingRedirect() && !goodbyeRequested_ && RedirectOnDisconnect()) return;
+  redirect_ = RedirectState{};
   if (reason != 0) {
     lastCause_ = CauseOf(reason);
   } else if (goodbyeRequested_) {

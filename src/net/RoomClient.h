@@ -35,6 +35,7 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   bool CreateRoom(const std::string& name, const RoomOptions& options) override;
   bool JoinRoom(const std::string& name) override;
   bool LeaveRoom() override;
+  bool QuickMatch(bool search) override;
   bool InRoom() const override { return state_ == ClientState::Joined || state_ == ClientState::Leaving; }
   const std::string& RoomName() const override { return roomName_; }
   int RoomMaxPlayers() const override { return roomMaxPlayers_; }
@@ -82,6 +83,15 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   void OnMasterChanged(wire::MasterChanged& m);
   void OnNicknameChanged(wire::NicknameChanged& m);
   void OnCallDelivered(wire::CallDelivered& m);
+  // Following a Redirect: leave this server, join the room on the one that holds it, and
+  // come home when that one cannot be reached. The listener hears only the final outcome.
+  void OnRedirect(wire::Redirect& m);
+  bool FollowingRedirect() const { return redirect_.Step != RedirectStep::None; }
+  bool RedirectOnDisconnect();
+  void RedirectWelcomed();
+  void RedirectInLobby();
+  void RedirectToHome(NetError code, const std::string& reason);
+  void RedirectFailed(NetError code, const std::string& reason);
   void ClearRoomList();
   void LeaveRoomState();
   PlayerHandle Handle(const wire::PlayerEntry& entry) const;
@@ -115,6 +125,18 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   int localActor_ = 0;
   int masterActor_ = 0;
   std::vector<wire::PlayerEntry> players_;  // in joining order, the local player included
+
+  enum class RedirectStep { None, Leaving, Joining, Returning };
+  struct RedirectState {
+    RedirectStep Step = RedirectStep::None;
+    std::string Room;
+    std::string Host;
+    std::uint16_t Port = 0;
+    bool InLobby = false;  // rejoin the lobby first, so leaving the room lands there again
+    NetError Code = NetError::None;
+    std::string Reason;
+  };
+  RedirectState redirect_;
 
   TrafficCounter counter_;
   wire::Bytes scratch_;

@@ -38,18 +38,23 @@ bool RoomClient::Handle(std::uint8_t kind, wire::ByteReader& in) {
     case MessageKind::NicknameChanged:
       return DecodeThen<wire::NicknameChanged>(in, on(&RoomClient::OnNicknameChanged));
     case MessageKind::CallDelivered: return DecodeThen<wire::CallDelivered>(in, on(&RoomClient::OnCallDelivered));
+    case MessageKind::Redirect: return DecodeThen<wire::Redirect>(in, on(&RoomClient::OnRedirect));
     default: return false;
   }
 }
 
 void RoomClient::OnWelcome(wire::Welcome& m) {
-  if (state_ != ClientState::Authenticating) return;
+  if (state_ != ClientState::Authenticating && !FollowingRedirect()) return;
   limits_.MaxMessageBytes = m.MaxMessageBytes;
   limits_.MaxStringLength = m.MaxStringLength;
   limits_.MaxArrayLength = m.MaxArrayLength;
   limits_.MaxArguments = m.MaxArguments;
   messagesPerSecond_ = m.MessagesPerSecond;
   messageBurst_ = m.MessageBurst;
+  if (FollowingRedirect()) {
+    RedirectWelcomed();
+    return;
+  }
   state_ = ClientState::ConnectedToMaster;
   listener_->OnConnectedToMaster();
 }
@@ -58,6 +63,10 @@ void RoomClient::OnLobbyJoined(wire::LobbyJoined& m) {
   lobbyName_ = m.Name;
   lobbyType_ = m.Type;
   ClearRoomList();
+  if (FollowingRedirect()) {
+    RedirectInLobby();
+    return;
+  }
   if (state_ == ClientState::JoiningLobby || state_ == ClientState::ConnectedToMaster) {
     state_ = ClientState::JoinedLobby;
   }
@@ -71,6 +80,7 @@ void RoomClient::OnLobbyLeft() {
 }
 
 void RoomClient::OnRoomJoined(wire::RoomJoined& m) {
+  redirect_ = RedirectState{};
   ClearRoomList();
   roomName_ = m.Name;
   roomMaxPlayers_ = m.MaxPlayers;
@@ -95,6 +105,7 @@ void RoomClient::OnFailure(wire::OperationFailed& failed) {
       listener_->OnCreateRoomFailed(failed.Error, failed.Message);
       return;
     case MessageKind::JoinRoom:
+      redirect_ = RedirectState{};
       if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;
       listener_->OnJoinRoomFailed(failed.Error, failed.Message);
       return;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "online/NetworkManager.h"
+#include "online/ui_invites_list_system.h"
 
 namespace mb {
 namespace {
@@ -36,9 +37,9 @@ void MultiplayerTandemUI::Update() {
   if (!everStepped_ || frame > lastSteppedFrame_ + 1) OnBecameVisible();
   everStepped_ = true;
   lastSteppedFrame_ = frame;
-  if (networkManager_ && networkManager_->Client()) {
-    SetText(UI_Label_Serverstatus, networkManager_->Client()->StateName());
-  }
+  IMultiplayerClient* client = networkManager_ ? networkManager_->Client() : nullptr;
+  if (client) SetText(UI_Label_Serverstatus, client->StateName());
+  if (UI_Button_RoomList) UI_Button_RoomList->interactable = client && client->InLobby();
 }
 
 void MultiplayerTandemUI::OnBecameVisible() {
@@ -50,6 +51,7 @@ void MultiplayerTandemUI::ShowFirstPage(bool shown) {
   Show(UI_Button_Host, shown);
   Show(UI_Button_Join, shown);
   Show(UI_Button_Back, shown);
+  Show(UI_Button_RoomList, shown);
 }
 
 void MultiplayerTandemUI::UI_Button_Multiplayer_Create() {
@@ -61,6 +63,14 @@ void MultiplayerTandemUI::UI_Button_Multiplayer_Create() {
 void MultiplayerTandemUI::UI_Button_Multiplayer_Join() {
   ShowFirstPage(false);
   Show(UI_JoinRoom, true);
+}
+
+// Opening the page toggles the list on, which refreshes it unless a refresh ran in the last
+// two seconds.
+void MultiplayerTandemUI::UI_Button_Multiplayer_RoomList() {
+  ShowFirstPage(false);
+  Show(UI_RoomList, true);
+  if (roomList && roomList->ui_invite_list && !roomList->ui_invite_list->ActiveSelf()) roomList->toggleInviteMenu();
 }
 
 void MultiplayerTandemUI::UI_Button_CreateRoom() {
@@ -80,6 +90,8 @@ void MultiplayerTandemUI::UI_Button_Back_Multiplayer_Menu() {
   ShowFirstPage(true);
   Show(UI_CreateRoom, false);
   Show(UI_JoinRoom, false);
+  Show(UI_RoomList, false);
+  if (roomList && roomList->ui_invite_list) roomList->ui_invite_list->SetActive(false);
   if (networkManager_ && networkManager_->IsRoomConnected()) networkManager_->LeaveRoom();
 }
 

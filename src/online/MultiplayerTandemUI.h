@@ -1,6 +1,7 @@
 #pragma once
-// The friends-game menu: host a room under a drawn friend code and wait, or join one by typing
-// its code. Its screen elements are set by the scene; its operations drive the network manager.
+// The friends-game menu: host a room under a drawn friend code and wait, join one by typing
+// its code, or pick one from the lobby's room list. Its screen elements are set by the scene;
+// its operations drive the network manager.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ class GameObject;
 class NetworkManager;
 class UIButton;
 class UIText;
+class ui_invites_list_system;
 
 class MultiplayerTandemUI : public Component {
  public:
@@ -30,9 +32,15 @@ class MultiplayerTandemUI : public Component {
   UIButton* UI_Button_Join = nullptr;
   UIButton* UI_Button_Back = nullptr;
   UIText* UI_Label_Serverstatus = nullptr;
+  // The room-list page and its button on the first page; usable once the lobby is joined,
+  // since the list shows the lobby's rooms.
+  GameObject* UI_RoomList = nullptr;
+  UIButton* UI_Button_RoomList = nullptr;
+  ui_invites_list_system* roomList = nullptr;
 
   void UI_Button_Multiplayer_Create();
   void UI_Button_Multiplayer_Join();
+  void UI_Button_Multiplayer_RoomList();
   void UI_Button_CreateRoom();
   void UI_Button_JoinRoom();
   void UI_Button_Back_Multiplayer_Menu();

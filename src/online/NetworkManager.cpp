@@ -131,6 +131,18 @@ void NetworkManager::Issue(const RoomRequest& request) {
   if (!accepted) Log().Warning("NetworkManager: the service refused the room request for " + request.name);
 }
 
+void NetworkManager::StartQuickMatch() {
+  if (!client_) return;
+  searching_ = true;
+  if (client_->InLobby()) client_->QuickMatch(true);
+}
+
+void NetworkManager::StopQuickMatch() {
+  if (!searching_) return;
+  searching_ = false;
+  if (client_) client_->QuickMatch(false);
+}
+
 void NetworkManager::LeaveRoom() {
   Log().Info("Leaveing Room");
   if (client_) client_->LeaveRoom();
@@ -195,11 +207,14 @@ void NetworkManager::OnJoinedLobby() {
     const RoomRequest request = std::move(*pending_);
     pending_.reset();
     Issue(request);
+  } else if (searching_) {
+    client_->QuickMatch(true);
   }
 }
 
 void NetworkManager::OnDisconnected(DisconnectCause cause) {
   pending_.reset();
+  searching_ = false;
   if (cause == DisconnectCause::ServerFull) {
     Log().Info("Server ist voll");
     Notice("Sorry the Server is currently full...");
@@ -227,6 +242,7 @@ void NetworkManager::OnCreateRoomFailed(NetError code, const std::string& /*mess
 void NetworkManager::OnJoinedRoom() {
   Log().Info("OnJoinedRoom" + client_->RoomName());
   inRoom_ = true;
+  searching_ = false;
   creatingFriendsGame_ = false;
   RoomSetupStarted = true;
   PlayerSetupDone = false;
@@ -239,6 +255,11 @@ void NetworkManager::OnJoinedRoom() {
 
 void NetworkManager::OnJoinRoomFailed(NetError /*code*/, const std::string& /*message*/) {
   Log().Info("OnJoinROOmFailed");
+  // The partner's room vanished on the way there: the search goes on, with no wrong-code notice.
+  if (searching_) {
+    client_->QuickMatch(true);
+    return;
+  }
   Notice("Wrong Code? No Room found!");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SceneCatalogue.h"
 #include "engine/Component.h"
 #include "net/MultiplayerClient.h"
 #include "online/MatchProtocol.h"
@@ -24,10 +25,6 @@ struct NetworkManagerSlot;
 // Only clients presenting the same version meet; the suffix names our match protocol's revision.
 inline constexpr const char* kGameVersion = "MBT-1";
 inline constexpr const char* kFriendsLobby = "FriendsGame";
-
-// Scenes by build index.
-inline constexpr int kMainMenuScene = 1;
-inline constexpr int kOnlineGameScene = 2;
 
 // The platform lends the game its service client through the engine, before the start-up scene.
 void LendMultiplayerClient(Engine& engine, std::shared_ptr<IMultiplayerClient> client);
@@ -72,6 +69,11 @@ class NetworkManager : public Component, private IMultiplayerListener {
   void CreateRoom();
   void JoinRoom(const std::string& roomname);
   void LeaveRoom();
+  // Quick match: the service pairs this player with another searcher into a room, and the
+  // pairing goes on as in a friends game. The search starts once the lobby is joined.
+  void StartQuickMatch();
+  void StopQuickMatch();
+  bool QuickMatchSearching() const { return searching_; }
   std::vector<PlayerHandle> GetPlayers() const;
   bool IsRoomConnected() const;
   bool IsMasterClient() const;
@@ -140,6 +142,7 @@ class NetworkManager : public Component, private IMultiplayerListener {
   int redrawnCodes_ = 0;
   // The service reports no left-room after our own disconnect; this notices it instead.
   bool inRoom_ = false;
+  bool searching_ = false;
 };
 
 }  // namespace mb

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "scenes/GameScreen.h"
+#include "scenes/InGameScreen.h"
 
 namespace mb {
 
@@ -25,22 +26,39 @@ bool AutopilotDriver::PressButton(const char* name) {
   return true;
 }
 
+bool AutopilotDriver::Shown(const char* name) const {
+  GameObject* object = engine().World().Find(name);
+  return object && object->ActiveInHierarchy();
+}
+
 void AutopilotDriver::Update() {
-  GameObject* difficulty = engine().World().Find(kDifficultyNormalButton);
-  GameObject* again = engine().World().Find(kPlayAgainButton);
-  const bool waiting = (difficulty && difficulty->ActiveInHierarchy()) || (again && again->ActiveInHierarchy());
-  if (!waiting) {
+  const bool choosing = Shown(kDifficultyNormalButton);
+  if (!choosing && !Shown(kPlayAgainButton)) {
     shownSince_ = -1.0f;
+    answered_ = false;
     return;
   }
   if (shownSince_ < 0.0f) {
     shownSince_ = Time().time;
   }
-  const bool choosing = difficulty && difficulty->ActiveInHierarchy();
+  if (Match && !choosing) {
+    AnswerOnline();
+    return;
+  }
   if (Time().time - shownSince_ >= (choosing ? ChoiceDelay : PlayAgainDelay)) {
     PressButton(choosing ? kDifficultyNormalButton : kPlayAgainButton);
     shownSince_ = Time().time + 1.0f;  // one press, then wait for it to take effect
   }
+}
+
+// One answer per panel: a rematch once the opponent has asked for one, else leaving when the
+// opponent has let the delay pass.
+void AutopilotDriver::AnswerOnline() {
+  if (answered_) return;
+  const bool asked = Shown(kOpponentAskedRematchMark);
+  if (!asked && Time().time - shownSince_ < OnlineAnswerDelay) return;
+  if (asked && Time().time - shownSince_ < PlayAgainDelay) return;
+  answered_ = PressButton(asked ? kPlayAgainButton : kDeclineRematchButton);
 }
 
 }  // namespace mb

@@ -31,12 +31,12 @@ void RegisterGameScenes(Engine& engine, const GameSceneOptions& options) {
     scene.match->IsDummyClient = dummy;
     AddAutopilot(e, options, nullptr, nullptr);
   };
-  engine.Scenes().RegisterScene(kOnlineGameScene, "OnlineGame", [options](Engine& e) {
+  engine.Scenes().RegisterScene(kOnlineGameScene, SceneName(kOnlineGameScene), [options](Engine& e) {
     OnlineScene scene = BuildOnlineScene(e);
     AddAutopilot(e, options, scene.board, scene.match);
   });
-  engine.Scenes().RegisterScene(kSceneSinglePlayer, "SinglePlayerGame", [build](Engine& e) { build(e, false); });
-  engine.Scenes().RegisterScene(kSceneDummyClient, "DummyClientGame", [build](Engine& e) { build(e, true); });
+  engine.Scenes().RegisterScene(kSinglePlayerScene, SceneName(kSinglePlayerScene), [build](Engine& e) { build(e, false); });
+  engine.Scenes().RegisterScene(kDummyClientScene, SceneName(kDummyClientScene), [build](Engine& e) { build(e, true); });
   RegisterTutorialScene(engine, options.autopilot ? options.press : nullptr);
 }
 

@@ -121,7 +121,7 @@ void BuildRematchPanel(Engine& engine, GameObject& canvas, UI_InGame& menu, Matc
   menu.RequestRematchLocal = &Mark(world, panel, "RequestRematchLocal", {-220.0f, -170.0f, 0.0f}, "Rematch!", kYes);
   menu.DeclineRematchLocal = &Mark(world, panel, "DeclineRematchLocal", {-220.0f, -170.0f, 0.0f}, "No thanks", palette::kBad);
   menu.RequestRematchOpponent =
-      &Mark(world, panel, "RequestRematchOpponent", {220.0f, -170.0f, 0.0f}, "Rematch!", kYes);
+      &Mark(world, panel, kOpponentAskedRematchMark, {220.0f, -170.0f, 0.0f}, "Rematch!", kYes);
   menu.DeclineRematchOpponent =
       &Mark(world, panel, "DeclineRematchOpponent", {220.0f, -170.0f, 0.0f}, "No thanks", palette::kBad);
   ScreenButton(world, kPlayAgainButton, &panel, "Rematch", {-200.0f, -360.0f, 0.0f}, {360.0f, 140.0f},

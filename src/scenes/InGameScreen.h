@@ -21,6 +21,8 @@ class UI_XpHandler;
 // Names of the in-game buttons a driver (tests, screenshots) may press.
 inline constexpr const char* kMenuButton = "InGameMenuButton";
 inline constexpr const char* kDeclineRematchButton = "DeclineRematchButton";
+// The rematch panel's mark that the opponent asked for another match.
+inline constexpr const char* kOpponentAskedRematchMark = "RequestRematchOpponent";
 inline constexpr const char* kLeaveMatchButton = "LeaveMatchButton";
 inline constexpr const char* kLeaveYesButton = "LeaveYesButton";
 inline constexpr const char* kChatButton = "ChatButton";

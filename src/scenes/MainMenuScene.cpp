@@ -1,5 +1,6 @@
 // The main menu scene: its pages (start, play, options), the quick-match search page, the
-// friends-game pages, the notice panel and the small questions, all on one canvas.
+// friends-game pages with the lobby's room list, the notice panel and the small questions, all
+// on one canvas.
 
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "events/UI_SoundHandler.h"
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
+#include "online/ui_invites_list_system.h"
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
 #include "scenes/MenuScenes.h"
@@ -126,16 +128,44 @@ void BuildSearchPage(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) 
   menu.ui_searchingForPlayers = &page;
 }
 
+// The lobby's rooms, four entries high, with the refresh button (or its countdown) and the
+// way back beside it. The list's component sits on the canvas so that the countdown runs on
+// while the page is hidden.
+void BuildRoomListPage(SceneWorld& world, GameObject& canvas, GameObject& friendsPage, MultiplayerTandemUI& friends) {
+  GameObject& page = ScreenObject(world, n::kRoomListPage, &friendsPage, {});
+  ScreenLabel(world, "RoomListHint", &page, {0.0f, 300.0f, 0.0f}, 36.0f).text = "Touch a friend's room to join it";
+  auto& list = canvas.AddComponent<ui_invites_list_system>();
+  list.entryTemplate = RoomEntryTemplate({640.0f, 100.0f}, 46.0f);
+  list.entrySpacing = 115.0f;
+  list.ui_invite_list = &ScreenObject(world, "ui_invite_list", &page, {});
+  list.ui_transform = &ScreenObject(world, "ui_transform", list.ui_invite_list, {0.0f, 210.0f, 0.0f});
+  list.ui_join_notice = &ScreenLabel(world, "ui_join_notice", &page, {0.0f, -215.0f, 0.0f}, 34.0f, palette::kBad);
+  ui_invites_list_system* owner = &list;
+  list.ui_refreshbutton = &ScreenButton(world, n::kRefreshRooms, &page, "Refresh", {-200.0f, -320.0f, 0.0f},
+                                        {340.0f, 120.0f}, [owner] { owner->button_refresh(); });
+  list.ui_loadingdisplay = &ScreenObject(world, "ui_loadingdisplay", &page, {-200.0f, -320.0f, 0.0f});
+  list.ui_loadingdisplay_text = &ScreenLabel(world, "ui_loadingdisplay/Text", list.ui_loadingdisplay, {}, 40.0f);
+  list.ui_loadingdisplay->SetActive(false);
+  ScreenButton(world, n::kRoomListBack, &page, "Back", {200.0f, -320.0f, 0.0f}, {340.0f, 120.0f},
+               [&friends] { friends.UI_Button_Back_Multiplayer_Menu(); });
+  list.ui_invite_list->SetActive(false);
+  page.SetActive(false);
+  friends.UI_RoomList = &page;
+  friends.roomList = &list;
+}
+
 void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) {
   GameObject& page = Dialog(world, "FriendsGame", canvas, {900.0f, 1000.0f}, "Play with a friend");
   menu.ui_friendinvationwaiting = &page;
   MultiplayerTandemUI& friends = page.AddComponent<MultiplayerTandemUI>();
   friends.UI_Label_Serverstatus = &ScreenLabel(world, "UI_Label_Serverstatus", &page, {0.0f, -440.0f, 0.0f}, 28.0f);
-  friends.UI_Button_Host = &ScreenButton(world, n::kHost, &page, "Host a game", {0.0f, 180.0f, 0.0f}, kWide,
+  friends.UI_Button_Host = &ScreenButton(world, n::kHost, &page, "Host a game", {0.0f, 220.0f, 0.0f}, kWide,
                                          [&friends] { friends.UI_Button_Multiplayer_Create(); });
-  friends.UI_Button_Join = &ScreenButton(world, n::kJoin, &page, "Join by code", {0.0f, 0.0f, 0.0f}, kWide,
+  friends.UI_Button_Join = &ScreenButton(world, n::kJoin, &page, "Join by code", {0.0f, 60.0f, 0.0f}, kWide,
                                          [&friends] { friends.UI_Button_Multiplayer_Join(); });
-  friends.UI_Button_Back = &ScreenButton(world, "UI_Button_Back", &page, "Back", {0.0f, -180.0f, 0.0f}, {400.0f, 120.0f},
+  friends.UI_Button_RoomList = &ScreenButton(world, n::kRoomList, &page, "Friends' rooms", {0.0f, -100.0f, 0.0f}, kWide,
+                                             [&friends] { friends.UI_Button_Multiplayer_RoomList(); });
+  friends.UI_Button_Back = &ScreenButton(world, "UI_Button_Back", &page, "Back", {0.0f, -260.0f, 0.0f}, {400.0f, 120.0f},
                                          [&menu] { menu.button_ui_cancel_quickmatch_search(); });
 
   GameObject& create = ScreenObject(world, "UI_CreateRoom", &page, {});
@@ -166,6 +196,7 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
     sub->SetActive(false);
   }
   friends.UI_WaitingForPlayers->SetActive(false);
+  BuildRoomListPage(world, canvas, page, friends);
 }
 
 void BuildNotice(SceneWorld& world, GameObject& canvas, GameObject& menuRoot) {
@@ -210,6 +241,21 @@ void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root) {
   ScreenLabel(world, "PlayerName", &plate, {40.0f, -15.0f, 0.0f}, 44.0f, palette::kPanelText, true).text = name;
 }
 
+// The back key retraces the way the buttons came, innermost page first; on the start page it
+// quits.
+void WireBackKey(QuitOnEscapeOrBack& backKey, UI_MainMenue& menu, MainMenuPages& pages) {
+  MultiplayerTandemUI& friends = *menu.ui_friendinvationwaiting->GetComponent<MultiplayerTandemUI>();
+  for (GameObject* sub : {friends.UI_RoomList, friends.UI_CreateRoom, friends.UI_JoinRoom}) {
+    backKey.AddBackStep(*sub, [&friends] { friends.UI_Button_Back_Multiplayer_Menu(); });
+  }
+  for (GameObject* page : {menu.ui_friendinvationwaiting, menu.ui_searchingForPlayers}) {
+    backKey.AddBackStep(*page, [&menu] { menu.button_ui_cancel_quickmatch_search(); });
+  }
+  for (GameObject* page : {pages.playPage, pages.optionsPage}) {
+    backKey.AddBackStep(*page, [&menu] { menu.menue(1); });
+  }
+}
+
 }  // namespace
 
 void BuildMainMenuScene(Engine& engine) {
@@ -219,7 +265,7 @@ void BuildMainMenuScene(Engine& engine) {
 
   GameObject& sceneObjects = world.Create("SceneObjects");
   sceneObjects.tag = "SceneObjects";
-  sceneObjects.AddComponent<QuitOnEscapeOrBack>();
+  QuitOnEscapeOrBack& backKey = sceneObjects.AddComponent<QuitOnEscapeOrBack>();
   UI_SoundHandler& sound = sceneObjects.AddComponent<UI_SoundHandler>();
   Animator& animator = sceneObjects.AddComponent<Animator>();
   UI_MainMenue& menu = sceneObjects.AddComponent<UI_MainMenue>();
@@ -242,6 +288,7 @@ void BuildMainMenuScene(Engine& engine) {
   BuildFriendsPages(world, canvas, menu);
   BuildQuestions(world, canvas, menu);
   BuildNotice(world, canvas, root);
+  WireBackKey(backKey, menu, pages);
 
   UIImage& busy = ScreenImage(world, "UI_Busy", &canvas, "UI/Timer", {980.0f, 1820.0f, 0.0f}, {90.0f, 90.0f});
   busy.gameObject().AddComponent<UI_Busy>();

@@ -102,13 +102,13 @@ void BuildStartUpScene(Engine& engine) {
 
 void RegisterMenuScenes(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
-  scenes.RegisterScene(kStartUpScene, "StartUp", BuildStartUpScene);
-  scenes.RegisterScene(kMainMenuScene, "MainMenu", BuildMainMenuScene);
+  scenes.RegisterScene(kStartUpScene, SceneName(kStartUpScene), BuildStartUpScene);
+  scenes.RegisterScene(kMainMenuScene, SceneName(kMainMenuScene), BuildMainMenuScene);
   if (!scenes.HasScene(kOnlineGameScene)) {
-    scenes.RegisterScene(kOnlineGameScene, "OnlineGame", [](Engine& e) { BuildOnlineScene(e); });
+    scenes.RegisterScene(kOnlineGameScene, SceneName(kOnlineGameScene), [](Engine& e) { BuildOnlineScene(e); });
   }
-  if (!scenes.HasScene(kSceneTutorial)) {
-    scenes.RegisterScene(kSceneTutorial, "Tutorial", [](Engine& e) { BuildStandIn(e, "The tutorial comes soon"); });
+  if (!scenes.HasScene(kTutorialScene)) {
+    scenes.RegisterScene(kTutorialScene, SceneName(kTutorialScene), [](Engine& e) { BuildStandIn(e, "The tutorial comes soon"); });
   }
 }
 

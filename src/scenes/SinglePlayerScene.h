@@ -3,6 +3,7 @@
 // that carries the board driver and its companions, the screen side (labels, banners, arrows,
 // the lead indicator, the characters) and the templates the match draws from.
 
+#include "common/SceneCatalogue.h"
 #include "scenes/MatchScene.h"
 
 namespace mb {
@@ -34,8 +35,5 @@ struct SinglePlayerScene : MatchScene<SP_GameHandler, SP_SingleplayerHandler, SP
 // mode, a fixed board ...) may be set on the result until the first frame starts the scene.
 SinglePlayerScene BuildSinglePlayerScene(Engine& engine);
 
-// Scene build indices.
-inline constexpr int kSceneSinglePlayer = 4;
-inline constexpr int kSceneDummyClient = 5;
 
 }  // namespace mb

@@ -246,7 +246,7 @@ TutorialScene BuildTutorialScene(Engine& engine) {
 }
 
 void RegisterTutorialScene(Engine& engine, std::function<void(Vector2 screen)> autopilotPress) {
-  engine.Scenes().RegisterScene(kSceneTutorial, "Tutorial", [autopilotPress](Engine& e) {
+  engine.Scenes().RegisterScene(kTutorialScene, SceneName(kTutorialScene), [autopilotPress](Engine& e) {
     const TutorialScene scene = BuildTutorialScene(e);
     if (autopilotPress) {
       auto& pilot = scene.handler->AddComponent<TutorialAutopilot>();

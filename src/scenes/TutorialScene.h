@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/SceneCatalogue.h"
 #include "engine/Math.h"
 
 namespace mb {
@@ -17,8 +18,6 @@ class TutorialEventHandler;
 class TutorialHandler;
 class TutorialSoundHandler;
 class UIButton;
-
-inline constexpr int kSceneTutorial = 3;
 
 struct TutorialScene {
   GameObject* handler = nullptr;

@@ -157,10 +157,10 @@ void TutorialEventHandler::CloseTutorial() {
   }
   Engine* running = &engine();
   services->ReportProgress(kTutorialAchievement, 100.0, [running](bool) {
-    running->Scenes().LoadScene(kSceneMainMenu);
+    running->Scenes().LoadScene(kMainMenuScene);
   });
 }
 
-void TutorialEventHandler::ReturnToMenu() { engine().Scenes().LoadScene(kSceneMainMenu); }
+void TutorialEventHandler::ReturnToMenu() { engine().Scenes().LoadScene(kMainMenuScene); }
 
 }  // namespace mb

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "common/SceneCatalogue.h"
 #include "engine/Component.h"
 #include "engine/Time.h"
 #include "tutorial/TutorialEvent.h"
@@ -15,8 +16,6 @@ namespace mb {
 
 class TutorialSoundHandler;
 
-// Where the tutorial returns to when it ends.
-inline constexpr int kSceneMainMenu = 1;
 inline constexpr const char* kTutorialAchievement = "achievement_tutorial_complete";
 
 class TutorialEventHandler : public Component {

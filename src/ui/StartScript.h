@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/SceneCatalogue.h"
 #include "engine/Component.h"
 
 namespace mb {
@@ -14,8 +15,6 @@ class GameObject;
 class UIImage;
 class UIInputField;
 struct AsyncOperation;
-
-inline constexpr int kStartUpScene = 0;
 
 class StartScript : public Component {
  public:

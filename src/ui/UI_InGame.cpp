@@ -178,7 +178,7 @@ void SP_UI_InGame::AfterLocalRequest(bool /*wish*/) {
   multiplayerHandler->RematchRequestSelf = false;
   multiplayerHandler->RematchRequestOpponent = false;
   multiplayerHandler->GameDone = false;
-  engine().Scenes().LoadScene(kSceneSinglePlayer);
+  engine().Scenes().LoadScene(kSinglePlayerScene);
 }
 
 }  // namespace mb

@@ -140,6 +140,7 @@ void UI_MainMenue::button_ui_play_quickmatch() {
   if (network && !network->RoomSetupStarted) {
     network->Connect();
   }
+  if (network) network->StartQuickMatch();
   DummyClientActive = false;
   PlayerSearchStartTime = Time().time;
   DummyClientStartTime = Time().time + Random().Range(PlayerSearchDummyDelay, 2.0f * PlayerSearchDummyDelay);
@@ -147,6 +148,7 @@ void UI_MainMenue::button_ui_play_quickmatch() {
 
 void UI_MainMenue::LeaveRoomForMenu() {
   NetworkManager* network = Network();
+  if (network) network->StopQuickMatch();
   if (network && network->IsRoomConnected()) {
     network->Disconnect();
     network->RoomSetupStarted = false;
@@ -170,17 +172,17 @@ void UI_MainMenue::StartDummyClientMatch() {
   record.LocalWins = 0;
   record.RemoteWins = 0;
   LeaveRoomForMenu();
-  engine().Scenes().LoadScene(kSceneDummyClient);
+  engine().Scenes().LoadScene(kDummyClientScene);
 }
 
 void UI_MainMenue::StartSingleplayerMatch() {
   GameStatsLevelXP& record = GameStatsLevelXP::Instance(engine());
   record.LocalWins = 0;
   record.RemoteWins = 0;
-  engine().Scenes().LoadScene(kSceneSinglePlayer);
+  engine().Scenes().LoadScene(kSinglePlayerScene);
 }
 
-void UI_MainMenue::button_start_tutorial() { engine().Scenes().LoadScene(kSceneTutorial); }
+void UI_MainMenue::button_start_tutorial() { engine().Scenes().LoadScene(kTutorialScene); }
 
 void UI_MainMenue::FriendsPath() {
   SetShown(ui_Buton_LogInLogOut_out, true);

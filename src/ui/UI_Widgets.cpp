@@ -65,9 +65,14 @@ void UI_ButtonSound::Update() {
 }
 
 void QuitOnEscapeOrBack::Update() {
-  if (engine().Input().GetKeyDown(Key::Escape)) {
-    engine().Platform().Quit();
+  if (!engine().Input().GetKeyDown(Key::Escape)) return;
+  for (auto& [page, back] : steps_) {
+    if (page->ActiveInHierarchy()) {
+      back();
+      return;
+    }
   }
+  engine().Platform().Quit();
 }
 
 }  // namespace mb

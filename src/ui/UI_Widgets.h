@@ -1,7 +1,11 @@
 #pragma once
 // Small interface pieces the scenes place where they like: the pulsing connection warning, the
-// swinging bell, the spinning busy indicator, the hover sound of a button, and quitting on the
-// back key.
+// swinging bell, the spinning busy indicator, the hover sound of a button, and the back key,
+// which steps back a page or quits.
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -53,9 +57,15 @@ class UI_ButtonSound : public Component {
   bool wasHovered_ = false;
 };
 
+// Escape (a phone's back key) takes the way back of the first page given that is shown, so a
+// sub-page returns to the page it came from; with none of them shown it quits.
 class QuitOnEscapeOrBack : public Component {
  public:
   void Update() override;
+  void AddBackStep(GameObject& page, std::function<void()> back) { steps_.emplace_back(&page, std::move(back)); }
+
+ private:
+  std::vector<std::pair<GameObject*, std::function<void()>>> steps_;
 };
 
 }  // namespace mb

@@ -1,8 +1,9 @@
 // In a real SDL window on a private Xvfb display, connected to the real server: both diagnostics
 // windows drawn with Dear ImGui over a running match (the console with the connection's log, then
 // the traffic window, shown with Left Shift + Tab as SDL key events and fed by the connection's
-// real statistics), and the room list, where a click on a friend's room pairs the two. The
-// pictures go to $MARBLETON_SHOT_DIR when set (the docs keep them).
+// real statistics), and the room list reached through the main menu's buttons, where a click on a
+// friend's room pairs the two. The pictures go to $MARBLETON_SHOT_DIR when set (the docs keep
+// them).
 
 #ifdef MARBLETON_HAS_DIAGNOSTICS_GUI
 
@@ -29,6 +30,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlApp.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MenuScenes.h"
 #include "support/TempFolder.h"
 #include "support/TestWindow.h"
 #include "support/XvfbServer.h"
@@ -89,50 +91,13 @@ class Pictures : public ::testing::Test {
     scenes.autopilot = 0.6f;
     scenes.press = [this](Vector2 at) { app->Input().InjectPress(at); };
     RegisterGameScenes(*engine, scenes);
-    engine->Scenes().RegisterScene(kMainMenuScene, "RoomListMenu", [this](Engine& e) { BuildRoomListMenu(e); });
+    engine->Scenes().RegisterScene(kMainMenuScene, SceneName(kMainMenuScene), BuildMainMenuScene);
     engine->Scenes().RegisterScene(kOnlineGameScene, "OnlineGame", [](Engine& e) { e.World().Create("GameHandler"); });
   }
 
   void Load(int scene) {
     engine->Scenes().LoadScene(scene);
     engine->Scenes().EndOfFrame();
-  }
-
-  // The list on a panel of the overlay, as a menu would hold it.
-  void BuildRoomListMenu(Engine& e) {
-    SceneWorld& world = e.World();
-    GameObject& canvas = world.Create("Canvas");
-    canvas.AddComponent<UICanvas>();
-    GameObject& panel = world.Create("ui_invite_list", &canvas);
-    panel.transform.localPosition = {540.0f, 1100.0f, 0.0f};
-    panel.AddComponent<UIRect>(860.0f, 1000.0f);
-    panel.AddComponent<UIImage>().sprite = Sprite{"UI/Panel"};
-    list = &world.Create("ui_invites_list_system", &canvas).AddComponent<ui_invites_list_system>();
-    list->entryTemplate = RoomEntryTemplate();
-    list->ui_invite_list = &panel;
-    list->ui_transform = &world.Create("ui_transform", &panel);
-    list->ui_transform->transform.localPosition = {0.0f, 260.0f, 0.0f};
-    GameObject& title = world.Create("Title", &panel);
-    title.transform.localPosition = {0.0f, 410.0f, 0.0f};
-    auto& titleText = title.AddComponent<UIText>();
-    titleText.text = "Friends' rooms";
-    titleText.color = Color{0.227f, 0.165f, 0.102f, 1.0f};
-    titleText.fontSize = 64.0f;
-    titleText.bold = true;
-    GameObject& refresh = world.Create("ui_refreshbutton", &panel);
-    refresh.transform.localPosition = {0.0f, -390.0f, 0.0f};
-    refresh.AddComponent<UIRect>(420.0f, 120.0f);
-    list->ui_refreshbutton = &refresh.AddComponent<UIButton>();
-    list->ui_refreshbutton->label = "Refresh";
-    ui_invites_list_system* owner = list;
-    list->ui_refreshbutton->onClick = [owner] { owner->button_refresh(); };
-    list->ui_loadingdisplay = &world.Create("ui_loadingdisplay", &panel);
-    list->ui_loadingdisplay->transform.localPosition = {0.0f, -390.0f, 0.0f};
-    list->ui_loadingdisplay_text = &list->ui_loadingdisplay->AddComponent<UIText>();
-    list->ui_loadingdisplay_text->color = titleText.color;
-    list->ui_join_notice = &world.Create("ui_join_notice", &panel).AddComponent<UIText>();
-    list->ui_join_notice->gameObject().transform.localPosition = {0.0f, -260.0f, 0.0f};
-    list->ui_join_notice->color = Color{0.898f, 0.282f, 0.302f, 1.0f};
   }
 
   // A left click at a point of the 1080 x 1920 overlay, as the window's mouse would give it.
@@ -149,6 +114,17 @@ class Pictures : public ::testing::Test {
     event.button.state = SDL_RELEASED;
     SDL_PushEvent(&event);
     Frames(1);
+  }
+
+  // Clicks a button of the menu by its name, once it is shown and usable.
+  void ClickButton(const char* name) {
+    GameObject* object = nullptr;
+    for (int i = 0; i < 2000; ++i, Frames(1)) {
+      object = engine->World().Find(name);
+      if (object && object->ActiveInHierarchy() && object->GetComponent<UIButton>()->interactable) break;
+    }
+    ASSERT_TRUE(object && object->ActiveInHierarchy()) << name << " is not shown";
+    ClickOverlay(object->transform.Position());
   }
 
   // A friend's room opens in the lobby and closes again, now and then, while frames run.
@@ -245,7 +221,7 @@ TEST_F(Pictures, TheConsoleAndThenTheTrafficWindowOverAMatch) {
       << "the traffic window sits at the right edge";
 }
 
-TEST_F(Pictures, AClickOnAFriendsRoomInTheListJoinsIt) {
+TEST_F(Pictures, TheRoomListReachedFromTheMainMenuJoinsAFriendsRoomWithAClick) {
   Load(kMainMenuScene);
   diagnostics.console->enabled = false;
   // Two more players fill a room of their own, so the list shows a full one beside the friend's.
@@ -257,7 +233,7 @@ TEST_F(Pictures, AClickOnAFriendsRoomInTheListJoinsIt) {
   blinkingFriend = false;
   friendClient->SetNickName("Bea");
   bool fullRoomAsked = false;
-  for (int i = 0; i < 2000 && !(list->refreshable && FriendListed("512") && FullRoomListed()); ++i) {
+  for (int i = 0; i < 2000 && !(FriendListed("512") && FullRoomListed()); ++i) {
     Frames(1);
     if (!fullRoomAsked && others[0]->State() == ClientState::ConnectedToMaster && others[1]->IsConnectedAndReady()) {
       others[0]->JoinLobby(kFriendsLobby);
@@ -266,8 +242,16 @@ TEST_F(Pictures, AClickOnAFriendsRoomInTheListJoinsIt) {
     if (others[0]->InLobby() && !others[0]->InRoom()) others[0]->CreateRoom("31337", RoomOptions{});
     if (others[0]->InRoom() && !others[1]->InRoom() && others[1]->State() != ClientState::Joining) others[1]->JoinRoom("31337");
   }
-  list->toggleInviteMenu();
+  ASSERT_TRUE(FriendListed("512") && FullRoomListed());
+
+  // The way a player goes: Play, With a friend, Friends' rooms.
+  ClickButton(menu_names::kPlay);
+  ClickButton(menu_names::kWithFriend);
+  ClickButton(menu_names::kRoomList);
   Frames(150);
+  list = engine->World().FindObjectOfType<ui_invites_list_system>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(engine->World().Find(menu_names::kRoomListPage)->ActiveInHierarchy());
   ASSERT_EQ(list->listinvites.size(), 2u);
   button_for_invite_system* friendEntry = nullptr;
   for (auto& entry : list->listinvites) {
@@ -278,7 +262,7 @@ TEST_F(Pictures, AClickOnAFriendsRoomInTheListJoinsIt) {
   EXPECT_EQ(list->listinvites[0]->buttontext->text == "31337 2/2 full" ||
                 list->listinvites[1]->buttontext->text == "31337 2/2 full",
             true);
-  EXPECT_TRUE(std::filesystem::file_size(Shot("room-list.png")) > 0);
+  EXPECT_TRUE(std::filesystem::file_size(Shot("room-list-from-menu.png")) > 0);
 
   ClickOverlay(friendEntry->gameObject().transform.Position());
   for (int i = 0; i < 2000 && engine->Scenes().ActiveSceneIndex() != kOnlineGameScene; ++i) Frames(1);

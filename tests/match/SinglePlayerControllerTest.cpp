@@ -76,6 +76,7 @@ TEST(SinglePlayerController, DifficultyShowsALevelFromItsBand) {
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
       Scene s(seed);
       s.runner.Step();
+      ASSERT_EQ(s.scene.board->RemoteLevelText->text, kLevelNotChosen) << "no level before the choice";
       s.scene.match->SetDiffuculty(band.factor);
       seen.insert(std::stoi(s.scene.board->RemoteLevelText->text));
     }

@@ -27,6 +27,10 @@ class ScriptedTransport : public IClientTransport {
       connecting_ = false;
       handler.OnTransportConnected();
     }
+    DeliverIncoming(handler);
+  }
+  // Hands every queued server message to the client, in order.
+  void DeliverIncoming(ITransportHandler& handler) {
     while (!Incoming.empty()) {
       const wire::Bytes m = std::move(Incoming.front());
       Incoming.pop_front();

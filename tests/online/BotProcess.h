@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace mb {
 namespace testing {
 
@@ -38,6 +40,16 @@ class BotProcess {
   std::vector<std::string> lines_;
   std::string errors_;
 };
+
+// The JSON lines of one event kind ("settled", "end", ...) from a bot's output.
+inline std::vector<nlohmann::json> BotEvents(const std::vector<std::string>& lines, const std::string& event) {
+  std::vector<nlohmann::json> out;
+  for (const auto& l : lines) {
+    auto j = nlohmann::json::parse(l);
+    if (j["event"] == event) out.push_back(j);
+  }
+  return out;
+}
 
 }  // namespace testing
 }  // namespace mb

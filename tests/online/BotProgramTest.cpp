@@ -46,21 +46,12 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
   return n;
 }
 
-std::vector<nlohmann::json> Events(const std::vector<std::string>& lines, const std::string& event) {
-  std::vector<nlohmann::json> out;
-  for (const auto& l : lines) {
-    auto j = nlohmann::json::parse(l);
-    if (j["event"] == event) out.push_back(j);
-  }
-  return out;
-}
-
 TEST_F(BotProgram, HostAndJoinerPlayTheirMatchesOnTheSameBoardsAndBothExitCleanly) {
   StartPair(2);
   EXPECT_EQ(joiner->Wait(seconds(120)), 0) << joiner->Errors();
   EXPECT_EQ(host->Wait(seconds(120)), 0) << host->Errors();
-  const auto hostSettled = Events(host->Lines(), "settled");
-  const auto joinSettled = Events(joiner->Lines(), "settled");
+  const auto hostSettled = BotEvents(host->Lines(), "settled");
+  const auto joinSettled = BotEvents(joiner->Lines(), "settled");
   ASSERT_EQ(hostSettled.size(), joinSettled.size());
   ASSERT_FALSE(hostSettled.empty());
   for (std::size_t i = 0; i < hostSettled.size(); ++i) {
@@ -69,8 +60,8 @@ TEST_F(BotProgram, HostAndJoinerPlayTheirMatchesOnTheSameBoardsAndBothExitCleanl
     EXPECT_EQ(hostSettled[i]["local"], joinSettled[i]["opponent"]);
     EXPECT_EQ(hostSettled[i]["opponent"], joinSettled[i]["local"]);
   }
-  const auto hostEnds = Events(host->Lines(), "end");
-  const auto joinEnds = Events(joiner->Lines(), "end");
+  const auto hostEnds = BotEvents(host->Lines(), "end");
+  const auto joinEnds = BotEvents(joiner->Lines(), "end");
   ASSERT_EQ(hostEnds.size(), 2u);
   ASSERT_EQ(joinEnds.size(), 2u);
   for (std::size_t m = 0; m < 2; ++m) {
@@ -78,9 +69,9 @@ TEST_F(BotProgram, HostAndJoinerPlayTheirMatchesOnTheSameBoardsAndBothExitCleanl
     EXPECT_EQ(hostEnds[m]["local"], joinEnds[m]["opponent"]);
   }
   // The rematch starts on a fresh board: its first turn is turn 1 of match 1.
-  const auto turns = Events(host->Lines(), "turn");
+  const auto turns = BotEvents(host->Lines(), "turn");
   EXPECT_EQ(std::count_if(turns.begin(), turns.end(), [](const auto& t) { return t["turn"] == 1; }), 2);
-  const auto summary = Events(host->Lines(), "summary");
+  const auto summary = BotEvents(host->Lines(), "summary");
   ASSERT_EQ(summary.size(), 1u);
   EXPECT_EQ(summary[0]["matches"], 2);
 }
@@ -126,7 +117,7 @@ TEST_F(BotProgram, PairsInOneProcessAllComplete) {
   BotProcess bot({"--server", Address(), "--pairs", "4"});
   EXPECT_EQ(bot.Wait(seconds(180)), 0) << bot.Errors();
   EXPECT_EQ(Count(bot.Lines(), "\"event\":\"end\""), 8);
-  const auto summary = Events(bot.Lines(), "summary");
+  const auto summary = BotEvents(bot.Lines(), "summary");
   ASSERT_EQ(summary.size(), 1u);
   EXPECT_EQ(summary[0]["completed"], 8);
   EXPECT_EQ(summary[0]["boards_disagreeing"], 0);

@@ -1,10 +1,13 @@
 // A host and a joiner whose links to the server lose, duplicate, reorder and delay datagrams
 // still play their match to the end on the same board at every settled turn: the match calls
-// arrive once and in order.
+// arrive once and in order. The links relay on threads of their own, so their delays are what
+// they say even when a loaded machine makes the devices' frames slow.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <thread>
 
 #include "BotDevice.h"
@@ -15,20 +18,29 @@
 namespace mb {
 namespace {
 
+constexpr std::uint32_t kPeerTimeoutMs = 60000;
+
 TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDelay) {
-  // A long peer timeout on both ends: at this loss a reliable message may take seconds.
-  ServerProcess server(MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "30000"}, "info");
+  // The longest peer timeout the server takes, on both ends. ENet doubles a reliable command's
+  // resend interval at each loss of it or of its acknowledgement, and gives the link up once one
+  // command has waited the peer timeout: from a half-second interval, seven misses in a row wait
+  // past 30 s, and a minute takes eight. Shorter runs only stall the match for a while.
+  ServerProcess server(MARBLETON_SERVER_BIN, {"--peer-timeout-ms", std::to_string(kPeerTimeoutMs)}, "info");
   ASSERT_TRUE(server.Running()) << server.Log();
-  const testing::Impairment bad{0.25, 0.25, 150, 50};
+  // A quarter of the datagrams lost, a quarter doubled, 50 to 150 ms late; never more than two
+  // lost in a row in one direction, which shortens the runs of misses above.
+  const testing::Impairment bad{0.25, 0.25, 150, 50, 2};
   testing::UdpProxy hostLink(server.Port(), bad, 1);
   testing::UdpProxy joinLink(server.Port(), bad, 2);
+  hostLink.RelayOnThread();
+  joinLink.RelayOnThread();
 
   BotSettings s;
   s.matches = 1;
   s.hostRoom = true;
   s.port = hostLink.Port();
   s.seed = 1;
-  s.peerTimeoutMs = 30000;
+  s.peerTimeoutMs = kPeerTimeoutMs;
   std::vector<nlohmann::json> hostSettled;
   std::vector<nlohmann::json> joinSettled;
   auto keep = [](std::vector<nlohmann::json>& to) {
@@ -42,13 +54,11 @@ TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDela
   s.seed = 2;
   BotDevice joiner(s, keep(joinSettled));
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(400);
   while (!(host.Finished() && joiner.Finished()) && std::chrono::steady_clock::now() < deadline) {
     host.Step();
     if (host.Code()) joiner.SetJoinCode(*host.Code());
     joiner.Step();
-    hostLink.Pump();
-    joinLink.Pump();
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   EXPECT_EQ(host.Outcome(), BotOutcome::Completed) << host.Message();

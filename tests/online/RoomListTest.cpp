@@ -21,8 +21,6 @@
 namespace mb {
 namespace {
 
-constexpr int kStartUpScene = 0;
-
 // One device: the network manager from the start-up scene, and a main menu holding the list.
 class ListDevice : private OnlineNoticeHooks {
  public:
@@ -155,7 +153,8 @@ class RoomList : public ::testing::Test {
     }
   }
 
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  // The server's own peer timeout: no case needs a vanished client noticed early.
+  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
   std::vector<std::unique_ptr<ListDevice>> devices;
   std::vector<std::unique_ptr<RoomClient>> hosts;
 };

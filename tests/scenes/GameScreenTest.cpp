@@ -94,7 +94,7 @@ TEST(GameScreen, ThePointTableOpensWithItsButtonAndFollowsTheMultiplier) {
 TEST(GameScreen, PlayAgainAtTheEndOfAMatchLoadsAFreshMatch) {
   HeadlessRunner runner;
   RegisterGameScenes(runner.engine(), {});
-  runner.engine().Scenes().LoadScene(kSceneSinglePlayer);
+  runner.engine().Scenes().LoadScene(kSinglePlayerScene);
   runner.engine().Scenes().EndOfFrame();
   runner.Step();
   auto* menu = runner.engine().World().FindObjectOfType<UI_InGame>();

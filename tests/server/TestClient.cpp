@@ -7,8 +7,8 @@
 namespace mb {
 namespace testing {
 
-TestClient::TestClient(std::uint16_t port, std::string nickname, std::string host) {
-  auto transport = std::make_unique<EnetClientTransport>();
+TestClient::TestClient(std::uint16_t port, std::string nickname, std::string host, EnetTransportSettings link) {
+  auto transport = std::make_unique<EnetClientTransport>(link);
   transport_ = transport.get();
   client_ = std::make_unique<RoomClient>(std::move(transport), host, port);
   client_->SetListener(this);

@@ -18,7 +18,7 @@ constexpr const char* kVersion = "MBT-test";
 class TestClient : public IMultiplayerListener {
  public:
   // host/port: the server, or a proxy in front of it.
-  TestClient(std::uint16_t port, std::string nickname, std::string host = "127.0.0.1");
+  TestClient(std::uint16_t port, std::string nickname, std::string host = "127.0.0.1", EnetTransportSettings link = {});
   // Over another link (a WebSocket one); Enet() is not for these.
   TestClient(std::unique_ptr<IClientTransport> transport, std::uint16_t port, std::string nickname);
 

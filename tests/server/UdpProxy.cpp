@@ -2,8 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace mb {
 namespace testing {
@@ -37,14 +40,24 @@ UdpProxy::UdpProxy(std::uint16_t serverPort, Impairment impairment, std::uint32_
 }
 
 UdpProxy::~UdpProxy() {
+  stop_ = true;
+  if (relay_.joinable()) relay_.join();
   close(clientSide_);
   close(serverSide_);
+}
+
+bool UdpProxy::Lose(bool toServer) {
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  int& run = lossRun_[toServer ? 1 : 0];
+  const bool lost = chance(random_) < impairment_.Loss && (impairment_.MaxLossRun == 0 || run < impairment_.MaxLossRun);
+  run = lost ? run + 1 : 0;
+  return lost;
 }
 
 void UdpProxy::Schedule(bool toServer, const std::uint8_t* data, std::size_t size) {
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   std::uniform_int_distribution<int> delay(impairment_.MinDelayMs, impairment_.MaxDelayMs);
-  if (chance(random_) < impairment_.Loss) {
+  if (Lose(toServer)) {
     ++Dropped;
     return;
   }
@@ -87,6 +100,23 @@ void UdpProxy::Pump() {
     }
   }
   queue_.swap(later);
+}
+
+void UdpProxy::RelayOnThread() {
+  relay_ = std::thread([this] { Relay(); });
+}
+
+void UdpProxy::Relay() {
+  while (!stop_) {
+    Pump();
+    auto wait = std::chrono::milliseconds(10);  // bounds how long a stop waits
+    const auto now = std::chrono::steady_clock::now();
+    for (const Datagram& d : queue_) {
+      wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(d.Due - now));
+    }
+    pollfd fds[2] = {{clientSide_, POLLIN, 0}, {serverSide_, POLLIN, 0}};
+    poll(fds, 2, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+  }
 }
 
 }  // namespace testing

@@ -36,7 +36,7 @@ class StepMachine : public testing::Test {
  protected:
   StepMachine() : services(tutorial.runner.settings) {
     tutorial.runner.engine().SetGameServices(&services);
-    tutorial.runner.engine().Scenes().RegisterScene(kSceneMainMenu, "MainMenu",
+    tutorial.runner.engine().Scenes().RegisterScene(kMainMenuScene, "MainMenu",
                                                    [](Engine& e) { e.World().Create("MainMenu"); });
   }
   void SignIn() { tutorial.runner.settings.SetString("MBT2_PlayerName", "Ada"); }
@@ -184,11 +184,11 @@ TEST_F(StepMachine, SignedInTheEndReportsOnceAndReturnsToTheMenuWhenAnswered) {
   EXPECT_TRUE(tutorial.steps->TutorialDone);
   EXPECT_EQ(services.reports, 1);
   EXPECT_FLOAT_EQ(tutorial.runner.settings.GetFloat(LocalGameServices::ProgressKey(kTutorialAchievement)), 100.0f);
-  EXPECT_NE(tutorial.runner.engine().Scenes().ActiveSceneIndex(), kSceneMainMenu) << "waits for the answer";
+  EXPECT_NE(tutorial.runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene) << "waits for the answer";
   ASSERT_TRUE(services.heldAnswer);
   services.heldAnswer(false);  // whatever the answer
   tutorial.runner.Step();
-  EXPECT_EQ(tutorial.runner.engine().Scenes().ActiveSceneIndex(), kSceneMainMenu);
+  EXPECT_EQ(tutorial.runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene);
 }
 
 TEST_F(StepMachine, SignedOutTheEndReportsNothingButStillReturnsToTheMenu) {
@@ -197,7 +197,7 @@ TEST_F(StepMachine, SignedOutTheEndReportsNothingButStillReturnsToTheMenu) {
   tutorial.runner.Step();
   EXPECT_EQ(services.reports, 0);
   EXPECT_FALSE(tutorial.runner.settings.HasKey(LocalGameServices::ProgressKey(kTutorialAchievement)));
-  EXPECT_EQ(tutorial.runner.engine().Scenes().ActiveSceneIndex(), kSceneMainMenu);
+  EXPECT_EQ(tutorial.runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene);
 }
 
 TEST_F(StepMachine, TouchesAndPressesAfterTheEndDoNothing) {

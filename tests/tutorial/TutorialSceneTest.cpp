@@ -28,9 +28,9 @@ class TutorialWalk : public testing::Test {
   TutorialWalk() : services(runner.settings) {
     runner.settings.SetString("MBT2_PlayerName", "Ada");
     runner.engine().SetGameServices(&services);
-    runner.engine().Scenes().RegisterScene(kSceneMainMenu, "MainMenu", [](Engine& e) { e.World().Create("Menu"); });
+    runner.engine().Scenes().RegisterScene(kMainMenuScene, "MainMenu", [](Engine& e) { e.World().Create("Menu"); });
     RegisterTutorialScene(runner.engine());
-    runner.engine().Scenes().LoadScene(kSceneTutorial);
+    runner.engine().Scenes().LoadScene(kTutorialScene);
     runner.engine().Scenes().EndOfFrame();
     steps = runner.engine().World().FindObjectOfType<TutorialEventHandler>();
     script = runner.engine().World().FindObjectOfType<TutorialHandler>();
@@ -111,7 +111,7 @@ TEST_F(TutorialWalk, AllThirtyOneStepsThenTheAchievementAndTheMainMenu) {
   ASSERT_FALSE(HasFatalFailure());
   runner.Step(2);
   EXPECT_FLOAT_EQ(runner.settings.GetFloat(LocalGameServices::ProgressKey(kTutorialAchievement)), 100.0f);
-  EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kSceneMainMenu);
+  EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene);
 }
 
 TEST_F(TutorialWalk, TheStagedRunIsPlayedByRealMotion) {
@@ -181,8 +181,8 @@ namespace {
 TEST(TutorialSceneRegistration, TheGameScenesIncludeTheTutorialAtIndexThree) {
   HeadlessRunner runner;
   RegisterGameScenes(runner.engine(), GameSceneOptions{});
-  ASSERT_TRUE(runner.engine().Scenes().HasScene(kSceneTutorial));
-  runner.engine().Scenes().LoadScene(kSceneTutorial);
+  ASSERT_TRUE(runner.engine().Scenes().HasScene(kTutorialScene));
+  runner.engine().Scenes().LoadScene(kTutorialScene);
   runner.engine().Scenes().EndOfFrame();
   runner.Step();
   EXPECT_EQ(runner.engine().Scenes().ActiveSceneName(), "Tutorial");

@@ -1,7 +1,8 @@
 // A friends game between two headless programs through the real room server: both start, one
 // hosts and shows a code, the other types it and joins, the autopilots play a match to its end
-// on the same board, one leaves and the other is taken back to its main menu. And the clear
-// message for a wrong code.
+// on the same board, one leaves and the other is taken back to its main menu. A friend's room
+// picked from the room list, reached through the menu's buttons. And the clear message for a
+// wrong code.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "net/EnetMultiplayerClient.h"
 #include "online/MultiplayerHandler.h"
 #include "online/NetworkManager.h"
+#include "online/ui_invites_list_system.h"
+#include "scenes/GameScreen.h"
 #include "scenes/InGameScreen.h"
 #include "ui/MenuFlowSupport.h"
 #include "ui/UI_NoticeAlert.h"
@@ -81,7 +84,9 @@ class FriendsGame : public ::testing::Test {
     return object ? object->GetComponent<UIText>()->text : std::string();
   }
 
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  // The server's own peer timeout: none of these walks needs a vanished client noticed early,
+  // and a shorter one closes a device that a loaded machine leaves unscheduled for a second.
+  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
   std::vector<std::unique_ptr<test::TempFolder>> folders;
   std::vector<std::unique_ptr<MenuProgram>> programs;
 };
@@ -114,6 +119,32 @@ TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsTo
       << "the host is taken back when the guest leaves";
 }
 
+TEST_F(FriendsGame, TwoAutopilotsPlayOneMatchAndBothLeaveOnTheirOwn) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.pressesClickButtons = guest.pressesClickButtons = true;
+  ASSERT_TRUE(Pair(host, guest));
+  ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameDone; }, 240));
+  // Neither asks for a rematch first, so both leave after the match: a scripted run ends.
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }, 240));
+  EXPECT_FALSE(host.runner.platform.quitRequested);
+}
+
+TEST_F(FriendsGame, AnAutopilotTakesUpARematchItsOpponentAskedFor) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.pressesClickButtons = true;  // the guest answers by hand
+  ASSERT_TRUE(Pair(host, guest));
+  ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameDone && guest.Shown(kPlayAgainButton); }, 240));
+  guest.Press(kPlayAgainButton);
+  // The ended match's controller stays done until the scene reloads; a fresh one is under way.
+  ASSERT_TRUE(StepUntil([&] {
+    MultiplayerHandler* now = host.Find<MultiplayerHandler>();
+    return host.Scene() == kOnlineGameScene && now && now->GameReady && !now->GameDone;
+  })) << "the rematch starts";
+  EXPECT_EQ(NetworkManager::Instance(host.engine())->LocalWins + NetworkManager::Instance(host.engine())->RemoteWins, 1);
+}
+
 TEST_F(FriendsGame, TheServerGoneMidMatchTakesBothBackToTheMenuWithTheConnectionNotice) {
   MenuProgram& host = Device("Ann");
   MenuProgram& guest = Device("Ben");
@@ -126,6 +157,69 @@ TEST_F(FriendsGame, TheServerGoneMidMatchTakesBothBackToTheMenuWithTheConnection
     p->runner.Step();
     EXPECT_EQ(Text(*p, "UI_Notice/Text"), UI_NoticeAlert::kConnectionNotice);
   }
+}
+
+// The guest's entry for a room, once a refresh of its list shows it.
+button_for_invite_system* ListedEntry(MenuProgram& guest, const std::string& room) {
+  auto* list = guest.Find<ui_invites_list_system>();
+  if (!list) return nullptr;
+  for (auto& entry : list->listinvites) {
+    if (entry && entry->inviteID == room && entry->gameObject().ActiveInHierarchy()) return entry.get();
+  }
+  if (list->refreshable && guest.Shown(n::kRefreshRooms)) guest.Press(n::kRefreshRooms);
+  return nullptr;
+}
+
+TEST_F(FriendsGame, AFriendsRoomPickedFromTheRoomListPairsBothDevices) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Ben");
+  host.Press(n::kHost);
+  host.Press(n::kCreateRoom);
+  const std::string code = Text(host, n::kCodeLabel);
+  ASSERT_TRUE(StepUntil([&] { return host.Find<NetworkManager>()->IsRoomConnected(); }));
+
+  ASSERT_TRUE(StepUntil([&] {
+    GameObject* button = guest.Shown(n::kRoomList);
+    return button && button->GetComponent<UIButton>()->interactable;
+  })) << "the room list opens once the lobby is joined";
+  guest.Press(n::kRoomList);
+  EXPECT_TRUE(guest.Shown(n::kRoomListPage));
+  EXPECT_FALSE(guest.Shown(n::kJoin)) << "the list's page replaces the first page";
+  button_for_invite_system* entry = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (entry = ListedEntry(guest, code)) != nullptr; })) << "the host's room " << code;
+  EXPECT_EQ(entry->buttontext->text, code + " 1/2");
+
+  entry->button->Click();
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kOnlineGameScene && guest.Scene() == kOnlineGameScene; }));
+  EXPECT_EQ(NetworkManager::Instance(host.engine())->OpponentPlayer.NickName, "Ben");
+  EXPECT_EQ(NetworkManager::Instance(guest.engine())->OpponentPlayer.NickName, "Ann");
+}
+
+TEST_F(FriendsGame, BackAndEscapeLeaveTheRoomListForTheFriendsPage) {
+  MenuProgram& guest = Device("Ben");
+  ASSERT_TRUE(StepUntil([&] { return guest.Shown(n::kRoomList)->GetComponent<UIButton>()->interactable; }));
+  guest.Press(n::kRoomList);
+  ASSERT_TRUE(guest.Shown(n::kRoomListPage));
+  guest.Press(n::kRoomListBack);
+  EXPECT_FALSE(guest.Shown(n::kRoomListPage));
+  EXPECT_TRUE(guest.Shown(n::kJoin));
+
+  guest.Press(n::kRoomList);
+  guest.runner.input.SetKey(Key::Escape, true);
+  guest.runner.Step();
+  guest.runner.input.SetKey(Key::Escape, false);
+  guest.runner.Step();
+  EXPECT_FALSE(guest.Shown(n::kRoomListPage));
+  EXPECT_TRUE(guest.Shown(n::kJoin)) << "Escape steps back a page";
+  EXPECT_FALSE(guest.runner.platform.quitRequested);
+
+  guest.runner.input.SetKey(Key::Escape, true);
+  guest.runner.Step();
+  guest.runner.input.SetKey(Key::Escape, false);
+  guest.runner.Step();
+  EXPECT_FALSE(guest.Shown("FriendsGame"));
+  EXPECT_TRUE(guest.Shown(n::kWithFriend)) << "and from the friends page back to the play page";
+  EXPECT_FALSE(guest.runner.platform.quitRequested);
 }
 
 TEST_F(FriendsGame, AWrongCodeSaysSoOnScreen) {

@@ -22,7 +22,7 @@ constexpr const char* kClick = "SFX/click";
 struct MenuScene {
   explicit MenuScene(bool dummy = false, std::uint64_t seed = 1) : runner(seed) {
     RegisterMenuScenes(runner.engine());
-    runner.engine().Scenes().RegisterScene(kSceneSinglePlayer, "SinglePlayerGame", [](Engine&) {});
+    runner.engine().Scenes().RegisterScene(kSinglePlayerScene, "SinglePlayerGame", [](Engine&) {});
     scene = BuildSinglePlayerScene(runner.engine());
     scene.match->IsDummyClient = dummy;
     runner.Step();
@@ -100,7 +100,7 @@ TEST(InGameMenu, TheComputerWantsARematchAndTheRequestReloadsAtOnceKeepingTheTal
   s.menu->button_Request_Rematch();
   EXPECT_FALSE(s.scene.match->GameDone);
   s.runner.Step();
-  EXPECT_EQ(s.Scene(), kSceneSinglePlayer);
+  EXPECT_EQ(s.Scene(), kSinglePlayerScene);
   EXPECT_EQ(GameStatsLevelXP::Instance(s.runner.engine()).LocalWins, 2);
 }
 

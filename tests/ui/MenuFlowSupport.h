@@ -24,7 +24,9 @@ class MenuProgram {
     runner.engine().SetSettings(store);
     GameSceneOptions options;
     options.autopilot = 0.5f;
-    options.press = [this](Vector2 at) { runner.input.PressNextFrame(at); };
+    options.press = [this](Vector2 at) {
+      if (!pressesClickButtons || !ClickButtonAt(at)) runner.input.PressNextFrame(at);
+    };
     RegisterGameScenes(runner.engine(), options);
     RegisterMenuScenes(runner.engine());
   }
@@ -65,6 +67,22 @@ class MenuProgram {
 
   HeadlessRunner runner;
   FileSettingsStore store;
+  // The headless platform has no overlay to take presses: with this set, an autopilot's press
+  // on the very centre of a shown button clicks it, as the window would.
+  bool pressesClickButtons = false;
+
+ private:
+  bool ClickButtonAt(Vector2 at) {
+    for (const auto& object : engine().World().Objects()) {
+      auto* button = object->GetComponent<UIButton>();
+      const Vector3 centre = object->transform.Position();
+      if (button && object->ActiveInHierarchy() && centre.x == at.x && centre.y == at.y) {
+        button->Click();
+        return true;
+      }
+    }
+    return false;
+  }
 };
 
 }  // namespace mb::test

@@ -59,7 +59,7 @@ TEST(MenuFlow, FirstStartToAMatchAndItsRematchAndBackToTheMenu) {
 
   program.Press(n::kPlay);
   program.Press(n::kSinglePlayer);
-  ASSERT_TRUE(program.RunUntilScene(kSceneSinglePlayer));
+  ASSERT_TRUE(program.RunUntilScene(kSinglePlayerScene));
   program.runner.Step();
   program.Press(kDifficultyNormalButton);
 
@@ -81,7 +81,7 @@ TEST(MenuFlow, FirstStartToAMatchAndItsRematchAndBackToTheMenu) {
 
   program.Press(kPlayAgainButton);
   program.runner.Step();
-  EXPECT_EQ(program.Scene(), kSceneSinglePlayer);
+  EXPECT_EQ(program.Scene(), kSinglePlayerScene);
   EXPECT_FALSE(program.Find<SP_SingleplayerHandler>()->GameDone) << "a fresh scene";
   EXPECT_FALSE(program.Shown("RematchPanel"));
   EXPECT_EQ(record.LocalWins + record.RemoteWins, 1) << "the tally stays over a rematch";
@@ -125,7 +125,7 @@ TEST(MenuFlow, QuickMatchFallsBackToAnInventedOpponentWhoDeclinesTheRematch) {
   const float due = menu->DummyClientStartTime - pressed;
   EXPECT_GE(due, 1042.0f);
   EXPECT_LE(due, 2084.0f);
-  ASSERT_TRUE(program.RunUntilScene(kSceneDummyClient, 2100.0f));
+  ASSERT_TRUE(program.RunUntilScene(kDummyClientScene, 2100.0f));
   EXPECT_GE(program.engine().Time().time - pressed, 1042.0f);
   program.runner.Step();
   EXPECT_TRUE(NetworkManager::Instance(program.engine())->IsDummyClient);
@@ -134,7 +134,7 @@ TEST(MenuFlow, QuickMatchFallsBackToAnInventedOpponentWhoDeclinesTheRematch) {
   const float panel = program.engine().Time().time;
   EXPECT_FALSE(program.Shown("RequestRematchOpponent"));
   program.Press(kPlayAgainButton);
-  EXPECT_EQ(program.Scene(), kSceneDummyClient) << "a rematch with an invented opponent is never granted";
+  EXPECT_EQ(program.Scene(), kDummyClientScene) << "a rematch with an invented opponent is never granted";
   ASSERT_TRUE(program.RunUntilShown("DeclineRematchOpponent", 8.0f));
   const float declined = program.engine().Time().time - panel;
   EXPECT_GE(declined, 4.0f - 0.05f);
@@ -164,7 +164,7 @@ TEST(MenuFlow, EveryModeIsReachedFromThePlayPage) {
   program.Press(n::kPlay);
   program.Press(n::kTutorial);
   program.runner.Step();
-  EXPECT_EQ(program.Scene(), kSceneTutorial);
+  EXPECT_EQ(program.Scene(), kTutorialScene);
   program.engine().Scenes().LoadScene(kMainMenuScene);  // the tutorial's own end leads back
   program.runner.Step();
   program.runner.Step();

@@ -61,6 +61,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WebTargets, ALongTargetIsRefused) { EXPECT_FALSE(WebRelativePath("/" + std::string(2000, 'a') + ".js")); }
 
+struct EncodingCase {
+  const char* Name;
+  const char* Header;
+  bool Gzip;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.Name; }
+
+class AcceptEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(AcceptEncoding, TakesGzipOnlyWhenOffered) { EXPECT_EQ(AcceptsGzip(GetParam().Header), GetParam().Gzip); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptEncoding,
+                         ::testing::Values(EncodingCase{"Browser", "gzip, deflate, br", true},
+                                           EncodingCase{"UpperCase", "GZIP", true}, EncodingCase{"Absent", "", false},
+                                           EncodingCase{"OthersOnly", "deflate, br", false},
+                                           EncodingCase{"Weighted", "br;q=1.0, gzip;q=0.8", true},
+                                           EncodingCase{"Refused", "gzip;q=0", false},
+                                           EncodingCase{"RefusedDespiteAny", "*, gzip; q=0.000", false},
+                                           EncodingCase{"Any", "*", true}, EncodingCase{"AnyRefused", "*;q=0", false},
+                                           EncodingCase{"OnlyAPrefix", "x-gzipped", false}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
 // A page folder as the browser build makes it, beside a secret file outside it.
 class ServedPage {
  public:
@@ -71,6 +94,7 @@ class ServedPage {
     Write(root / "marbleton.js", "var Module = {};");
     Write(root / "marbleton.wasm", std::string("\0asm\1\0\0\0", 8));
     Write(root / "marbleton.data", "packed");
+    Write(root / "marbleton.data.gz", "gz-bytes");
     Write(root / ".hidden", "hidden");
     Write(folder.Path() / "secret.txt", "secret");
     std::filesystem::create_symlink(folder.Path() / "secret.txt", root / "outside.txt");
@@ -89,11 +113,14 @@ struct HttpCase {
   int Status;
   const char* ContentType;  // checked when not empty
   const char* Body;         // checked when not null
+  const char* ExtraHeaders = "";
+  const char* ContentEncoding = "";  // empty: none
 };
 
 void PrintTo(const HttpCase& c, std::ostream* out) { *out << c.Name; }
 
-class WebRootServed : public ::testing::TestWithParam<HttpCase> {
+// One server for the whole suite: the requests here change nothing on it.
+class PageServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     page = new ServedPage();
@@ -103,18 +130,22 @@ class WebRootServed : public ::testing::TestWithParam<HttpCase> {
     delete server;
     delete page;
   }
+  void SetUp() override { ASSERT_TRUE(server->Running() && server->WsPort() != 0) << server->Log(); }
+
   static ServedPage* page;
   static TestServer* server;
 };
 
-ServedPage* WebRootServed::page = nullptr;
-TestServer* WebRootServed::server = nullptr;
+ServedPage* PageServer::page = nullptr;
+TestServer* PageServer::server = nullptr;
+
+class WebRootServed : public PageServer, public ::testing::WithParamInterface<HttpCase> {};
 
 TEST_P(WebRootServed, AnswersWithTheFileOrARefusal) {
-  ASSERT_TRUE(server->Running() && server->WsPort() != 0) << server->Log();
   Loopback link(server->WsPort());
   ASSERT_TRUE(link.Connected());
-  ASSERT_TRUE(link.Write(std::string(GetParam().Request) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  ASSERT_TRUE(link.Write(std::string(GetParam().Request) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + GetParam().ExtraHeaders +
+                         "Connection: close\r\n\r\n"));
   ASSERT_TRUE(link.ReadUntilClosed()) << link.Received;
   EXPECT_EQ(StatusOf(link.Received), GetParam().Status) << link.Received;
   if (*GetParam().ContentType) {
@@ -123,6 +154,7 @@ TEST_P(WebRootServed, AnswersWithTheFileOrARefusal) {
   if (GetParam().Body) {
     EXPECT_EQ(BodyOf(link.Received), GetParam().Body);
   }
+  EXPECT_EQ(HeaderOf(link.Received, "Content-Encoding"), GetParam().ContentEncoding);
   EXPECT_EQ(BodyOf(link.Received).find("secret"), std::string::npos);
 }
 
@@ -133,7 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
         HttpCase{"ScriptIsJavaScript", "GET /marbleton.js", 200, "text/javascript", "var Module = {};"},
         HttpCase{"WasmIsApplicationWasm", "GET /marbleton.wasm", 200, "application/wasm", nullptr},
         HttpCase{"DataIsOctetStream", "GET /marbleton.data", 200, "application/octet-stream", "packed"},
-        HttpCase{"HeadHasNoBody", "HEAD /marbleton.data", 200, "application/octet-stream", ""},
+        HttpCase{"HeadHasNoBody", "HEAD /marbleton.js", 200, "text/javascript", ""},
+        HttpCase{"GzipCopyWhenAccepted", "GET /marbleton.data", 200, "application/octet-stream", "gz-bytes",
+                 "Accept-Encoding: deflate, gzip\r\n", "gzip"},
+        HttpCase{"PlainWhenGzipIsNotAccepted", "GET /marbleton.data", 200, "application/octet-stream", "packed",
+                 "Accept-Encoding: br\r\n"},
+        HttpCase{"PlainWhenGzipIsRefused", "GET /marbleton.data", 200, "application/octet-stream", "packed",
+                 "Accept-Encoding: gzip;q=0, *\r\n"},
+        HttpCase{"PlainWithoutACopy", "GET /marbleton.js", 200, "text/javascript", "var Module = {};",
+                 "Accept-Encoding: gzip\r\n"},
         HttpCase{"QueryIsIgnored", "GET /?autopilot=0.5", 200, "text/html; charset=utf-8", nullptr},
         HttpCase{"LinkInsideIsServed", "GET /inside.html", 200, "text/html; charset=utf-8", nullptr},
         HttpCase{"MissingFile", "GET /nothing.js", 404, "", nullptr},
@@ -152,11 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         HttpCase{"PropfindIsRefused", "PROPFIND /", 405, "", nullptr}),
     [](const auto& param) { return std::string(param.param.Name); });
 
-TEST(WebRoot, RefusedMethodsNameTheAllowedOnes) {
-  ServedPage page;
-  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", page.Root()});
-  ASSERT_TRUE(server.Running()) << server.Log();
-  Loopback link(server.WsPort());
+TEST_F(PageServer, RefusedMethodsNameTheAllowedOnes) {
+  Loopback link(server->WsPort());
   ASSERT_TRUE(link.Write("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc"));
   ASSERT_TRUE(link.ReadUntilClosed());
   EXPECT_EQ(HeaderOf(link.Received, "Allow"), "GET, HEAD");
@@ -171,11 +208,14 @@ TEST(WebRoot, WithoutAFolderNothingIsServed) {
   EXPECT_EQ(StatusOf(link.Received), 404) << link.Received;
 }
 
-TEST(WebRoot, ServesSeveralRequestsOnOneConnection) {
-  ServedPage page;
-  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", page.Root()});
-  ASSERT_TRUE(server.Running()) << server.Log();
-  Loopback link(server.WsPort());
+TEST(WebRoot, TheWholeFileSystemIsNoWebRoot) {
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--web-root", "/"});
+  EXPECT_FALSE(server.Running());
+  EXPECT_NE(server.Log().find("event=bad_web_root"), std::string::npos) << server.Log();
+}
+
+TEST_F(PageServer, ServesSeveralRequestsOnOneConnection) {
+  Loopback link(server->WsPort());
   ASSERT_TRUE(link.Write("GET /marbleton.js HTTP/1.1\r\nHost: x\r\n\r\n"));
   ASSERT_TRUE(link.ReadUntil("var Module = {};"));
   ASSERT_TRUE(link.Write("GET /marbleton.data HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));

@@ -14,15 +14,6 @@ namespace {
 
 using std::chrono::seconds;
 
-std::vector<nlohmann::json> Events(const std::vector<std::string>& lines, const std::string& event) {
-  std::vector<nlohmann::json> out;
-  for (const auto& l : lines) {
-    auto j = nlohmann::json::parse(l);
-    if (j["event"] == event) out.push_back(j);
-  }
-  return out;
-}
-
 struct LinkCase {
   const char* Name;
   bool HostOverWebSocket;
@@ -54,8 +45,8 @@ TEST_P(WebSocketBots, PlayAFullMatchOnTheSameBoards) {
   EXPECT_EQ(joiner.Wait(seconds(120)), 0) << joiner.Errors();
   EXPECT_EQ(host.Wait(seconds(120)), 0) << host.Errors();
 
-  const auto hostSettled = Events(host.Lines(), "settled");
-  const auto joinSettled = Events(joiner.Lines(), "settled");
+  const auto hostSettled = BotEvents(host.Lines(), "settled");
+  const auto joinSettled = BotEvents(joiner.Lines(), "settled");
   ASSERT_FALSE(hostSettled.empty());
   ASSERT_EQ(hostSettled.size(), joinSettled.size());
   for (std::size_t i = 0; i < hostSettled.size(); ++i) {
@@ -63,8 +54,8 @@ TEST_P(WebSocketBots, PlayAFullMatchOnTheSameBoards) {
     EXPECT_EQ(hostSettled[i]["board"], joinSettled[i]["board"]);
     EXPECT_EQ(hostSettled[i]["local"], joinSettled[i]["opponent"]);
   }
-  const auto hostEnds = Events(host.Lines(), "end");
-  const auto joinEnds = Events(joiner.Lines(), "end");
+  const auto hostEnds = BotEvents(host.Lines(), "end");
+  const auto joinEnds = BotEvents(joiner.Lines(), "end");
   ASSERT_EQ(hostEnds.size(), 1u);
   ASSERT_EQ(joinEnds.size(), 1u);
   EXPECT_NE(hostEnds[0]["winner"], joinEnds[0]["winner"]);

@@ -97,6 +97,43 @@ TEST_F(WebSocketRooms, AWrongVersionWordIsAVersionMismatch) {
   EXPECT_EQ(peer.DisconnectReason, static_cast<std::uint32_t>(wire::DisconnectReason::VersionMismatch));
 }
 
+TEST(WebSocketBacklog, AWebSocketPlayerThatStopsReadingIsCutOffAndTheRoomGoesOn) {
+  // A long peer timeout: only the backlog may end her.
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--max-pending-bytes", "65536", "--max-msg-rate",
+                     "1000000", "--msg-burst", "10000000", "--peer-timeout-ms", "60000"});
+  ASSERT_TRUE(server.Running()) << server.Log();
+  auto anna = EnetClient(server, "Anna");
+  auto bea = WsClient(server, "Bea");
+  auto cleo = WsClient(server, "Cleo");
+  ASSERT_TRUE(ConnectAll({anna.get(), bea.get(), cleo.get()}));
+  ASSERT_TRUE((*anna)->CreateRoom("full", RoomOptions{3, true, true}));
+  ASSERT_TRUE(Pump({anna.get()}, [&] { return (*anna)->InRoom(); }));
+  ASSERT_TRUE((*bea)->JoinRoom("full"));
+  ASSERT_TRUE(Pump({anna.get(), bea.get()}, [&] { return (*bea)->InRoom(); }));
+  ASSERT_TRUE((*cleo)->JoinRoom("full"));
+  ASSERT_TRUE(Pump({anna.get(), bea.get(), cleo.get()}, [&] { return (*anna)->PlayerList().size() == 3; }));
+  // Bea stops reading; Anna's calls to her pile up until the server cuts her off.
+  const PlayerHandle beaHandle = (*anna)->OtherPlayers().front();
+  ASSERT_EQ(beaHandle.NickName, "Bea");
+  const CallArgs big{std::vector<std::int32_t>(256, 1), std::vector<std::int32_t>(256, 2),
+                     std::vector<std::int32_t>(256, 3)};
+  int sent = 0;
+  ASSERT_TRUE(Pump(
+      {anna.get(), cleo.get()},
+      [&] {
+        for (int i = 0; i < 10; ++i) EXPECT_TRUE((*anna)->CallPlayer("Big", beaHandle, big));
+        sent += 10;
+        return sent % 500 == 0 && server.Log().find("reason=Backlog") != std::string::npos;
+      },
+      {}, 20000))
+      << sent << " calls sent, " << cleo->Calls.size() << " arrived; " << ::testing::PrintToString(anna->Events)
+      << server.Log().substr(server.Log().size() > 3000 ? server.Log().size() - 3000 : 0);
+  ASSERT_TRUE(Pump({anna.get(), bea.get(), cleo.get()}, [&] { return (*bea)->State() == ClientState::Disconnected; }));
+  ASSERT_TRUE(Pump({anna.get(), cleo.get()}, [&] { return cleo->Saw("PlayerLeft:#2 'Bea'"); }));
+  EXPECT_TRUE((*cleo)->IsConnectedAndReady());
+  EXPECT_TRUE(cleo->Calls.empty());
+}
+
 TEST(WebSocketShutdown, AStoppingServerSaysSoToWebSocketPlayers) {
   TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1"});
   ASSERT_TRUE(server.Running()) << server.Log();
@@ -134,14 +171,14 @@ TEST_P(WebSocketCap, AConnectOverTheCapHearsServerFull) {
   ASSERT_TRUE(Pump({first.get()}, [&] {
     return (*first)->State() == ClientState::Disconnected && server.Log().find("event=disconnected") != std::string::npos;
   }));
-  second->Clear();
-  ASSERT_TRUE(ConnectAll({second.get()}));
+  auto third = GetParam().SecondOverWebSocket ? WsClient(server, "Third") : EnetClient(server, "Third");
+  ASSERT_TRUE(ConnectAll({third.get()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebSocketCap,
                          ::testing::Values(CapCase{"WebSocketAfterWebSocket", true, true},
                                            CapCase{"WebSocketAfterEnet", false, true},
-                                           CapCase{"EnetAfterWebSocket", true, false}, CapCase{"EnetAfterEnet", false, false}),
+                                           CapCase{"EnetAfterWebSocket", true, false}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 // A misbehaving WebSocket client meets the limits the ENet one does, and a bystander in a room

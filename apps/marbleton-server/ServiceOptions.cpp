@@ -1,0 +1,52 @@
+#include "ServiceOptions.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "MetricsAddress.h"
+
+namespace mb {
+
+void AddServiceOptions(CLI::App& app, ServiceOptions& options) {
+  app.set_config("--config", "",
+                 "Read settings from this file: one 'name = value' a line, named as the long options without "
+                 "'--'; options given on the command line win over the file")
+      ->type_name("FILE");
+  // A misspelt setting would otherwise be dropped without a word.
+  app.allow_config_extras(CLI::config_extras_mode::error);
+  app.add_option("--log-format", options.LogFormat, "text (key=value lines) or json (one JSON object a line)")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"text", "json"}));
+  const CLI::Validator address(
+      [](std::string& text) {
+        std::string why;
+        return text.empty() || ParseMetricsAddress(text, why) ? std::string() : why;
+      },
+      "HOST:PORT");
+  app.add_option("--metrics-address", options.MetricsAddress,
+                 "Serve Prometheus metrics over HTTP at http://HOST:PORT/metrics (off when not given)")
+      ->check(address);
+}
+
+std::optional<int> ParseOrExit(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ConfigError& error) {
+    // CLI11 words every unknown name as a parse failure; say what it means here.
+    static constexpr std::string_view kUnparsed = "INI was not able to parse ";
+    const std::string what = error.what();
+    const std::string name = what.rfind(kUnparsed, 0) == 0 ? what.substr(kUnparsed.size()) : "";
+    const std::string file = app.get_config_ptr() ? app.get_config_ptr()->as<std::string>() : "";
+    if (name.empty()) return app.exit(error);
+    std::fprintf(stderr,
+                 "marbleton-server: the settings file %s has no setting named \"%s\" (settings are the long "
+                 "options without '--', one 'name = value' a line, with no [sections]; see --help)\n",
+                 file.c_str(), name.c_str());
+    return error.get_exit_code();
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
+  return std::nullopt;
+}
+
+}  // namespace mb

@@ -1,0 +1,23 @@
+#pragma once
+// The options that let marbleton-server run as a service: a settings file read beside the
+// flags, the log's format, and the metrics endpoint's address.
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+
+namespace mb {
+
+struct ServiceOptions {
+  std::string LogFormat = "text";
+  std::string MetricsAddress;  // empty: no metrics endpoint
+};
+
+void AddServiceOptions(CLI::App& app, ServiceOptions& options);
+
+// Parses the command line and the settings file it names; the exit status when the program
+// should end here (after --help, or with the error written out).
+std::optional<int> ParseOrExit(CLI::App& app, int argc, char** argv);
+
+}  // namespace mb

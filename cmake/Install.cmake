@@ -1,0 +1,28 @@
+# What `cmake --install` places besides each program's own rules: the command-line programs,
+# the room server's systemd unit and its settings file, and the manual pages.
+include(GNUInstallDirs)
+
+foreach(program marbleton-bot marbleton-sim marbleton-loadgen)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+# The unit's dir is under the prefix, where systemd looks for /usr and /usr/local alike.
+set(MARBLETON_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "where the systemd unit goes, under the prefix")
+install(FILES packaging/marbleton-server.conf DESTINATION "${CMAKE_INSTALL_SYSCONFDIR}/marbleton")
+# The unit names the installed program and settings file; they are known only at install time,
+# when --prefix may still move them.
+install(CODE "
+  set(etc \"${CMAKE_INSTALL_SYSCONFDIR}\")
+  if(NOT IS_ABSOLUTE \"\${etc}\")
+    set(etc \"\${CMAKE_INSTALL_PREFIX}/\${etc}\")
+  endif()
+  set(MARBLETON_SERVER_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/marbleton-server\")
+  set(MARBLETON_SERVER_CONF \"\${etc}/marbleton/marbleton-server.conf\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/marbleton-server.service.in\"
+                 \"${PROJECT_BINARY_DIR}/packaging/marbleton-server.service\" @ONLY)
+")
+install(FILES "${PROJECT_BINARY_DIR}/packaging/marbleton-server.service" DESTINATION "${MARBLETON_SYSTEMD_UNIT_DIR}")
+
+include(cmake/ManPages.cmake)

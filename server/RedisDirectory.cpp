@@ -1,0 +1,388 @@
+#include "RedisDirectory.h"
+
+#include <hiredis/hiredis.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "DirectoryScripts.h"
+
+namespace mb {
+namespace {
+
+using Kind = DirectoryJob::Kind;
+using Result = DirectoryResult::Kind;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A room's record in its instance's hash: "type players max open visible lobby".
+std::string EncodeRecord(const RoomRecord& r) {
+  return std::to_string(r.LobbyType) + " " + std::to_string(r.Players) + " " + std::to_string(r.MaxPlayers) + " " +
+         (r.Open ? "1" : "0") + " " + (r.Visible ? "1" : "0") + " " + r.LobbyName;
+}
+
+bool DecodeRecord(const std::string& field, const std::string& value, RoomRecord& r) {
+  const auto colon = field.find(':');
+  if (colon == std::string::npos) return false;
+  const unsigned long length = std::strtoul(field.c_str(), nullptr, 10);
+  if (colon + 1 + length + 1 > field.size() || field[colon + 1 + length] != ':') return false;
+  r.Version = field.substr(colon + 1, length);
+  r.Name = field.substr(colon + 2 + length);
+  int type = 0, open = 0, visible = 0, used = 0;
+  if (std::sscanf(value.c_str(), "%d %d %d %d %d %n", &type, &r.Players, &r.MaxPlayers, &open, &visible, &used) < 5) {
+    return false;
+  }
+  r.LobbyType = static_cast<std::uint8_t>(type);
+  r.Open = open != 0;
+  r.Visible = visible != 0;
+  r.LobbyName = value.substr(static_cast<std::size_t>(used));
+  return true;
+}
+
+bool SameListing(const RoomRecord& a, const RoomRecord& b) {
+  return a.Players == b.Players && a.MaxPlayers == b.MaxPlayers && a.Open == b.Open && a.Address == b.Address &&
+         a.LobbyName == b.LobbyName && a.LobbyType == b.LobbyType;
+}
+
+}  // namespace
+
+RedisDirectory::RedisDirectory(DirectorySettings settings, DirectoryChannel& channel, ServerLog& log,
+                               ServerMetrics& metrics)
+    : settings_(std::move(settings)),
+      channel_(channel),
+      log_(log),
+      metrics_(metrics),
+      link_(settings_.Host, settings_.Port, settings_.TimeoutMs) {
+  metrics_.Directory = DirectoryHealth::Down;  // until the first connect
+}
+
+RedisDirectory::~RedisDirectory() { Stop(); }
+
+void RedisDirectory::Start() {
+  stop_ = false;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void RedisDirectory::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+std::vector<std::string> RedisDirectory::Args(std::initializer_list<std::string> rest) const {
+  std::vector<std::string> args{directory::kPrefix};
+  args.insert(args.end(), rest.begin(), rest.end());
+  return args;
+}
+
+void RedisDirectory::Run() {
+  std::vector<DirectoryJob> jobs;
+  while (!stop_.load()) {
+    const std::int64_t now = NowMs();
+    if (!up_ && now >= nextConnectMs_) Connect(now);
+    channel_.TakeJobs(jobs, std::chrono::milliseconds(up_ ? 10 : 50));
+    for (const auto& job : jobs) {
+      const bool wasUp = up_;
+      if (wasUp) Do(job);
+      // Offline answers, also for a job whose link failed half-way (a search that failed so
+      // is already answered by GoDown).
+      if (!wasUp || (!up_ && job.What != Kind::Search)) DoOffline(job);
+    }
+    jobs.clear();
+    if (up_ && NowMs() >= nextBeatMs_) {
+      nextBeatMs_ = NowMs() + settings_.BeatMs;
+      Beat();
+      if (up_) Snapshot();
+    }
+    if (up_ && !waiting_.empty() && NowMs() >= nextPollMs_) {
+      nextPollMs_ = NowMs() + settings_.PollMs;
+      Poll();
+    }
+  }
+  if (up_) {
+    // A clean stop takes this instance's rooms off every list at once, not after the expiry.
+    for (const auto& [field, room] : rooms_) link_.Eval(directory::kRelease, Args({settings_.InstanceId, field}));
+    link_.Run({"DEL", std::string(directory::kPrefix) + "instance:" + settings_.InstanceId,
+               std::string(directory::kPrefix) + "rooms:" + settings_.InstanceId});
+  }
+}
+
+// One warning per outage, however long it lasts.
+void RedisDirectory::WarnOnce() {
+  if (warned_) return;
+  warned_ = true;
+  log_.Warn("directory_unreachable")
+      .Field("redis", settings_.Host + ":" + std::to_string(settings_.Port))
+      .Field("why", link_.LastError())
+      .Field("serving", "rooms of this instance only");
+}
+
+void RedisDirectory::Connect(std::int64_t nowMs) {
+  nextConnectMs_ = nowMs + settings_.RetryMs;
+  if (!link_.Connect()) {
+    WarnOnce();
+    return;
+  }
+  up_ = true;
+  log_.Info(warned_ ? "directory_back" : "directory_connected")
+      .Field("redis", settings_.Host + ":" + std::to_string(settings_.Port))
+      .Field("instance", settings_.InstanceId)
+      .Field("address", settings_.PublicAddress);
+  warned_ = false;
+  metrics_.Directory = DirectoryHealth::Up;
+  DirectoryResult health;
+  health.Up = true;
+  channel_.Answer(std::move(health));
+  nextBeatMs_ = 0;  // register at once
+}
+
+void RedisDirectory::GoDown() {
+  if (!up_) return;
+  up_ = false;
+  link_.Drop();
+  metrics_.Directory = DirectoryHealth::Down;
+  ServerMetrics::Count(metrics_.DirectoryOutages);
+  WarnOnce();
+  nextConnectMs_ = NowMs() + settings_.RetryMs;
+  // Other instances' rooms cannot be reached through us any more, and our searchers pair here.
+  DirectoryResult gone;
+  gone.What = Result::Rooms;
+  for (auto& [field, room] : remote_) gone.Gone.push_back(room);
+  remote_.clear();
+  metrics_.RemoteRooms = 0;
+  if (!gone.Gone.empty()) channel_.Answer(std::move(gone));
+  for (const auto& [ticket, waiting] : waiting_) {
+    DirectoryResult local;
+    local.What = Result::SearchLocal;
+    local.Session = waiting.Session;
+    channel_.Answer(std::move(local));
+  }
+  waiting_.clear();
+  DirectoryResult health;
+  health.Up = false;
+  channel_.Answer(std::move(health));
+}
+
+void RedisDirectory::Do(const DirectoryJob& job) {
+  const std::string field = directory::RoomField(job.Room.Version, job.Room.Name);
+  switch (job.What) {
+    case Kind::Claim: Claim(job); return;
+    case Kind::Update:
+      rooms_[field] = job.Room;
+      if (!Publish(job.Room) && up_) {
+        log_.Warn("room_name_conflict").Field("room", job.Room.Name).Field("version", job.Room.Version);
+      }
+      return;
+    case Kind::Release:
+      rooms_.erase(field);
+      if (!link_.Eval(directory::kRelease, Args({settings_.InstanceId, field}))) GoDown();
+      return;
+    case Kind::Lookup: Lookup(job); return;
+    case Kind::Search: Search(job.Session, job.Ticket, job.Room.Version); return;
+    case Kind::Announce:
+      if (!link_.Run({"SET", directory::TicketKey(job.Peer), job.Room.Name + "\n" + settings_.PublicAddress, "PX",
+                      std::to_string(settings_.ExpiryMs * 3), "XX"})) {
+        GoDown();
+      }
+      return;
+    case Kind::Requeue:
+      if (!link_.Eval(directory::kRequeue, Args({job.Room.Version, job.Peer, std::to_string(settings_.ExpiryMs)}))) {
+        GoDown();
+      }
+      return;
+    case Kind::Cancel:
+      waiting_.erase(job.Ticket);
+      if (!link_.Eval(directory::kCancel, Args({job.Room.Version, job.Ticket}))) GoDown();
+      return;
+  }
+}
+
+// Without Redis the instance is a lone server: every name it is asked for is free here.
+void RedisDirectory::DoOffline(const DirectoryJob& job) {
+  const std::string field = directory::RoomField(job.Room.Version, job.Room.Name);
+  DirectoryResult result;
+  result.Session = job.Session;
+  result.Room = job.Room;
+  switch (job.What) {
+    case Kind::Claim:
+      rooms_[field] = job.Room;
+      result.What = Result::Claimed;
+      break;
+    case Kind::Update: rooms_[field] = job.Room; return;
+    case Kind::Release: rooms_.erase(field); return;
+    case Kind::Lookup: result.What = Result::NotFound; break;
+    case Kind::Search: result.What = Result::SearchLocal; break;
+    case Kind::Cancel: waiting_.erase(job.Ticket); return;
+    case Kind::Announce:
+    case Kind::Requeue: return;
+  }
+  channel_.Answer(std::move(result));
+}
+
+bool RedisDirectory::Publish(const RoomRecord& room) {
+  RedisReply reply = link_.Eval(
+      directory::kClaim,
+      Args({settings_.InstanceId, directory::RoomField(room.Version, room.Name), EncodeRecord(room),
+            std::to_string(settings_.ExpiryMs), std::to_string(3 * settings_.ClaimBeats * settings_.BeatMs)}));
+  if (!reply) {
+    GoDown();
+    return true;
+  }
+  if (ReplyIsError(reply.get())) log_.Error("directory_script").Field("why", ReplyText(reply.get()));
+  return ReplyInteger(reply.get()) == 1;
+}
+
+void RedisDirectory::Claim(const DirectoryJob& job) {
+  const bool mine = Publish(job.Room);
+  if (!up_) return;  // answered offline by the caller
+  DirectoryResult result;
+  result.What = mine ? Result::Claimed : Result::Taken;
+  result.Session = job.Session;
+  result.Room = job.Room;
+  if (mine) rooms_[directory::RoomField(job.Room.Version, job.Room.Name)] = job.Room;
+  channel_.Answer(std::move(result));
+}
+
+void RedisDirectory::Lookup(const DirectoryJob& job) {
+  RedisReply reply = link_.Eval(directory::kLookup, Args({directory::RoomField(job.Room.Version, job.Room.Name)}));
+  if (!reply) {
+    GoDown();
+    return;
+  }
+  DirectoryResult result;
+  result.Session = job.Session;
+  result.Room = job.Room;
+  const bool found = ReplyItems(reply.get()) == 2 && ReplyText(ReplyItem(reply.get(), 0)) != settings_.InstanceId;
+  result.What = found ? Result::Located : Result::NotFound;
+  if (found) result.Room.Address = ReplyText(ReplyItem(reply.get(), 1));
+  channel_.Answer(std::move(result));
+}
+
+void RedisDirectory::Search(std::uint64_t session, const std::string& ticket, const std::string& version) {
+  RedisReply reply = link_.Eval(directory::kSearch, Args({version, ticket, std::to_string(settings_.ExpiryMs)}));
+  if (!reply) {
+    waiting_[ticket] = Waiting{session, version};  // GoDown hands it to the local queue
+    GoDown();
+    return;
+  }
+  DirectoryResult result;
+  result.Session = session;
+  result.Room.Version = version;
+  if (ReplyIsNil(reply.get()) || ReplyIsError(reply.get())) {
+    if (ReplyIsError(reply.get())) log_.Error("directory_script").Field("why", ReplyText(reply.get()));
+    waiting_[ticket] = Waiting{session, version};
+    result.What = Result::Queued;
+  } else {
+    result.What = Result::Paired;
+    result.Peer = ReplyText(reply.get());
+  }
+  channel_.Answer(std::move(result));
+}
+
+void RedisDirectory::Beat() {
+  const bool renewClaims = ++beats_ % settings_.ClaimBeats == 0;
+  std::vector<std::string> args =
+      Args({settings_.InstanceId, settings_.PublicAddress, std::to_string(settings_.ExpiryMs),
+            renewClaims ? std::to_string(3 * settings_.ClaimBeats * settings_.BeatMs) : "0"});
+  for (const auto& [ticket, waiting] : waiting_) args.push_back(ticket);
+  RedisReply reply = link_.Eval(directory::kBeat, args);
+  if (!reply) {
+    GoDown();
+    return;
+  }
+  if (ReplyIsError(reply.get())) log_.Error("directory_script").Field("why", ReplyText(reply.get()));
+  if (ReplyInteger(reply.get()) == 0) RegisterAll();
+}
+
+// After a start or after Redis lost its data: every room and every waiting search again.
+void RedisDirectory::RegisterAll() {
+  int conflicts = 0;
+  for (const auto& [field, room] : rooms_) {
+    if (!Publish(room)) ++conflicts;
+    if (!up_) return;
+  }
+  const auto waiting = waiting_;
+  for (const auto& [ticket, entry] : waiting) {
+    waiting_.erase(ticket);
+    Search(entry.Session, ticket, entry.Version);
+    if (!up_) return;
+  }
+  log_.Info("directory_registered").Field("rooms", rooms_.size()).Field("searching", waiting.size()).Field(
+      "conflicts", conflicts);
+}
+
+void RedisDirectory::Snapshot() {
+  RedisReply reply = link_.Eval(directory::kSnapshot, Args({settings_.InstanceId}));
+  if (!reply) {
+    GoDown();
+    return;
+  }
+  std::map<std::string, RoomRecord> now;
+  for (std::size_t i = 0; i + 1 < ReplyItems(reply.get()); i += 2) {
+    const std::string address = ReplyText(ReplyItem(reply.get(), i));
+    const redisReply* hash = ReplyItem(reply.get(), i + 1);
+    for (std::size_t f = 0; f + 1 < ReplyItems(hash); f += 2) {
+      RoomRecord room;
+      const std::string field = ReplyText(ReplyItem(hash, f));
+      if (!DecodeRecord(field, ReplyText(ReplyItem(hash, f + 1)), room) || !room.Visible) continue;
+      room.Address = address;
+      now.emplace(field, std::move(room));
+    }
+  }
+  DirectoryResult result;
+  result.What = Result::Rooms;
+  for (const auto& [field, room] : now) {
+    auto was = remote_.find(field);
+    if (was == remote_.end() || !SameListing(was->second, room)) result.Changed.push_back(room);
+  }
+  for (const auto& [field, room] : remote_) {
+    if (!now.count(field)) result.Gone.push_back(room);
+  }
+  remote_.swap(now);
+  metrics_.RemoteRooms = static_cast<std::int64_t>(remote_.size());
+  if (!result.Changed.empty() || !result.Gone.empty()) channel_.Answer(std::move(result));
+}
+
+void RedisDirectory::Poll() {
+  std::vector<std::string> command{"MGET"};
+  std::vector<std::string> tickets;
+  for (const auto& [ticket, waiting] : waiting_) {
+    command.push_back(directory::TicketKey(ticket));
+    tickets.push_back(ticket);
+  }
+  RedisReply reply = link_.Run(command);
+  if (!reply) {
+    GoDown();
+    return;
+  }
+  for (std::size_t i = 0; i < tickets.size() && i < ReplyItems(reply.get()); ++i) {
+    const redisReply* value = ReplyItem(reply.get(), i);
+    const auto entry = waiting_.find(tickets[i]);
+    if (entry == waiting_.end()) continue;
+    const Waiting waiting = entry->second;
+    if (ReplyIsNil(value)) {
+      // Expired (a claimer that died, or Redis restarted): search again.
+      waiting_.erase(entry);
+      Search(waiting.Session, tickets[i], waiting.Version);
+      if (!up_) return;
+      continue;
+    }
+    const std::string text = ReplyText(value);
+    const auto newline = text.find('\n');
+    if (newline == std::string::npos) continue;  // waiting or claimed
+    waiting_.erase(entry);
+    link_.Run({"DEL", directory::TicketKey(tickets[i])});
+    DirectoryResult result;
+    result.What = Result::Matched;
+    result.Session = waiting.Session;
+    result.Room.Version = waiting.Version;
+    result.Room.Name = text.substr(0, newline);
+    result.Room.Address = text.substr(newline + 1);
+    channel_.Answer(std::move(result));
+  }
+}
+
+}  // namespace mb

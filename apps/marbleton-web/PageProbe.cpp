@@ -52,8 +52,10 @@ void PageProbe::OnSettled() {
 }
 
 nlohmann::json PageProbe::Controls() const {
-  // The buttons and text fields a player can press now, by object name, centred in canvas pixels.
+  // The buttons and text fields a player can press now, by object name, centred in canvas pixels,
+  // and the fields' texts.
   nlohmann::json controls = nlohmann::json::object();
+  nlohmann::json fields = nlohmann::json::object();
   for (const auto& object : engine_.World().Objects()) {
     const auto* button = object->GetComponent<UIButton>();
     const auto* field = object->GetComponent<UIInputField>();
@@ -63,8 +65,11 @@ nlohmann::json PageProbe::Controls() const {
     }
     const Vector2 at = box_.ToDrawable(SceneRenderer::BoxOf(*object).centre);
     controls[object->name] = {at.x, at.y};
+    if (field) {
+      fields[object->name] = field->text;
+    }
   }
-  return controls;
+  return {{"controls", controls}, {"fields", fields}};
 }
 
 std::string PageProbe::Report() const {
@@ -82,7 +87,9 @@ std::string PageProbe::Report() const {
   report["settled"] = settled_;
   report["decided"] = decided_;
   report["playerName"] = engine_.Settings().GetString(kPlayerNameKey, "");
-  report["controls"] = Controls();
+  const nlohmann::json shown = Controls();
+  report["controls"] = shown["controls"];
+  report["fields"] = shown["fields"];
   if (const auto* board = engine_.World().FindObjectOfType<GameHandler>()) {
     report["activeSelection"] = board->ActiveSelection;
     // Each slot's centre in canvas pixels, where a tap selects it.

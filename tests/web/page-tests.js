@@ -84,6 +84,7 @@ async function typeInField(page, field, text) {
 async function enterName(page, name) {
   const report = await until(page, 'the name question', (r) => r.controls && r.controls.NameField && r.controls.SaveNameButton);
   await typeInField(page, report.controls.NameField, name);
+  await until(page, `'${name}' in the field`, (r) => r.fields && r.fields.NameField === name);
   await tap(page, report.controls.SaveNameButton);
   await until(page, 'the name stored', (r) => r.playerName === name);
 }
@@ -133,15 +134,10 @@ const cases = {
   // A name typed through the page's keyboard box is stored in IndexedDB and is there after a reload.
   async settings_survive_a_reload(page, url) {
     await page.goto(url + '?mute=1');
-    let report = await until(page, 'the name question', (r) => r.controls && r.controls.NameField && r.controls.SaveNameButton);
-    await typeInField(page, report.controls.NameField, 'Tapper 7');
-    await page.keyboard.press('Backspace');
-    await page.keyboard.type('9');
-    await tap(page, report.controls.SaveNameButton);
-    report = await until(page, 'the name stored', (r) => r.playerName === 'Tapper 9');
+    await enterName(page, 'Tapper 9');
     await page.waitForFunction(() => Module.settingsSynced > 0, { timeout: 10000 });
     await page.reload();
-    report = await until(page, 'the main menu after the reload', (r) => r.scene === 1);
+    const report = await until(page, 'the main menu after the reload', (r) => r.scene === 1);
     check(report.playerName === 'Tapper 9', `after the reload the name is '${report.playerName}'`);
   },
 
@@ -160,6 +156,7 @@ const cases = {
       }
       const field = await until(page, 'the code field', (r) => r.controls && r.controls.UI_MM_FriendCode);
       await typeInField(page, field.controls.UI_MM_FriendCode, code);
+      await until(page, 'the code in its field', (r) => r.fields && r.fields.UI_MM_FriendCode === code);
       let report = await until(page, 'the join button', (r) => r.controls && r.controls.JoinRoomButton);
       await tap(page, report.controls.JoinRoomButton);
       report = await until(page, 'the online match', (r) => r.scene === 2, 60);

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 
 SECONDS ?= 60
 
-.PHONY: play play-headless test deps configure build clean fuzz asan
+.PHONY: play play-headless test deps configure build clean fuzz asan web
 
 play: build
 	./tools/play.sh build/$(PRESET)
@@ -13,7 +13,8 @@ play: build
 play-headless: build
 	./tools/play.sh --headless build/$(PRESET)
 
-test: build
+# With emscripten installed, the tests include the browser build's page.
+test: build $(if $(shell command -v emcc 2>/dev/null),web)
 	ctest --preset $(PRESET) -j $(JOBS)
 
 deps:
@@ -36,6 +37,12 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	./tools/asan-tests.sh build/asan $(JOBS)
+
+# The browser build in build/web: emscripten, with SDL2, SDL2_ttf and FreeType built once from
+# Debian's source packages into build/web-deps. Also installs the browser tests' puppeteer-core.
+web: configure
+	MARBLETON_WERROR=$(if $(filter ci,$(PRESET)),ON,OFF) ./tools/web-build.sh build/$(PRESET) $(JOBS)
+	./tools/web-test-deps.sh
 
 clean:
 	rm -rf build

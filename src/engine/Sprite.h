@@ -20,7 +20,7 @@ struct Color {
 
 struct Sprite {
   std::string name;
-  constexpr bool operator==(const Sprite&) const = default;
+  bool operator==(const Sprite&) const = default;  // not constexpr: libc++ 13's string compare is not
 };
 
 class SpriteRenderer : public Component {

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlApp.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include <algorithm>
 
@@ -8,6 +10,10 @@
 
 #ifdef MARBLETON_HAS_IMGUI
 #include "platform/sdl/imgui/ImGuiLayer.h"
+#else
+namespace mb {
+class ImGuiLayer {};  // built without the diagnostics windows (the browser's build)
+}  // namespace mb
 #endif
 
 namespace mb {
@@ -145,7 +151,7 @@ void SdlApp::PollEvents() {
   }
 }
 
-void SdlApp::StepAndDraw(Engine& engine) {
+void SdlApp::Step(Engine& engine, bool draw) {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -156,7 +162,9 @@ void SdlApp::StepAndDraw(Engine& engine) {
   imgui_->BeginFrame();
 #endif
   engine.Frame(dt, timer_.Smoothed());
-  scene_->Draw(engine, box_);
+  if (draw) {
+    scene_->Draw(engine, box_);
+  }
 #ifdef MARBLETON_HAS_IMGUI
   imgui_->EndFrame();
 #endif
@@ -202,9 +210,16 @@ bool SdlApp::SaveScreenshot(const std::string& file, std::string& error) {
     return false;
   }
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+#ifdef __EMSCRIPTEN__
+  // The page takes its screenshots from the canvas; there is no file to write to.
+  (void)file;
+  ok = false;
+  SDL_SetError("screenshots are not written in the browser");
+#else
   if (ok) {
     ok = IMG_SavePNG(surface, file.c_str()) == 0;
   }
+#endif
   if (!ok) {
     error = SDL_GetError();
   }

@@ -54,7 +54,9 @@ class SdlApp {
   bool Frame(Engine& engine);
   // The frame's steps apart, for tests and benchmarks that look between them.
   void PollEvents();
-  void StepAndDraw(Engine& engine);
+  void StepAndDraw(Engine& engine) { Step(engine, true); }
+  // A step that draws nothing: fast-forward runs several steps to one drawn frame.
+  void StepWithoutDrawing(Engine& engine) { Step(engine, false); }
   void Present() { SDL_RenderPresent(renderer_); }
   // The player closed the window.
   bool Closed() const { return closed_; }
@@ -69,6 +71,8 @@ class SdlApp {
   SdlApp();
   // Lets the diagnostics layer see the event; true when it takes it from the game.
   bool ImGuiTakes(const SDL_Event& event);
+  // The overlay's buttons, the engine's step and, when asked, the drawing of the frame.
+  void Step(Engine& engine, bool draw);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -7,6 +7,9 @@
 #ifdef MARBLETON_HAS_ART
 #include "platform/sdl/art/Art.h"
 #endif
+#ifdef MARBLETON_HAS_PACKED_ART
+#include "platform/sdl/web/PackedArt.h"
+#endif
 
 namespace mb {
 
@@ -88,6 +91,9 @@ SDL_Texture* SpriteCache::Create(const std::string& name, int width, int height)
   if (image.width == width && image.height == height && !image.pixels.empty()) {
     pixels = std::move(image.pixels);
   }
+#endif
+#ifdef MARBLETON_HAS_PACKED_ART
+  pixels = PackedArt::Draw(name, width, height);
 #endif
   if (pixels.empty()) {
     pixels = Placeholder(name, width, height);

@@ -1,6 +1,8 @@
 #include "platform/sdl/TextCache.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +22,12 @@ std::string Key(const std::string& text, const TextStyle& s) {
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A browser has no fontconfig: the page's data file carries DejaVu Sans in /fonts.
+std::string TextCache::FindFontFile(const std::string& pattern) {
+  return pattern.find("Bold") != std::string::npos ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+}
+#else
 std::string TextCache::FindFontFile(const std::string& pattern) {
   std::string file;
   if (!FcInit()) {
@@ -42,6 +50,7 @@ std::string TextCache::FindFontFile(const std::string& pattern) {
   FcPatternDestroy(pat);
   return file;
 }
+#endif
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <vector>
 
@@ -63,6 +64,26 @@ int Time(const mb::art::Size& screen, int runs) {
   return 0;
 }
 
+// Every sprite at its size on a screen `screenWidth` pixels wide, as DIR/<name>.png: the
+// pictures a build without cairo (the browser's) ships instead of drawing them.
+int Pack(const std::string& folder, int screenWidth) {
+  int written = 0;
+  for (const std::string& name : mb::art::SpriteNames()) {
+    const mb::art::Size size = mb::art::ScreenSize(name, screenWidth);
+    const std::filesystem::path file = std::filesystem::path(folder) / (name + ".png");
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (!mb::art::WritePng(mb::art::DrawSprite(name, size.width, size.height), file.string(), &error)) {
+      std::fprintf(stderr, "marbleton-art: %s\n", error.c_str());
+      return 1;
+    }
+    ++written;
+  }
+  std::printf("wrote %d sprites for a %d px wide screen to %s\n", written, screenWidth, folder.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +100,11 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "the PNG file for --sprite");
   app.add_flag("--grey", grey, "write in greyscale, as a player who sees no colour would see it");
   app.add_flag("--list", list, "print every sprite name");
+  std::string pack;
+  int packWidth = 1080;
+  app.add_option("--pack", pack, "write every sprite at its on-screen size as DIR/<name>.png");
+  app.add_option("--screen-width", packWidth, "with --pack: the width of the portrait screen in pixels")
+      ->capture_default_str()->check(CLI::Range(90, 4320));
   app.add_option("--time", timeText, "time drawing every sprite for a WxH screen, as the client does at start-up");
   app.add_option("--runs", runs, "how many timed runs for --time")->capture_default_str()->check(CLI::Range(1, 1000));
   CLI11_PARSE(app, argc, argv);
@@ -86,6 +112,9 @@ int main(int argc, char** argv) {
   if (list) {
     for (const std::string& name : mb::art::SpriteNames()) std::printf("%s\n", name.c_str());
     return 0;
+  }
+  if (!pack.empty()) {
+    return Pack(pack, packWidth);
   }
   if (!timeText.empty()) {
     mb::art::Size screen;

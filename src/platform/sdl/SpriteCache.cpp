@@ -237,6 +237,7 @@ SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int heigh
   return Keep(baked_, bakedAges_, bakedBytes_, kMaxBaked, kMaxBakedBytes, key,
               Upload(image.pixels, image.width, image.height), bytes);
 #else
+  (void)bakedBytes_;  // without the drawing code there is nothing to bake; the renderer turns the flat picture
   return nullptr;
 #endif
 }

@@ -13,8 +13,10 @@ play: build
 play-headless: build
 	./tools/play.sh --headless build/$(PRESET)
 
-# With emscripten installed, the tests include the browser build's page.
-test: build $(if $(shell command -v emcc 2>/dev/null),web)
+# With emscripten installed (the packages list has it), the tests include the browser build's
+# page. Asked after `build`, which installs it on a fresh machine.
+test: build
+	@if command -v emcc > /dev/null; then $(MAKE) --no-print-directory web; fi
 	ctest --preset $(PRESET) -j $(JOBS)
 
 deps:

@@ -12,10 +12,11 @@ work="$root/build/web-build"
 out="$root/build/web"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-if ! command -v emcc > /dev/null; then
-  echo "web-build.sh: emcc not found; install the emscripten package (tools/packages.txt lists it)" >&2
+for tool in emcc sox; do
+  command -v "$tool" > /dev/null && continue
+  echo "web-build.sh: $tool not found; install the emscripten and sox packages (tools/packages.txt lists them)" >&2
   exit 1
-fi
+done
 "$root/tools/web-deps.sh" "$deps" "$jobs"
 
 # Header-only libraries, copied so that the browser build never sees the machine's own headers.
@@ -34,6 +35,11 @@ cmake --build "$native" --target marbleton-art -j "$jobs" > /dev/null
 mkdir -p "$data/fonts"
 rm -rf "$data/assets" "$data/art.new"
 cp -r "$root/assets" "$data/assets"
+# A page is downloaded on every visit: the sounds travel as 4-bit IMA ADPCM, a quarter of their
+# 16-bit size, which SDL_LoadWAV decodes as it loads them.
+find "$data/assets" -name '*.wav' -print0 | while IFS= read -r -d '' wav; do
+  sox "$wav" -e ima-adpcm "$wav.adpcm.wav" && mv "$wav.adpcm.wav" "$wav"
+done
 "$native/src/platform/sdl/art/marbleton-art" --pack "$data/art.new" > /dev/null
 rm -rf "$data/art" && mv "$data/art.new" "$data/art"
 for style in "DejaVu Sans:style=Book DejaVuSans.ttf" "DejaVu Sans:style=Bold DejaVuSans-Bold.ttf"; do
@@ -50,4 +56,6 @@ cmake --build "$work" -j "$jobs"
 mkdir -p "$out"
 cp "$work/marbleton.html" "$out/index.html"
 cp "$work/marbleton.js" "$work/marbleton.wasm" "$work/marbleton.data" "$out/"
+# Copies the server sends to browsers that take gzip, a third less to download.
+gzip -k -9 -f "$out/marbleton.js" "$out/marbleton.wasm" "$out/marbleton.data"
 echo "web-build.sh: the page is in $out (serve it: marbleton-server --ws-port 8080 --web-root $out)"

@@ -11,7 +11,6 @@
 #include <memory>
 #include <thread>
 
-#include "ServerProcess.h"
 #include "board/GameHandler.h"
 #include "net/EnetMultiplayerClient.h"
 #include "online/MultiplayerHandler.h"
@@ -19,7 +18,7 @@
 #include "online/ui_invites_list_system.h"
 #include "scenes/GameScreen.h"
 #include "scenes/InGameScreen.h"
-#include "ui/MenuFlowSupport.h"
+#include "ui/OnlineMenuFixture.h"
 #include "ui/UI_NoticeAlert.h"
 
 namespace mb {
@@ -28,34 +27,15 @@ namespace {
 namespace n = menu_names;
 using test::MenuProgram;
 
-class FriendsGame : public ::testing::Test {
+class FriendsGame : public test::OnlineMenuFixture {
  protected:
-  void SetUp() override { ASSERT_TRUE(server.Running()) << server.Log(); }
+  FriendsGame() : OnlineMenuFixture(1) {}
 
+  // A device at the friends page.
   MenuProgram& Device(const std::string& name) {
-    folders.push_back(std::make_unique<test::TempFolder>());
-    programs.push_back(std::make_unique<MenuProgram>(programs.size() + 1, folders.back()->Path()));
-    MenuProgram& p = *programs.back();
-    LendMultiplayerClient(p.engine(), CreateEnetMultiplayerClient("127.0.0.1", server.Port()));
-    p.Start();
-    p.Shown(n::kNameField)->GetComponent<UIInputField>()->Type(name);
-    p.Press(n::kSaveName);
-    EXPECT_TRUE(StepUntil([&] { return p.Scene() == kMainMenuScene; }));
-    p.runner.Step();
-    p.Press(n::kPlay);
+    MenuProgram& p = OnlineMenuFixture::Device(name);
     p.Press(n::kWithFriend);
     return p;
-  }
-
-  // Steps every program until done() holds; false after `seconds` of real time.
-  bool StepUntil(const std::function<bool()>& done, int seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (auto& p : programs) p->runner.Step();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
   }
 
   // The host makes a code, the guest types it and joins; true once both are in the online game.
@@ -84,11 +64,6 @@ class FriendsGame : public ::testing::Test {
     return object ? object->GetComponent<UIText>()->text : std::string();
   }
 
-  // The server's own peer timeout: none of these walks needs a vanished client noticed early,
-  // and a shorter one closes a device that a loaded machine leaves unscheduled for a second.
-  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
-  std::vector<std::unique_ptr<test::TempFolder>> folders;
-  std::vector<std::unique_ptr<MenuProgram>> programs;
 };
 
 TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsToTheMenu) {

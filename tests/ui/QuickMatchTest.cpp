@@ -8,11 +8,10 @@
 #include <memory>
 #include <thread>
 
-#include "ServerProcess.h"
 #include "net/EnetMultiplayerClient.h"
 #include "online/NetworkManager.h"
 #include "scenes/SinglePlayerScene.h"
-#include "ui/MenuFlowSupport.h"
+#include "ui/OnlineMenuFixture.h"
 #include "ui/UI_MainMenue.h"
 
 namespace mb {
@@ -21,39 +20,9 @@ namespace {
 namespace n = menu_names;
 using test::MenuProgram;
 
-class QuickMatchMenu : public ::testing::Test {
+class QuickMatchMenu : public test::OnlineMenuFixture {
  protected:
-  void SetUp() override { ASSERT_TRUE(server.Running()) << server.Log(); }
-
-  // A program at its play page, connected to the server through the real client.
-  MenuProgram& Device(const std::string& name) {
-    folders.push_back(std::make_unique<test::TempFolder>());
-    programs.push_back(std::make_unique<MenuProgram>(programs.size() + 31, folders.back()->Path()));
-    MenuProgram& p = *programs.back();
-    LendMultiplayerClient(p.engine(), CreateEnetMultiplayerClient("127.0.0.1", server.Port()));
-    p.Start();
-    p.Shown(n::kNameField)->GetComponent<UIInputField>()->Type(name);
-    p.Press(n::kSaveName);
-    EXPECT_TRUE(StepUntil([&] { return p.Scene() == kMainMenuScene; }));
-    p.runner.Step();
-    p.Press(n::kPlay);
-    return p;
-  }
-
-  // Steps every program until done() holds; false after `seconds` of real time.
-  bool StepUntil(const std::function<bool()>& done, int seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (auto& p : programs) p->runner.Step();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
-  }
-
-  ServerProcess server{MARBLETON_SERVER_BIN, {}, "info"};
-  std::vector<std::unique_ptr<test::TempFolder>> folders;
-  std::vector<std::unique_ptr<MenuProgram>> programs;
+  QuickMatchMenu() : OnlineMenuFixture(31) {}
 };
 
 TEST_F(QuickMatchMenu, TwoSearchersArePairedIntoOneMatchAndAThirdFallsBackOnTime) {

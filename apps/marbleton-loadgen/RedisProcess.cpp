@@ -1,6 +1,7 @@
 #include "RedisProcess.h"
 
 #include "Affinity.h"
+#include "FreePort.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,28 +18,9 @@
 #include <thread>
 #include <vector>
 
-
 extern char** environ;
 
 namespace mb {
-namespace {
-
-std::uint16_t FreeTcpPort() {
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  std::uint16_t port = 0;
-  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(probe);
-  return port;
-}
-
-}  // namespace
 
 std::string RedisProcess::Binary() {
   for (const char* candidate : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"}) {
@@ -50,7 +32,7 @@ std::string RedisProcess::Binary() {
 RedisProcess::RedisProcess() {
   char pattern[] = "/tmp/marbleton-redis-XXXXXX";
   dir_ = mkdtemp(pattern);
-  port_ = FreeTcpPort();
+  port_ = FreeLoopbackPort(SOCK_STREAM);
 }
 
 RedisProcess::~RedisProcess() {

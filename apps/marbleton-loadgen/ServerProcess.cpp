@@ -17,34 +17,11 @@
 #include <thread>
 
 #include "Affinity.h"
+#include "FreePort.h"
 
 extern char** environ;
 
 namespace mb {
-namespace {
-
-// A loopback UDP port nobody holds now. The server shares its port among its threads with
-// SO_REUSEPORT, and the kernel gives a socket with that option asked to bind port 0 a port that
-// another such socket of the same user holds already, so two servers started in parallel on
-// port 0 could end up on one port and split each other's clients. A probe without the option
-// is never given a port in use.
-std::uint16_t FreeLoopbackUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  std::uint16_t port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
-
-}  // namespace
 
 ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> extraArgs,
                              const std::string& logLevel, const std::vector<int>& cpus) {
@@ -62,7 +39,7 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
 void ServerProcess::Launch(const std::string& binary, const std::vector<std::string>& extraArgs,
                            const std::string& logLevel, const std::vector<int>& cpus, const std::string& portFile,
                            const std::string& logFile) {
-  std::vector<std::string> args = {binary, "--port", std::to_string(FreeLoopbackUdpPort()), "--port-file", portFile,
+  std::vector<std::string> args = {binary, "--port", std::to_string(FreeLoopbackPort(SOCK_DGRAM)), "--port-file", portFile,
                                    "--log-level", logLevel};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;

@@ -211,6 +211,14 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
       dest.y - reach > drawable_.y) {
     return;
   }
+  if (SpriteCache::Loose(name) && dest.w >= 1.0f && dest.h >= 1.0f) {
+    // Kept centred, the picture shows at its size step: larger or smaller by a few per cent.
+    const float longer = std::max(dest.w, dest.h);
+    const float f = static_cast<float>(SpriteCache::SizeStep(longer)) / longer;
+    const float w = std::round(dest.w * f);
+    const float h = std::round(dest.h * f);
+    dest = {dest.x + (dest.w - w) * 0.5f, dest.y + (dest.h - h) * 0.5f, w, h};
+  }
   // A round picture turned looks as it does unturned, which the software renderer copies at a
   // fraction of the cost.
   if (angle != 0.0f && !flip && SpriteCache::Round(name)) {

@@ -186,7 +186,18 @@ SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string&
   }
   auto last = lastSizes_.find(&object);
   const bool steady = last != lastSizes_.end() && last->second == size;
-  return sprites_.Get(name, width, height, steady);
+  if (steady) {
+    return sprites_.Get(name, width, height, true);
+  }
+  // A shared texture is never made larger than the window (a full-screen dim fading in would
+  // take a 2048-square one): past the window's size the shared one is the window's size.
+  const auto shared = [](int pixels, float window) {
+    const int quantised = SpriteCache::Quantise(pixels);
+    return static_cast<float>(quantised) > window ? std::max(pixels, static_cast<int>(window)) : quantised;
+  };
+  const int w = shared(width, drawable_.x);
+  const int h = shared(height, drawable_.y);
+  return sprites_.Get(name, w, h, w != SpriteCache::Quantise(width) || h != SpriteCache::Quantise(height));
 }
 
 namespace {

@@ -222,6 +222,17 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
       dest.y - reach > drawable_.y) {
     return;
   }
+  if (Channel(tint.r) == 0 && Channel(tint.g) == 0 && Channel(tint.b) == 0 && fill >= 1.0f &&
+      std::fabs(angle) < 0.01f && SpriteCache::FillsOpaque(name)) {
+    // An opaque picture tinted black (a screen dimmed behind a panel) is a see-through black
+    // fill: the same pixels, with no full-screen texture held for it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(tint.a));
+    SDL_RenderFillRectF(renderer_, &dest);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    ++itemsDrawn_;
+    return;
+  }
   if (SpriteCache::Loose(name) && dest.w >= 1.0f && dest.h >= 1.0f) {
     // Kept centred, the picture shows at its size step: larger or smaller by a few per cent.
     const float longer = std::max(dest.w, dest.h);

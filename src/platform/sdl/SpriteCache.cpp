@@ -58,6 +58,8 @@ int SpriteCache::Quantise(int pixels) {
 
 bool SpriteCache::Loose(const std::string& name) { return name == "Scene/Cloud"; }
 
+bool SpriteCache::FillsOpaque(const std::string& name) { return name == "Scene/Margin" || name == "Scene/Background"; }
+
 int SpriteCache::SizeStep(float pixels) {
   constexpr double kStep = 1.06;
   if (pixels < 8.0f) {

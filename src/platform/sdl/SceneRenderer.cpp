@@ -237,8 +237,11 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
     // Kept centred, the picture shows at its size step: larger or smaller by a few per cent.
     const float longer = std::max(dest.w, dest.h);
     const float f = static_cast<float>(SpriteCache::SizeStep(longer)) / longer;
-    const float w = std::round(dest.w * f);
-    const float h = std::round(dest.h * f);
+    // Sixteenths first, so that float noise on a side of n and a half pixels cannot round it
+    // up for one cloud and down for the next.
+    const auto whole = [](float pixels) { return std::round(std::round(pixels * 16.0f) / 16.0f); };
+    const float w = whole(dest.w * f);
+    const float h = whole(dest.h * f);
     dest = {dest.x + (dest.w - w) * 0.5f, dest.y + (dest.h - h) * 0.5f, w, h};
   }
   // A round picture turned looks as it does unturned, which the software renderer copies at a

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -131,6 +132,20 @@ TEST_F(Caches, PicturesAreKeptPerSizeStepAndBounded) {
   EXPECT_LE(sprites.Size(), SpriteCache::kMaxEntries);
   EXPECT_EQ(sprites.Get("", 10, 10), nullptr);
   EXPECT_EQ(sprites.Get("Block/3", 0, 10), nullptr);
+}
+
+// Clouds come at any size in a range: they share a few size steps, each close to the asked size.
+TEST(SizeSteps, ARangeOfChanceSizesSharesAFewStepsEachWithinThreePerCent) {
+  EXPECT_TRUE(SpriteCache::Loose("Scene/Cloud"));
+  EXPECT_FALSE(SpriteCache::Loose("Board/Frame"));
+  std::set<int> steps;
+  for (float pixels = 100.0f; pixels <= 300.0f; pixels += 0.25f) {
+    const int step = SpriteCache::SizeStep(pixels);
+    EXPECT_LE(std::fabs(static_cast<float>(step) - pixels), pixels * 0.03f + 0.5f) << pixels;
+    steps.insert(step);
+  }
+  EXPECT_LE(steps.size(), 20u);
+  EXPECT_EQ(SpriteCache::SizeStep(3.0f), 3);
 }
 
 // The opaque core a blended picture is copied through without blending must be opaque

@@ -186,7 +186,18 @@ SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string&
   }
   auto last = lastSizes_.find(&object);
   const bool steady = last != lastSizes_.end() && last->second == size;
-  return sprites_.Get(name, width, height, steady);
+  if (steady) {
+    return sprites_.Get(name, width, height, true);
+  }
+  // A shared texture is never made larger than the window (a full-screen dim fading in would
+  // take a 2048-square one): past the window's size the shared one is the window's size.
+  const auto shared = [](int pixels, float window) {
+    const int quantised = SpriteCache::Quantise(pixels);
+    return static_cast<float>(quantised) > window ? std::max(pixels, static_cast<int>(window)) : quantised;
+  };
+  const int w = shared(width, drawable_.x);
+  const int h = shared(height, drawable_.y);
+  return sprites_.Get(name, w, h, w != SpriteCache::Quantise(width) || h != SpriteCache::Quantise(height));
 }
 
 namespace {
@@ -210,6 +221,28 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
   if (dest.x + dest.w + reach < 0.0f || dest.y + dest.h + reach < 0.0f || dest.x - reach > drawable_.x ||
       dest.y - reach > drawable_.y) {
     return;
+  }
+  if (Channel(tint.r) == 0 && Channel(tint.g) == 0 && Channel(tint.b) == 0 && fill >= 1.0f &&
+      std::fabs(angle) < 0.01f && SpriteCache::FillsOpaque(name)) {
+    // An opaque picture tinted black (a screen dimmed behind a panel) is a see-through black
+    // fill: the same pixels, with no full-screen texture held for it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(tint.a));
+    SDL_RenderFillRectF(renderer_, &dest);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    ++itemsDrawn_;
+    return;
+  }
+  if (SpriteCache::Loose(name) && dest.w >= 1.0f && dest.h >= 1.0f) {
+    // Kept centred, the picture shows at its size step: larger or smaller by a few per cent.
+    const float longer = std::max(dest.w, dest.h);
+    const float f = static_cast<float>(SpriteCache::SizeStep(longer)) / longer;
+    // Sixteenths first, so that float noise on a side of n and a half pixels cannot round it
+    // up for one cloud and down for the next.
+    const auto whole = [](float pixels) { return std::round(std::round(pixels * 16.0f) / 16.0f); };
+    const float w = whole(dest.w * f);
+    const float h = whole(dest.h * f);
+    dest = {dest.x + (dest.w - w) * 0.5f, dest.y + (dest.h - h) * 0.5f, w, h};
   }
   // A round picture turned looks as it does unturned, which the software renderer copies at a
   // fraction of the cost.

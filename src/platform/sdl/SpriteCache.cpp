@@ -59,6 +59,19 @@ int SpriteCache::Quantise(int pixels) {
   return size;
 }
 
+bool SpriteCache::Loose(const std::string& name) { return name == "Scene/Cloud"; }
+
+bool SpriteCache::FillsOpaque(const std::string& name) { return name == "Scene/Margin" || name == "Scene/Background"; }
+
+int SpriteCache::SizeStep(float pixels) {
+  constexpr double kStep = 1.06;
+  if (pixels < 8.0f) {
+    return std::max(1, static_cast<int>(pixels + 0.5f));
+  }
+  const double steps = std::round(std::log(static_cast<double>(pixels)) / std::log(kStep));
+  return static_cast<int>(std::lround(std::pow(kStep, steps)));
+}
+
 std::vector<std::uint32_t> SpriteCache::Placeholder(const std::string& name, int width, int height) {
   const std::uint32_t colour = PlaceholderColour(name);
   if (name.rfind("Scene/", 0) == 0) {  // scenery fills its box

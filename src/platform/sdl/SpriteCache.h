@@ -61,6 +61,14 @@ class SpriteCache {
 
   // The size of the shared texture for a changing size: the power of two at or above it.
   static int Quantise(int pixels);
+  // True for pictures shown at chance sizes with nothing lined up against them (drifting
+  // clouds): they are drawn at the nearest of a few size steps, so a sky of random sizes shares
+  // a handful of textures instead of holding one per cloud.
+  static bool Loose(const std::string& name);
+  // True for pictures that fill their box and are opaque throughout (the backdrop, the margins).
+  static bool FillsOpaque(const std::string& name);
+  // The size step nearest to pixels: steps 6 % apart, so a picture shows at most 3 % off.
+  static int SizeStep(float pixels);
   // ARGB pixels of the stand-in picture for a name: a rounded tile.
   static std::vector<std::uint32_t> Placeholder(const std::string& name, int width, int height);
 

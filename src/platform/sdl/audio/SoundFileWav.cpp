@@ -9,19 +9,19 @@ namespace mb {
 namespace {
 
 struct Wav {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec audio{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   Wav(const Wav&) = delete;
   Wav& operator=(const Wav&) = delete;
   explicit Wav(const std::filesystem::path& file) {
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &audio, &data, &bytes)) {
       data = nullptr;
     }
   }
   ~Wav() { SDL_FreeWAV(data); }
-  bool Valid() const { return data && bytes > 0 && spec.freq > 0 && spec.channels > 0; }
-  int BytesPerFrame() const { return SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels; }
+  bool Valid() const { return data && bytes > 0 && audio.freq > 0 && audio.channels > 0; }
+  int BytesPerFrame() const { return SDL_AUDIO_BITSIZE(audio.format) / 8 * audio.channels; }
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ std::optional<SoundInfo> ReadSoundInfo(const std::filesystem::path& file) {
   if (!wav.Valid()) {
     return std::nullopt;
   }
-  return SoundInfo{wav.spec.channels, wav.spec.freq, static_cast<std::int64_t>(wav.bytes / static_cast<Uint32>(wav.BytesPerFrame()))};
+  return SoundInfo{wav.audio.channels, wav.audio.freq, static_cast<std::int64_t>(wav.bytes / static_cast<Uint32>(wav.BytesPerFrame()))};
 }
 
 std::optional<DecodedSound> DecodeSoundFile(const std::filesystem::path& file) {
@@ -40,9 +40,9 @@ std::optional<DecodedSound> DecodeSoundFile(const std::filesystem::path& file) {
     return std::nullopt;
   }
   // More than two channels are mixed down to mono, as the desktop's reader does.
-  const Uint8 channels = wav.spec.channels > 2 ? 1 : wav.spec.channels;
+  const Uint8 channels = wav.audio.channels > 2 ? 1 : wav.audio.channels;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS, channels, wav.spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.audio.format, wav.audio.channels, wav.audio.freq, AUDIO_S16SYS, channels, wav.audio.freq) < 0) {
     return std::nullopt;
   }
   std::vector<Uint8> buffer(static_cast<std::size_t>(wav.bytes) * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
@@ -60,7 +60,7 @@ std::optional<DecodedSound> DecodeSoundFile(const std::filesystem::path& file) {
   if (frames <= 0) {
     return std::nullopt;
   }
-  sound.info = SoundInfo{channels, wav.spec.freq, frames};
+  sound.info = SoundInfo{channels, wav.audio.freq, frames};
   return sound;
 }
 

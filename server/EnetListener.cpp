@@ -9,6 +9,7 @@
 
 #include "ConnectRefusal.h"
 #include "net/EnetLibrary.h"
+#include "ServerClock.h"
 
 namespace mb {
 namespace {
@@ -32,11 +33,6 @@ std::size_t HandOverItems(int slots) {
 // thread number of the hosts this thread serves.
 thread_local EnetListener* currentListener = nullptr;
 thread_local int currentThread = -1;
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // Asks for the buffer size beyond the system's cap where allowed (root), else within it, and
 // reports what the kernel granted.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ServerClock.h"
+
 namespace mb {
 namespace {
 
@@ -17,11 +19,6 @@ constexpr std::int64_t kSweepMs = 10;
 constexpr std::int64_t kQuietSweepMs = 100;
 constexpr std::int64_t kQuietAfterMs = 1000;
 constexpr std::int64_t kTickMs = 10;
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 

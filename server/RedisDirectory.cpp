@@ -7,17 +7,13 @@
 #include <sstream>
 
 #include "DirectoryScripts.h"
+#include "ServerClock.h"
 
 namespace mb {
 namespace {
 
 using Kind = DirectoryJob::Kind;
 using Result = DirectoryResult::Kind;
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // A room's record in its instance's hash: "type players max open visible lobby".
 std::string EncodeRecord(const RoomRecord& r) {

@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "net/WebSocketCarriage.h"
+#include "ServerClock.h"
 
 namespace mb {
 namespace {
 
 namespace http = beast::http;
 namespace websocket = beast::websocket;
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // One WebSocket client. Room-side fields (Session, Closed) are read and written under the room
 // lock; the stream is touched only by the listener's thread, where Send and Close post to.

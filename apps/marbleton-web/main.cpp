@@ -6,7 +6,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,14 +17,11 @@
 #include "engine/FileSettingsStore.h"
 #include "net/BrowserSocketTransport.h"
 #include "net/RoomClient.h"
-#include "online/NetworkManager.h"
 #include "platform/sdl/ForwardingAudio.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/audio/OpenALAudio.h"
 #include "profile/LocalGameServices.h"
-#include "scenes/GameScenes.h"
-#include "scenes/MenuScenes.h"
-#include "scenes/ScriptedPresses.h"
+#include "scenes/ClientStart.h"
 
 namespace mb {
 namespace {
@@ -77,10 +73,6 @@ std::string PageAddressPart(const char* script) {
   return text ? text : "";
 }
 
-std::uint64_t ClockSeed() {
-  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
 std::shared_ptr<IMultiplayerClient> PageClient(const PageOptions& options) {
   std::string host = options.serverHost.empty() ? PageAddressPart("location.hostname") : options.serverHost;
   if (host.empty()) {
@@ -130,7 +122,7 @@ bool Open(Page& page, const PageOptions& options) {
   page.audio = std::make_unique<ForwardingAudio>(kAssetFolder);
   page.engine = std::make_unique<Engine>(
       EngineDevices{page.audio.get(), &page.app->Input(), &page.app->Platform(), page.settings.get(), page.services.get()},
-      options.seed ? *options.seed : ClockSeed());
+      options.seed ? *options.seed : SeedFromClock());
   AddDiagnostics(*page.engine, DiagnosticsOptions{false});
   page.engine->Log().SetStandardErrorSink(true);  // the browser's console shows it
   page.settings->AttachLog(page.engine->Log());
@@ -145,30 +137,19 @@ bool Open(Page& page, const PageOptions& options) {
 }
 
 void Start(Page& page, const PageOptions& options) {
-  Engine& engine = *page.engine;
-  GameSceneOptions scenes;
-  scenes.autopilot = options.autopilot;
+  ClientStart start;
+  start.scenes.autopilot = options.autopilot;
   SdlApp* app = page.app.get();
-  scenes.press = [app](Vector2 at) { app->Input().InjectPress(at); };
-  RegisterGameScenes(engine, scenes);
-  RegisterMenuScenes(engine);
-  LendMultiplayerClient(engine, PageClient(options));
-  std::vector<ScriptedPress> presses;
+  start.scenes.press = [app](Vector2 at) { app->Input().InjectPress(at); };
+  start.client = PageClient(options);
   for (const std::string& text : options.presses) {
     ScriptedPress press;
     if (ParseScriptedPress(text, press)) {
-      presses.push_back(press);
+      start.presses.push_back(press);
     }
   }
-  if (!presses.empty()) {
-    AddScriptedPresses(engine, std::move(presses));
-  }
-  const int scene = options.scene.value_or(0);
-  if (scene != 0) {
-    StartWithoutStartUp(engine);
-  }
-  engine.Scenes().LoadScene(scene);
-  engine.Scenes().EndOfFrame();
+  start.scene = options.scene.value_or(kStartUpScene);
+  StartClient(*page.engine, std::move(start));
 }
 
 // Text and keys from the page's own text box (the phone's keyboard) arrive as SDL's events,

@@ -1,7 +1,6 @@
 // marbleton: the game in a desktop window. Starts with the start-up scene (the name on the
 // first run, then the main menu) or the scene given on the command line.
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -20,18 +19,7 @@
 #endif
 #include "profile/LocalGameServices.h"
 #include "net/EnetMultiplayerClient.h"
-#include "online/NetworkManager.h"
-#include "scenes/GameScenes.h"
-#include "scenes/MenuScenes.h"
-#include "scenes/ScriptedPresses.h"
-
-namespace {
-
-std::uint64_t ClockSeed() {
-  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-}  // namespace
+#include "scenes/ClientStart.h"
 
 int main(int argc, char** argv) {
   mb::AppOptions options;
@@ -68,7 +56,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path assets = mb::FindAssetFolder();
   mb::ForwardingAudio audio(assets);
   mb::Engine engine(mb::EngineDevices{&audio, &app->Input(), &app->Platform(), &settings, &services},
-                    options.seed ? *options.seed : ClockSeed());
+                    options.seed ? *options.seed : mb::SeedFromClock());
 #ifdef MARBLETON_HAS_DIAGNOSTICS_GUI
   mb::LendDiagnosticsGui(engine, mb::CreateImGuiDiagnostics());
 #endif
@@ -85,20 +73,13 @@ int main(int argc, char** argv) {
 #endif
   app->Platform().SetKeepScreenAwake(true);
 
-  mb::GameSceneOptions scenes;
-  scenes.autopilot = options.autopilot;
-  scenes.press = [&app](mb::Vector2 at) { app->Input().InjectPress(at); };
-  mb::RegisterGameScenes(engine, scenes);
-  mb::RegisterMenuScenes(engine);
-  mb::LendMultiplayerClient(engine, mb::CreateEnetMultiplayerClient(options.serverHost, options.serverPort));
-  if (!presses.empty()) {
-    mb::AddScriptedPresses(engine, std::move(presses));
-  }
-  if (options.scene != 0) {
-    mb::StartWithoutStartUp(engine);
-  }
-  engine.Scenes().LoadScene(options.scene);
-  engine.Scenes().EndOfFrame();
+  mb::ClientStart start;
+  start.scenes.autopilot = options.autopilot;
+  start.scenes.press = [&app](mb::Vector2 at) { app->Input().InjectPress(at); };
+  start.client = mb::CreateEnetMultiplayerClient(options.serverHost, options.serverPort);
+  start.presses = std::move(presses);
+  start.scene = options.scene;
+  mb::StartClient(engine, std::move(start));
 
   for (long frame = 1;; ++frame) {
     const bool last = options.frames > 0 && frame >= options.frames;

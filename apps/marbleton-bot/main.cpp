@@ -12,6 +12,8 @@
 
 #include "BotDevice.h"
 #include "PairWatch.h"
+#include "net/Protocol.h"
+#include "net/WebSocketCarriage.h"
 #include "sim/SimMatch.h"
 
 namespace {
@@ -22,18 +24,7 @@ struct Device {
 };
 
 bool ParseServer(const std::string& text, mb::BotSettings& settings) {
-  const auto colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  try {
-    std::size_t used = 0;
-    const int port = std::stoi(text.substr(colon + 1), &used);
-    if (used != text.size() - colon - 1 || port < 1 || port > 65535) return false;
-    settings.host = text.substr(0, colon);
-    settings.port = static_cast<std::uint16_t>(port);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return mb::wire::SplitAddress(text, settings.host, settings.port);
 }
 
 // A WebSocket address: HOST:PORT, or a ws:// URL whose path, if any, is the server's "/ws".
@@ -44,7 +35,7 @@ bool ParseWebSocketServer(std::string text, mb::BotSettings& settings) {
     const auto slash = text.find('/');
     if (slash != std::string::npos) {
       const std::string path = text.substr(slash);
-      if (path != "/" && path != "/ws") return false;
+      if (path != "/" && path != mb::kWebSocketPath) return false;
       text = text.substr(0, slash);
     }
   }

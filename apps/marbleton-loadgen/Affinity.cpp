@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+extern char** environ;
+
 namespace mb {
 
 std::vector<int> AllowedCpus() {
@@ -24,6 +26,16 @@ bool PinThisThread(const std::vector<int>& cpus) {
     if (cpu >= 0 && cpu < CPU_SETSIZE) CPU_SET(cpu, &set);
   }
   return pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0;
+}
+
+pid_t SpawnOnCpus(const std::vector<int>& cpus, char* const argv[], const posix_spawn_file_actions_t* actions) {
+  // A child inherits the spawning thread's cores, so this thread moves there for the spawn.
+  const std::vector<int> mine = cpus.empty() ? std::vector<int>{} : AllowedCpus();
+  if (!cpus.empty()) PinThisThread(cpus);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], actions, nullptr, argv, environ) != 0) pid = -1;
+  if (!cpus.empty()) PinThisThread(mine);
+  return pid;
 }
 
 }  // namespace mb

@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace mb {
 
 std::string RedisProcess::Binary() {
@@ -42,21 +40,16 @@ RedisProcess::~RedisProcess() {
 }
 
 bool RedisProcess::Start(const std::vector<int>& cpus) {
-  if (pid_ > 0 || Binary().empty()) return pid_ > 0;
-  std::vector<std::string> args = {Binary(), "--port", std::to_string(port_), "--bind", "127.0.0.1",
+  const std::string binary = Binary();
+  if (pid_ > 0 || binary.empty()) return pid_ > 0;
+  std::vector<std::string> args = {binary, "--port", std::to_string(port_), "--bind", "127.0.0.1",
                                    "--save", "", "--appendonly", "no", "--dir", dir_,
                                    "--logfile", dir_ + "/redis.log", "--daemonize", "no"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const std::vector<int> mine = AllowedCpus();
-  if (!cpus.empty()) PinThisThread(cpus);
-  const bool spawned = posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
-  if (!cpus.empty()) PinThisThread(mine);
-  if (!spawned) {
-    pid_ = -1;
-    return false;
-  }
+  pid_ = SpawnOnCpus(cpus, argv.data(), nullptr);
+  if (pid_ < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
     if (Ask("PING") == "+PONG") return true;

@@ -1,8 +1,6 @@
 #include "ServerProcess.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <spawn.h>
@@ -18,8 +16,6 @@
 
 #include "Affinity.h"
 #include "FreePort.h"
-
-extern char** environ;
 
 namespace mb {
 
@@ -50,13 +46,7 @@ void ServerProcess::Launch(const std::string& binary, const std::vector<std::str
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  // The child inherits the spawning thread's cores, and so do all the threads it starts.
-  const std::vector<int> mine = AllowedCpus();
-  if (!cpus.empty()) PinThisThread(cpus);
-  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    pid_ = -1;
-  }
-  if (!cpus.empty()) PinThisThread(mine);
+  pid_ = SpawnOnCpus(cpus, argv.data(), &actions);
   posix_spawn_file_actions_destroy(&actions);
   if (pid_ < 0) return;
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "Affinity.h"
+#include "CoreSplit.h"
 #include "LoadGen.h"
 #include "ProcessUse.h"
 #include "ServerProcess.h"
@@ -77,25 +78,6 @@ void RelayVsForwarder(benchmark::State& state) {
   }
 }
 
-// On loopback a sender pays for the receiver's kernel work, so the server and its load
-// generator get disjoint cores: the server the last few this process may use (the first
-// tend to take the machine's interrupts), the generator the rest. There its eight threads
-// spin instead of sleeping, so that a busy machine's slow wakeups make it neither late with
-// its calls nor late to read the answers (which would count against the server).
-// Too few cores to split: neither is pinned, and the generator sleeps.
-struct CoreSplit {
-  std::vector<int> Server;
-  std::vector<int> Load;
-};
-
-CoreSplit SplitCores(int serverCores) {
-  const std::vector<int> all = AllowedCpus();
-  CoreSplit split;
-  if (static_cast<int>(all.size()) < 2 * serverCores) return split;
-  split.Load.assign(all.begin(), all.end() - serverCores);
-  split.Server.assign(all.end() - serverCores, all.end());
-  return split;
-}
 
 // The time a process's threads ran and the time they were ready to run but waited for a core
 // (other work on the machine), in nanoseconds.
@@ -134,12 +116,19 @@ bool KeepsUp(const load::Report& r, double offered) {
   return r.Failed == 0 && r.PerSecond >= 0.97 * offered && r.P50Us <= 5000 && r.P99Us <= 100000;
 }
 
+// The generator on its own cores, where its eight threads spin instead of sleeping, so that a
+// busy machine's slow wakeups make it neither late with its calls nor late to read the answers
+// (which would count against the server). Without cores of its own it sleeps.
+void OnLoadCores(load::Options& open, const std::vector<int>& loadCpus) {
+  open.Cpus = loadCpus;
+  open.Spin = !loadCpus.empty();
+}
+
 // The highest open-loop rate the server keeps up with: doubling until it falls behind, then
 // halving the gap three times.
 double Saturation(std::uint16_t port, int clients, const std::vector<int>& loadCpus) {
   load::Options open = Base(port, clients, load::Mode::Open);
-  open.Cpus = loadCpus;
-  open.Spin = !loadCpus.empty();
+  OnLoadCores(open, loadCpus);
   open.Seconds = 1;
   open.WarmupSeconds = 0.3;
   auto keepsUp = [&](double rate) {
@@ -249,8 +238,7 @@ void LatencyAtHalfCapacity(benchmark::State& state) {
     ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(4), "warn", cores.Server);
     const double saturation = Saturation(server.Port(), clients, cores.Load);
     load::Options open = Base(server.Port(), clients, load::Mode::Open);
-    open.Cpus = cores.Load;
-    open.Spin = !cores.Load.empty();
+    OnLoadCores(open, cores.Load);
     open.Rate = saturation / 2;
     open.Seconds = 3;
     const load::Report r = load::Run(open);

@@ -22,6 +22,7 @@
 #include "Affinity.h"
 #include "LoadGen.h"
 #include "BotSummary.h"
+#include "CoreSplit.h"
 #include "ProcessUse.h"
 #include "RedisProcess.h"
 #include "ServerProcess.h"
@@ -33,25 +34,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// With cores to spare, the service (three instances and Redis) keeps to the last four and the
-// load generator to the rest, so each is measured apart from the other.
-struct CoreSplit {
-  std::vector<int> Service;
-  std::vector<int> Load;
-};
-
-CoreSplit SplitCores() {
-  const std::vector<int> all = AllowedCpus();
-  CoreSplit split;
-  if (all.size() < 8) return split;
-  split.Load.assign(all.begin(), all.end() - 4);
-  split.Service.assign(all.end() - 4, all.end());
-  return split;
-}
-
 struct ServiceUnderTest {
   explicit ServiceUnderTest(const char* logLevel = "warn") {
-    ok = redis.Start(cores.Service);
+    ok = redis.Start(cores.Server);
     for (auto& server : servers) {
       // The benchmarks measure the service, not its budget: the rate limit is lifted.
       server = std::make_unique<ServerProcess>(
@@ -59,7 +44,7 @@ struct ServiceUnderTest {
           std::vector<std::string>{"--redis", redis.Address(), "--max-ccu", "8000", "--threads", "2",
                                    "--peer-timeout-ms", "30000", "--max-msg-rate", "1000000", "--msg-burst",
                                    "10000000"},
-          logLevel, cores.Service);
+          logLevel, cores.Server);
       ok = ok && server->Running();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // every instance registered
@@ -67,7 +52,7 @@ struct ServiceUnderTest {
   std::string At(int i) const { return "127.0.0.1:" + std::to_string(servers[i]->Port()); }
   double RedisCommands() const { return std::strtod(redis.Info("total_commands_processed").c_str(), nullptr); }
 
-  CoreSplit cores = SplitCores();
+  CoreSplit cores = SplitCores(4);  // the three instances and Redis share the last four
   RedisProcess redis;
   std::unique_ptr<ServerProcess> servers[3];
   bool ok = false;
@@ -170,11 +155,9 @@ struct JoinWatch : IMultiplayerListener {
   void OnJoinRoomFailed(NetError, const std::string&) override { failed = true; }
 };
 
-std::unique_ptr<RoomClient> Client(const std::string& address, JoinWatch& watch) {
-  std::string host;
-  std::uint16_t port = 0;
-  wire::SplitAddress(address, host, port);
-  auto client = std::make_unique<RoomClient>(std::make_unique<EnetClientTransport>(EnetTransportSettings{}), host, port);
+std::unique_ptr<RoomClient> Client(std::uint16_t port, JoinWatch& watch) {
+  auto client =
+      std::make_unique<RoomClient>(std::make_unique<EnetClientTransport>(EnetTransportSettings{}), "127.0.0.1", port);
   client->SetListener(&watch);
   return client;
 }
@@ -194,7 +177,7 @@ void Join(benchmark::State& state) {
   if (!CanRun(state)) return;
   ServiceUnderTest service;
   JoinWatch hostWatch;
-  auto host = Client(service.At(0), hostWatch);
+  auto host = Client(service.servers[0]->Port(), hostWatch);
   host->Connect("MBT-bench");
   ServiceUntil(*host, [&] { return host->IsConnectedAndReady(); });
   host->JoinLobby("FriendsGame");
@@ -204,7 +187,7 @@ void Join(benchmark::State& state) {
   host->CreateRoom("4242", options);
   ServiceUntil(*host, [&] { return hostWatch.joined; });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // listed everywhere
-  const std::string entry = service.At(state.range(0) == 0 ? 0 : 1);
+  const std::uint16_t entry = service.servers[state.range(0) == 0 ? 0 : 1]->Port();
   for (auto _ : state) {
     JoinWatch watch;
     auto client = Client(entry, watch);

@@ -1,5 +1,6 @@
 #include "net/BrowserSocketTransport.h"
 
+#include "net/WebSocketCarriage.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/websocket.h>
@@ -16,9 +17,7 @@ std::string BrowserSocketTransport::Address(const std::string& host, std::uint16
   return address;
 }
 
-std::uint32_t BrowserSocketTransport::ReasonOfCloseCode(unsigned short code) {
-  return code >= 4000 && code <= 4999 ? static_cast<std::uint32_t>(code - 4000) : 0u;
-}
+std::uint32_t BrowserSocketTransport::ReasonOfCloseCode(unsigned short code) { return DisconnectReasonOfClose(code); }
 
 BrowserSocketTransport::BrowserSocketTransport(std::string path) : path_(std::move(path)) {}
 

@@ -2,7 +2,8 @@
 // The browser's link to the room server: one WebSocket (emscripten's WebSocket API) carrying one
 // binary message per message of the wire protocol. The browser runs its callbacks between
 // frames; they are queued here and handed on in order by Poll, as the ENet link does.
-// Only the browser build compiles it.
+// Only the browser build has the socket; elsewhere Connect fails, and the address and close-code
+// rules are tested natively.
 
 #include <cstdint>
 #include <deque>

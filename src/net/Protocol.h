@@ -85,11 +85,11 @@ const char* MessageKindName(std::uint8_t kind);
 const char* ErrorCodeName(ErrorCode code);
 const char* DisconnectReasonName(DisconnectReason reason);
 
-// FNV-1a over the game version; the transport's connect word, so a server can tell a client
-// that lies about its version in the hello.
 // Splits "host:port" (the port 1 to 65535); false when the text is not of that form.
 bool SplitAddress(const std::string& text, std::string& host, std::uint16_t& port);
 
+// FNV-1a over the game version; the transport's connect word, so a server can tell a client
+// that lies about its version in the hello.
 std::uint32_t GameVersionHash(const char* data, std::size_t size);
 
 }  // namespace wire

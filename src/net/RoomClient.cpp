@@ -67,11 +67,15 @@ bool RoomClient::IsConnectedAndReady() const {
          state_ == ClientState::Joined;
 }
 
+bool RoomClient::ConnectTransport(const std::string& host, std::uint16_t port, const std::string& gameVersion) {
+  return transport_->Connect(host, port, wire::GameVersionHash(gameVersion.data(), gameVersion.size()));
+}
+
 bool RoomClient::Connect(const std::string& gameVersion) {
   if (state_ != ClientState::Disconnected || gameVersion.empty() || gameVersion.size() > wire::kMaxGameVersionLength) {
     return false;
   }
-  if (!transport_->Connect(host_, port_, wire::GameVersionHash(gameVersion.data(), gameVersion.size()))) {
+  if (!ConnectTransport(host_, port_, gameVersion)) {
     return false;
   }
   gameVersion_ = gameVersion;

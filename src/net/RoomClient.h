@@ -91,7 +91,8 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   void RedirectWelcomed();
   void RedirectInLobby();
   void RedirectToHome(NetError code, const std::string& reason);
-  void RedirectFailed(NetError code, const std::string& reason);
+  void RedirectFailed(NetError code, std::string reason);
+  bool ConnectTransport(const std::string& host, std::uint16_t port, const std::string& gameVersion);
   void ClearRoomList();
   void LeaveRoomState();
   PlayerHandle Handle(const wire::PlayerEntry& entry) const;

@@ -35,10 +35,9 @@ void RoomClient::OnRedirect(wire::Redirect& m) {
 
 // True when the disconnect was a step of the redirect and is not to be reported.
 bool RoomClient::RedirectOnDisconnect() {
-  const std::uint32_t versionHash = wire::GameVersionHash(gameVersion_.data(), gameVersion_.size());
   switch (redirect_.Step) {
     case RedirectStep::Leaving:
-      if (transport_->Connect(redirect_.Host, redirect_.Port, versionHash)) {
+      if (ConnectTransport(redirect_.Host, redirect_.Port, gameVersion_)) {
         redirect_.Step = RedirectStep::Joining;
         return true;
       }
@@ -64,7 +63,7 @@ void RoomClient::RedirectToHome(NetError code, const std::string& reason) {
   redirect_.Step = RedirectStep::Returning;
   redirect_.Code = code;
   redirect_.Reason = reason;
-  if (!transport_->Connect(host_, port_, wire::GameVersionHash(gameVersion_.data(), gameVersion_.size()))) {
+  if (!ConnectTransport(host_, port_, gameVersion_)) {
     OnTransportDisconnected(0, false);
   }
 }
@@ -82,10 +81,7 @@ void RoomClient::RedirectWelcomed() {
 void RoomClient::RedirectInLobby() {
   stateBeforeRequest_ = redirect_.InLobby ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
   if (redirect_.Step == RedirectStep::Returning) {
-    const RedirectState failed = redirect_;
-    redirect_ = RedirectState{};
-    state_ = stateBeforeRequest_;
-    listener_->OnJoinRoomFailed(failed.Code, failed.Reason);
+    RedirectFailed(redirect_.Code, redirect_.Reason);
     return;
   }
   scratch_.clear();
@@ -95,7 +91,7 @@ void RoomClient::RedirectInLobby() {
 }
 
 // Gives up where we are: still connected, back in the lobby (or at the master) we were in.
-void RoomClient::RedirectFailed(NetError code, const std::string& reason) {
+void RoomClient::RedirectFailed(NetError code, std::string reason) {  // a copy: redirect_ is reset
   state_ = redirect_.InLobby ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
   redirect_ = RedirectState{};
   listener_->OnJoinRoomFailed(code, reason);

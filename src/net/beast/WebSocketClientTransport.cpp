@@ -185,9 +185,8 @@ bool WebSocketClientTransport::SendRaw(const std::uint8_t* data, std::size_t siz
 }
 
 void WebSocketClientTransport::Poll(ITransportHandler& handler) {
+  Flush();  // runs the socket's ready work, which queues the events handed on here
   Impl& s = *impl_;
-  if (s.io.stopped()) s.io.restart();
-  s.io.poll();
   while (!s.events.empty()) {
     const Impl::Event event = std::move(s.events.front());
     s.events.pop_front();

@@ -1,7 +1,8 @@
 #pragma once
-// What the room logic needs from one client connection, whatever carries it (ENet now, a
-// WebSocket later).
+// What the room logic needs from one client connection, whatever carries it (ENet or a
+// WebSocket).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,14 @@
 #include "net/Protocol.h"
 
 namespace mb {
+
+// A connection's backlog shrinks by what its link has delivered; never below zero, since a
+// link may report bytes it was never counted for (a reset peer's packets).
+inline void ReleasePending(std::atomic<std::size_t>& pending, std::size_t bytes) {
+  std::size_t now = pending.load(std::memory_order_relaxed);
+  while (!pending.compare_exchange_weak(now, bytes > now ? 0 : now - bytes, std::memory_order_relaxed)) {
+  }
+}
 
 class IConnection {
  public:

@@ -107,11 +107,7 @@ class EnetListener::Peer : public IConnection {
  private:
   // ENet frees a reliable packet once the peer acknowledged it (or the peer was reset).
   static void Released(ENetPacket* packet) {
-    auto* self = static_cast<Peer*>(packet->userData);
-    std::size_t now = self->pending_.load(std::memory_order_relaxed);
-    while (!self->pending_.compare_exchange_weak(now, packet->dataLength > now ? 0 : now - packet->dataLength,
-                                                 std::memory_order_relaxed)) {
-    }
+    ReleasePending(static_cast<Peer*>(packet->userData)->pending_, packet->dataLength);
   }
 
   EnetListener& owner_;
@@ -242,7 +238,7 @@ void EnetListener::Deliver(const Command& command) {
   ENetPeer* enet = peer.Enet();
   const bool current = command.Generation == peer.Generation && enet->state == ENET_PEER_STATE_CONNECTED;
   if (command.Packet) {
-    lastSentMs_ = NowMs();
+    sentPacket_ = true;
     // A peer that is already going away gets its disconnect event soon; nothing to send.
     if (!current || enet_peer_send(enet, 0, command.Packet) != 0) enet_packet_destroy(command.Packet);
     return;
@@ -312,11 +308,7 @@ std::size_t EnetListener::Serve() {
   int result = enet_host_check_events(host_, &event);
   if (result == 0) result = enet_host_service(host_, &event, 0);
   while (result > 0) {
-    {
-      std::lock_guard<RoomLock> lock(shared_.Lock);
-      HandleLocked(event, NowMs());
-      shared_.NoteSessions();
-    }
+    shared_.Locked([&](RoomServer&) { HandleLocked(event, NowMs()); });
     if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     if (++handled == kEventsPerPass) break;
     // What other threads handed over joins the same rounds.
@@ -333,6 +325,11 @@ std::size_t EnetListener::Serve() {
 
 bool EnetListener::Finish() {
   DrainHandOver();
+  // Stamped once a pass rather than per message: the quiet check needs only that resolution.
+  if (sentPacket_) {
+    lastSentMs_ = NowMs();
+    sentPacket_ = false;
+  }
   // While ENet still holds undispatched events, the next pass handles them first and its flush
   // sends everything queued so far, packed per peer; a flush now would split each peer's
   // replies over two datagrams.

@@ -39,6 +39,13 @@ struct SharedRooms {
     const int now = static_cast<int>(Rooms.SessionCount());
     if (Sessions.load(std::memory_order_relaxed) != now) Sessions.store(now, std::memory_order_relaxed);
   }
+  // Runs room logic under the lock and keeps the user count the hosts read fresh.
+  template <class Work>
+  void Locked(Work&& work) {
+    std::lock_guard<RoomLock> lock(Lock);
+    work(Rooms);
+    NoteSessions();
+  }
   std::atomic<bool> Stopping{false};
   std::atomic<bool> ClosedAll{false};
 };
@@ -107,6 +114,7 @@ class EnetListener {
   std::vector<Command> overflow_;
   bool unflushed_ = false;  // something was queued since the last flush
   std::int64_t lastSentMs_ = 0;
+  bool sentPacket_ = false;  // since lastSentMs_ was stamped
 };
 
 }  // namespace mb

@@ -55,9 +55,7 @@ void HostThread::Pass(bool ticks) {
     readable_[i] = 0;
   }
   if (ticks && now >= nextTickMs_) {
-    std::lock_guard<RoomLock> lock(shared_.Lock);
-    shared_.Rooms.Tick(now);
-    shared_.NoteSessions();
+    shared_.Locked([&](RoomServer& rooms) { rooms.Tick(now); });
     nextTickMs_ = now + kTickMs;
   }
   bool busy = false;

@@ -111,7 +111,7 @@ void RedisDirectory::WarnOnce() {
   if (warned_) return;
   warned_ = true;
   log_.Warn("directory_unreachable")
-      .Field("redis", settings_.Host + ":" + std::to_string(settings_.Port))
+      .Field("redis", RedisAddress())
       .Field("why", link_.LastError())
       .Field("serving", "rooms of this instance only");
 }
@@ -124,7 +124,7 @@ void RedisDirectory::Connect(std::int64_t nowMs) {
   }
   up_ = true;
   log_.Info(warned_ ? "directory_back" : "directory_connected")
-      .Field("redis", settings_.Host + ":" + std::to_string(settings_.Port))
+      .Field("redis", RedisAddress())
       .Field("instance", settings_.InstanceId)
       .Field("address", settings_.PublicAddress);
   warned_ = false;
@@ -222,7 +222,7 @@ bool RedisDirectory::Publish(const RoomRecord& room) {
   RedisReply reply = link_.Eval(
       directory::kClaim,
       Args({settings_.InstanceId, directory::RoomField(room.Version, room.Name), EncodeRecord(room),
-            std::to_string(settings_.ExpiryMs), std::to_string(3 * settings_.ClaimBeats * settings_.BeatMs)}));
+            std::to_string(settings_.ExpiryMs), std::to_string(ClaimTtlMs())}));
   if (!reply) {
     GoDown();
     return true;
@@ -282,7 +282,7 @@ void RedisDirectory::Beat() {
   const bool renewClaims = ++beats_ % settings_.ClaimBeats == 0;
   std::vector<std::string> args =
       Args({settings_.InstanceId, settings_.PublicAddress, std::to_string(settings_.ExpiryMs),
-            renewClaims ? std::to_string(3 * settings_.ClaimBeats * settings_.BeatMs) : "0"});
+            renewClaims ? std::to_string(ClaimTtlMs()) : "0"});
   for (const auto& [ticket, waiting] : waiting_) args.push_back(ticket);
   RedisReply reply = link_.Eval(directory::kBeat, args);
   if (!reply) {

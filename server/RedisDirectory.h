@@ -49,6 +49,10 @@ class RedisDirectory {
     std::string Version;
   };
 
+  // How long a claim lasts in Redis, in milliseconds: three renewal periods.
+  std::int64_t ClaimTtlMs() const { return 3LL * settings_.ClaimBeats * settings_.BeatMs; }
+  std::string RedisAddress() const { return settings_.Host + ":" + std::to_string(settings_.Port); }
+
   void Run();
   void Connect(std::int64_t nowMs);
   void GoDown();

@@ -18,8 +18,6 @@ constexpr std::size_t kRoomListEntryBytes = 6;
 constexpr std::size_t kRoomJoinedHeadBytes = 17;
 constexpr std::size_t kPlayerEntryBytes = 6;
 
-std::uint8_t KindByte(MessageKind kind) { return static_cast<std::uint8_t>(kind); }
-
 }  // namespace
 
 RoomServer::RoomServer(const ServerConfig& config, ServerLog& log) : config_(config), log_(log) {}

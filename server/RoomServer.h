@@ -113,6 +113,9 @@ class RoomServer {
   void StopSearch(Session& s);
   void SearchHere(Session& s);
   void PairHere(Session& first, Session& second);
+  Room& OpenQuickRoom(Session& host);
+  static bool StillSearching(const Session* s);
+  static bool CanPair(const Session* other, const Session& s);
   void OnPaired(const DirectoryResult& r);
   void OnMatched(const DirectoryResult& r);
   void OnSearchLocal(const DirectoryResult& r);

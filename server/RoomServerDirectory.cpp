@@ -38,7 +38,7 @@ void RoomServer::Publish(const Realm& realm, const Room& room) {
 }
 
 void RoomServer::SendRedirect(Session& s, std::uint8_t operation, const std::string& room, const std::string& address) {
-  metrics_.Redirects.fetch_add(1, std::memory_order_relaxed);
+  ServerMetrics::Count(metrics_.Redirects);
   log_.Info("redirected").Field("session", s.Id).Field("room", room).Field("to", address);
   Reply(s, wire::Redirect{operation, room, address});
 }
@@ -77,7 +77,7 @@ void RoomServer::OnClaimed(const DirectoryResult& r, bool claimed) {
     return;
   }
   s->Pending = Session::Waiting::None;
-  const std::uint8_t kind = static_cast<std::uint8_t>(MessageKind::CreateRoom);
+  const std::uint8_t kind = KindByte(MessageKind::CreateRoom);
   // Two creates of one name on this instance both find the claim ours: the later one loses here.
   if (!claimed || s->InRealm->Rooms.count(r.Room.Name)) {
     Refuse(*s, kind, ErrorCode::RoomExists, "a room named '" + r.Room.Name + "' already exists");
@@ -93,7 +93,7 @@ void RoomServer::OnLocated(const DirectoryResult& r, bool found) {
   Session* s = Find(r.Session);
   if (!s || s->Pending != Session::Waiting::Join) return;
   s->Pending = Session::Waiting::None;
-  const std::uint8_t kind = static_cast<std::uint8_t>(MessageKind::JoinRoom);
+  const std::uint8_t kind = KindByte(MessageKind::JoinRoom);
   auto here = s->InRealm->Rooms.find(r.Room.Name);
   if (s->InRoom) {
     Refuse(*s, kind, ErrorCode::AlreadyInRoom, "already in room '" + s->InRoom->Name + "'");

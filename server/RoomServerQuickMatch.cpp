@@ -29,8 +29,14 @@ DirectoryJob QueueJob(DirectoryJob::Kind what, const std::string& version, std::
 
 std::string RoomServer::Ticket(SessionId id) const { return instanceId_ + "." + std::to_string(id); }
 
+bool RoomServer::StillSearching(const Session* s) { return s && s->Searching && !s->InRoom; }
+
+bool RoomServer::CanPair(const Session* other, const Session& s) {
+  return other != &s && StillSearching(other) && other->InRealm == s.InRealm;
+}
+
 void RoomServer::OnQuickMatch(Session& s, wire::ByteReader& in) {
-  const std::uint8_t kind = static_cast<std::uint8_t>(MessageKind::QuickMatch);
+  const std::uint8_t kind = KindByte(MessageKind::QuickMatch);
   wire::QuickMatch m;
   if (!wire::Decode(in, m, config_.Limits)) {
     Strike(s, kind, in.Error());
@@ -70,7 +76,7 @@ void RoomServer::SearchHere(Session& s) {
   while (!queue.empty()) {
     Session* other = Find(queue.front());
     queue.pop_front();
-    if (other && other != &s && other->Searching && !other->InRoom && other->InRealm == s.InRealm) {
+    if (CanPair(other, s)) {
       PairHere(*other, s);
       return;
     }
@@ -80,23 +86,29 @@ void RoomServer::SearchHere(Session& s) {
 
 // The longer-waiting player makes the room and holds the master role.
 void RoomServer::PairHere(Session& first, Session& second) {
-  first.Searching = false;
   second.Searching = false;
-  Realm& realm = *first.InRealm;
-  std::string name = "quick-" + Ticket(first.Id);
-  while (realm.Rooms.count(name)) name += "~";  // a client may have taken the name for a room of its own
-  Room& room = AddRoom(realm, name, 2, false, true, first.InLobby ? first.Lobby : LobbyKey{});
-  metrics_.QuickPairs.fetch_add(1, std::memory_order_relaxed);
+  Room& room = OpenQuickRoom(first);
   log_.Info("quick_match_paired").Field("room", room.Name).Field("first", first.Id).Field("second", second.Id);
   EnterRoom(first, room, true);
   EnterRoom(second, room, false);
   CloseOverflowed();
 }
 
+// An unlisted room for two, named after its host's ticket, which the host no longer searches.
+RoomServer::Room& RoomServer::OpenQuickRoom(Session& host) {
+  host.Searching = false;
+  Realm& realm = *host.InRealm;
+  std::string name = "quick-" + Ticket(host.Id);
+  while (realm.Rooms.count(name)) name += "~";  // a client may have taken the name for a room of its own
+  Room& room = AddRoom(realm, name, 2, false, true, host.InLobby ? host.Lobby : LobbyKey{});
+  ServerMetrics::Count(metrics_.QuickPairs);
+  return room;
+}
+
 void RoomServer::OnPaired(const DirectoryResult& r) {
   Session* s = Find(r.Session);
   const std::string& version = r.Room.Version;
-  if (!s || !s->Searching || s->InRoom) {
+  if (!StillSearching(s)) {
     // Our searcher left before the answer: the claimed partner waits on.
     directory_->Post(QueueJob(DirectoryJob::Kind::Requeue, version, {}, r.Peer));
     return;
@@ -106,7 +118,7 @@ void RoomServer::OnPaired(const DirectoryResult& r) {
     // Both wait here: the directory stops watching the partner's ticket, and they pair here.
     directory_->Post(QueueJob(DirectoryJob::Kind::Cancel, version, r.Peer));
     Session* other = Find(std::strtoull(r.Peer.c_str() + own.size(), nullptr, 10));
-    if (other && other != s && other->Searching && !other->InRoom && other->InRealm == s->InRealm) {
+    if (CanPair(other, *s)) {
       PairHere(*other, *s);
     } else {
       StartSearch(*s);
@@ -114,12 +126,7 @@ void RoomServer::OnPaired(const DirectoryResult& r) {
     return;
   }
   // The partner waits on another instance: the room is made here and the partner is told.
-  s->Searching = false;
-  Realm& realm = *s->InRealm;
-  std::string name = "quick-" + Ticket(s->Id);
-  while (realm.Rooms.count(name)) name += "~";
-  Room& room = AddRoom(realm, name, 2, false, true, s->InLobby ? s->Lobby : LobbyKey{});
-  metrics_.QuickPairs.fetch_add(1, std::memory_order_relaxed);
+  Room& room = OpenQuickRoom(*s);
   log_.Info("quick_match_paired").Field("room", room.Name).Field("first", r.Peer).Field("second", s->Id);
   EnterRoom(*s, room, true);  // publishes the room before the partner hears of it
   DirectoryJob announce = QueueJob(DirectoryJob::Kind::Announce, version, {}, r.Peer);
@@ -130,15 +137,15 @@ void RoomServer::OnPaired(const DirectoryResult& r) {
 
 void RoomServer::OnMatched(const DirectoryResult& r) {
   Session* s = Find(r.Session);
-  if (!s || !s->Searching || s->InRoom) return;  // the host waits alone; its own fallback ends that
+  if (!StillSearching(s)) return;  // the host waits alone; its own fallback ends that
   s->Searching = false;
-  SendRedirect(*s, static_cast<std::uint8_t>(MessageKind::QuickMatch), r.Room.Name, r.Room.Address);
+  SendRedirect(*s, KindByte(MessageKind::QuickMatch), r.Room.Name, r.Room.Address);
   CloseOverflowed();
 }
 
 void RoomServer::OnSearchLocal(const DirectoryResult& r) {
   Session* s = Find(r.Session);
-  if (s && s->Searching && !s->InRoom) SearchHere(*s);
+  if (StillSearching(s)) SearchHere(*s);
 }
 
 // Back from an outage, the players waiting here search the whole service again.
@@ -149,7 +156,7 @@ void RoomServer::OnDirectoryHealth(bool up) {
     queue.swap(realm->QuickQueue);
     for (SessionId id : queue) {
       Session* s = Find(id);
-      if (s && s->Searching && !s->InRoom) StartSearch(*s);
+      if (StillSearching(s)) StartSearch(*s);
     }
   }
 }

@@ -8,6 +8,9 @@
 
 namespace mb {
 
+// A message kind as the byte the wire and the refusals carry.
+inline std::uint8_t KindByte(wire::MessageKind kind) { return static_cast<std::uint8_t>(kind); }
+
 struct RoomServer::Room {
   std::string Name;
   std::uint8_t MaxPlayers = 2;

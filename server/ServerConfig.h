@@ -27,7 +27,7 @@ struct ServerConfig {
   int MaxRoomPlayers = 64;
   int SocketBufferBytes = 4 * 1024 * 1024;
   std::string PortFile;
-  // ENet hosts, one per thread, sharing the port; 0 means one per core.
+  // Network threads, each serving a few ENet hosts on the shared port; 0 means one per core.
   int Threads = 0;
   LogLevel Level = LogLevel::Info;
   // The shared directory of a service of several instances (HOST:PORT of Redis); empty: alone.

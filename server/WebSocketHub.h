@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "EnetListener.h"
 #include "WebRoot.h"
@@ -40,12 +41,9 @@ struct WebSocketHub {
   std::atomic<int> peers{0};        // WebSocket connections
   bool stopping = false;            // on the listener's thread
 
-  // Runs room logic under the shared lock and keeps the user count the ENet hosts read fresh.
   template <class Work>
   void Locked(Work&& work) {
-    std::lock_guard<RoomLock> lock(shared.Lock);
-    work(shared.Rooms);
-    shared.NoteSessions();
+    shared.Locked(std::forward<Work>(work));
   }
 
   void Accept();

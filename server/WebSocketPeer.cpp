@@ -95,11 +95,7 @@ class WsPeer : public IConnection, public std::enable_shared_from_this<WsPeer> {
     if (!ws_.got_binary()) {
       // Messages are bytes; a text message is not ours to guess at.
       if (!closePending_) {
-        owner_.Locked([&](RoomServer& rooms) {
-          if (Session != 0) rooms.Lost(Session);
-          Session = 0;
-          Closed = true;
-        });
+        LoseSession();
         closeCode_ = static_cast<std::uint16_t>(websocket::close_code::unknown_data);
         closePending_ = true;
         Pump();
@@ -138,9 +134,7 @@ class WsPeer : public IConnection, public std::enable_shared_from_this<WsPeer> {
     writing_ = false;
     const std::size_t size = queue_.front()->size();
     queue_.pop_front();
-    std::size_t now = pending_.load(std::memory_order_relaxed);
-    while (!pending_.compare_exchange_weak(now, size > now ? 0 : now - size, std::memory_order_relaxed)) {
-    }
+    ReleasePending(pending_, size);
     if (ec) {
       Cut();
       return;
@@ -165,6 +159,11 @@ class WsPeer : public IConnection, public std::enable_shared_from_this<WsPeer> {
     if (finished_) return;
     finished_ = true;
     if (!opened_) return;
+    LoseSession();
+  }
+
+  // The room logic hears once that this client is gone, and sends it nothing more.
+  void LoseSession() {
     owner_.Locked([&](RoomServer& rooms) {
       if (Session != 0) rooms.Lost(Session);
       Session = 0;

@@ -20,12 +20,24 @@ void AddServiceOptions(CLI::App& app, ServiceOptions& options) {
   const CLI::Validator address(
       [](std::string& text) {
         std::string why;
-        return text.empty() || ParseMetricsAddress(text, why) ? std::string() : why;
+        return ParseMetricsAddress(text, why) ? std::string() : why;
       },
       "HOST:PORT");
   app.add_option("--metrics-address", options.MetricsAddress,
                  "Serve Prometheus metrics over HTTP at http://HOST:PORT/metrics (off when not given)")
-      ->check(address);
+      ->check(OffWhenEmpty(address, ""));
+}
+
+CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off) {
+  return CLI::Validator(
+      [check, off](std::string& value) mutable -> std::string {
+        if (value.empty()) {
+          value = off;
+          return {};
+        }
+        return check(value);
+      },
+      check.get_description());
 }
 
 std::optional<int> ParseOrExit(CLI::App& app, int argc, char** argv) {

@@ -16,6 +16,10 @@ struct ServiceOptions {
 
 void AddServiceOptions(CLI::App& app, ServiceOptions& options);
 
+// A settings file lists every setting, so an empty value must mean "off" rather than a bad one:
+// an empty value becomes off and passes; any other is checked.
+CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off);
+
 // Parses the command line and the settings file it names; the exit status when the program
 // should end here (after --help, or with the error written out).
 std::optional<int> ParseOrExit(CLI::App& app, int argc, char** argv);

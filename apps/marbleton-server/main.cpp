@@ -23,19 +23,6 @@
 
 namespace {
 
-// A settings file lists every setting, so an empty value must mean "off" rather than a bad one.
-CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off) {
-  return CLI::Validator(
-      [check, off](std::string& value) mutable -> std::string {
-        if (value.empty()) {
-          value = off;
-          return {};
-        }
-        return check(value);
-      },
-      check.get_description());
-}
-
 std::atomic<bool> stopRequested{false};
 
 void RequestStop(int) { stopRequested.store(true); }
@@ -122,11 +109,11 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--ws-port", wsPort,
                  "Also speak the same messages over WebSocket (at /ws) on this TCP port (0 picks a free one)")
-      ->check(OffWhenEmpty(CLI::Range(0, 65535), "-1"));
+      ->check(mb::OffWhenEmpty(CLI::Range(0, 65535), "-1"));
   app.add_option("--ws-bind", wsBind, "Address the WebSocket port listens on")->capture_default_str();
   app.add_option("--web-root", webRoot,
                  "Serve this folder's files over HTTP on the WebSocket port (GET and HEAD; e.g. build/web)")
-      ->check(OffWhenEmpty(CLI::ExistingDirectory, ""));
+      ->check(mb::OffWhenEmpty(CLI::ExistingDirectory, ""));
   app.add_option("--port-file", config.PortFile,
                  "Write the bound port to this file once listening (and the WebSocket port on a second line)");
   config.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -202,10 +202,8 @@ void GameEventHandler::Announce(GameEvent& gameEvent) {
       const std::string text = "Hurry Up";
       ShowBanner(gameEvent, "Anims/Event4", &text);
       if (soundHandler) {
-        soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
-                                            static_cast<int>(GameSound::OrientalHarp), 0.05f, 1.0f, 0.05f);
-        soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
-                                            static_cast<int>(GameSound::VoiceHurryUp), 0.25f, 1.0f, 0.75f);
+        soundHandler->PlayAudioClipDelayed(GameSound::OrientalHarp, 0.05f, 1.0f, 0.05f);
+        soundHandler->PlayAudioClipDelayed(GameSound::VoiceHurryUp, 0.25f, 1.0f, 0.75f);
       }
       break;
     }
@@ -326,12 +324,9 @@ void GameEventHandler::RemoveRun(GameEvent& gameEvent) {
   }
   if (soundHandler) {
     soundHandler->PlayAudioClip(GameSound::Charge1, 0.075f, 1.0f, kRemovalLength);
-    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
-                                        static_cast<int>(GameSound::Explosion1), 0.15f, 1.0f, 1.5f);
-    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
-                                        static_cast<int>(GameSound::Chime), 0.15f, 1.0f, 1.0f);
-    soundHandler->PlayAudioClipDelayed(soundHandler->GameSounds,
-                                        static_cast<int>(GameSound::Chime2), 0.15f, 1.0f, 3.0f);
+    soundHandler->PlayAudioClipDelayed(GameSound::Explosion1, 0.15f, 1.0f, 1.5f);
+    soundHandler->PlayAudioClipDelayed(GameSound::Chime, 0.15f, 1.0f, 1.0f);
+    soundHandler->PlayAudioClipDelayed(GameSound::Chime2, 0.15f, 1.0f, 3.0f);
   }
   if (pointHandler) {
     pointHandler->AddPoints(gameEvent.EventPoints, kPointCountDelay);

@@ -190,6 +190,9 @@ class SoundHandler : public SwitchedSoundComponent {
   // Plays entry id of collection (one of this component's lists) after playDelay seconds. The
   // request is dropped while UseSFX is off; one already waiting stays until it can play.
   void PlayAudioClipDelayed(const ClipList& collection, int id, float volume, float pitch, float playDelay);
+  void PlayAudioClipDelayed(GameSound sound, float volume, float pitch, float playDelay) {
+    PlayAudioClipDelayed(GameSounds, static_cast<int>(sound), volume, pitch, playDelay);
+  }
 
   // The run-voice list of a block type code; nullptr outside 0-6.
   const ClipList* RunVoices(int blockType) const;

@@ -70,7 +70,7 @@ GameObject& DimmedPanel(SceneWorld& world, GameObject& root, const std::string& 
   root.transform.localPosition = {540.0f, 960.0f, 0.0f};
   root.AddComponent<UIRect>(1080.0f, 1920.0f);
   UIImage& dim = root.AddComponent<UIImage>();
-  dim.sprite = Sprite{"Scene/Background"};  // opaque, and already held at this size for the backdrop
+  dim.sprite = Sprite{"Scene/Background"};  // opaque, so tinted black it draws as a plain see-through fill
   dim.color = Color{0.0f, 0.0f, 0.0f, 0.45f};
   return ScreenImage(world, boxName, &root, "UI/Panel", {0.0f, 20.0f, 0.0f}, boxSize).gameObject();
 }

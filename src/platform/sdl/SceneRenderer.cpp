@@ -50,26 +50,34 @@ const Camera* SceneRenderer::SceneCamera(const Engine& engine) {
   return const_cast<Engine&>(engine).World().FindObjectOfType<Camera>();
 }
 
-std::optional<Vector2> SceneRenderer::Project(const Camera& camera, Vector3 world, const Letterbox& box) {
+std::optional<SceneRenderer::Projected> SceneRenderer::ProjectWithDepth(const Camera& camera, Vector3 world,
+                                                                         const Letterbox& box) {
   const Vector3 screen = camera.WorldToScreenPoint(world);
   if (screen.z <= 1e-6f) {
     return std::nullopt;
   }
-  return box.ToDrawable({screen.x, screen.y});
+  return Projected{box.ToDrawable({screen.x, screen.y}), screen.z};
+}
+
+std::optional<Vector2> SceneRenderer::Project(const Camera& camera, Vector3 world, const Letterbox& box) {
+  const auto projected = ProjectWithDepth(camera, world, box);
+  if (!projected) {
+    return std::nullopt;
+  }
+  return projected->at;
 }
 
 std::optional<SDL_FRect> SceneRenderer::WorldRect(const Camera& camera, const GameObject& object,
                                                   const Letterbox& box) {
-  const Vector3 world = object.transform.Position();
-  const auto at = Project(camera, world, box);
-  if (!at) {
+  const auto projected = ProjectWithDepth(camera, object.transform.Position(), box);
+  if (!projected) {
     return std::nullopt;
   }
   const Vector3 scale = LossyScale(object);
-  const float ppu = PixelsPerUnit(camera, camera.WorldToScreenPoint(world).z) * box.scale;
+  const float ppu = PixelsPerUnit(camera, projected->depth) * box.scale;
   const float w = std::fabs(scale.x) * ppu;
   const float h = std::fabs(scale.y) * ppu;
-  return SDL_FRect{at->x - w * 0.5f, at->y - h * 0.5f, w, h};
+  return SDL_FRect{projected->at.x - w * 0.5f, projected->at.y - h * 0.5f, w, h};
 }
 
 bool SceneRenderer::OnOverlay(const GameObject& object) {

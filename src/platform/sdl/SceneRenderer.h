@@ -44,6 +44,11 @@ class SceneRenderer {
   void Draw(Engine& engine, const Letterbox& box);
 
   // Where the camera shows a scene point, in drawable pixels; nothing behind the camera.
+  struct Projected {
+    Vector2 at;
+    float depth;  // along the camera's view, for the size things show at
+  };
+  static std::optional<Projected> ProjectWithDepth(const Camera& camera, Vector3 world, const Letterbox& box);
   static std::optional<Vector2> Project(const Camera& camera, Vector3 world, const Letterbox& box);
   // The drawable box a scene picture fills: its centre projected, its size at its own depth.
   static std::optional<SDL_FRect> WorldRect(const Camera& camera, const GameObject& object, const Letterbox& box);
@@ -107,10 +112,8 @@ class SceneRenderer {
     int width, height;
     SpriteCache::Look look;
     int frames = 1;  // frames in a row the object has shown this look
-    bool operator==(const LookRequest& o) const {
-      return width == o.width && height == o.height && look.degrees == o.look.degrees && look.flip == o.look.flip &&
-             look.tint == o.look.tint;
-    }
+    // The frame count is not part of the look.
+    bool operator==(const LookRequest& o) const { return width == o.width && height == o.height && look == o.look; }
   };
   std::unordered_map<const GameObject*, LookRequest> looks_;      // this frame's turned or tinted looks
   std::unordered_map<const GameObject*, LookRequest> lastLooks_;  // the last frame's

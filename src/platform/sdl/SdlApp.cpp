@@ -201,6 +201,12 @@ bool SdlApp::Frame(Engine& engine) {
 }
 
 bool SdlApp::SaveScreenshot(const std::string& file, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The page takes its screenshots from the canvas; there is no file to write to.
+  (void)file;
+  error = "screenshots are not written in the browser";
+  return false;
+#else
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -210,21 +216,15 @@ bool SdlApp::SaveScreenshot(const std::string& file, std::string& error) {
     return false;
   }
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
-#ifdef __EMSCRIPTEN__
-  // The page takes its screenshots from the canvas; there is no file to write to.
-  (void)file;
-  ok = false;
-  SDL_SetError("screenshots are not written in the browser");
-#else
   if (ok) {
     ok = IMG_SavePNG(surface, file.c_str()) == 0;
   }
-#endif
   if (!ok) {
     error = SDL_GetError();
   }
   SDL_FreeSurface(surface);
   return ok;
+#endif
 }
 
 }  // namespace mb

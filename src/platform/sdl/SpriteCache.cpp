@@ -216,12 +216,16 @@ bool SpriteCache::Bakeable(const std::string& name) {
 #endif
 }
 
+namespace {
+std::string KeyOf(const std::string& name, int w, int h) { return name + '@' + std::to_string(w) + 'x' + std::to_string(h); }
+}  // namespace
+
 SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew) {
   if (width <= 0 || height <= 0 || !Bakeable(name)) {
     return nullptr;
   }
-  const std::string key = name + '@' + std::to_string(width) + 'x' + std::to_string(height) + '~' +
-                          std::to_string(look.degrees) + (look.flip ? "f~" : "~") + std::to_string(look.tint);
+  const std::string key = KeyOf(name, width, height) + '~' + std::to_string(look.degrees) + (look.flip ? "f~" : "~") +
+                          std::to_string(look.tint);
   if (auto it = baked_.find(key); it != baked_.end()) {
     bakedAges_.splice(bakedAges_.begin(), bakedAges_, it->second.age);
     return it->second.texture;
@@ -274,10 +278,6 @@ SDL_Texture* SpriteCache::Keep(std::unordered_map<std::string, Entry>& entries, 
   total += bytes;
   return texture;
 }
-
-namespace {
-std::string KeyOf(const std::string& name, int w, int h) { return name + '@' + std::to_string(w) + 'x' + std::to_string(h); }
-}  // namespace
 
 SDL_Texture* SpriteCache::Find(const std::string& name, int width, int height) {
   auto it = entries_.find(KeyOf(name, width, height));

@@ -44,6 +44,7 @@ class SpriteCache {
     int degrees = 0;          // clockwise
     bool flip = false;        // mirrored left to right before the turn
     std::uint32_t tint = ~0u; // 0xAARRGGBB multiplied into every pixel
+    bool operator==(const Look&) const = default;
   };
   SDL_Texture* GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew);
   // The largest centred rectangle of a blended picture's texture that is wholly opaque, when it

@@ -134,6 +134,35 @@ TEST_F(Caches, PicturesAreKeptPerSizeStepAndBounded) {
   EXPECT_EQ(sprites.Get("Block/3", 0, 10), nullptr);
 }
 
+// A character rocking between its turns shows each of them every few frames, never for long in
+// a row: each turn is baked once it has been shown often enough, and a look shown once never is.
+TEST_F(Caches, LooksShownOftenButNotInARowAreBakedAndPassingOnesAreNot) {
+  SpriteCache sprites(renderer_);
+  const std::string name = "Character/Local/kurbeln/1";
+  SpriteCache::Look left;
+  left.degrees = 3;
+  SpriteCache::Look right;
+  right.degrees = 357;
+  for (int rock = 1; rock < SpriteCache::kShowingsToBake; ++rock) {
+    EXPECT_EQ(sprites.GetBaked(name, 240, 320, left, true), nullptr) << rock;
+    EXPECT_EQ(sprites.GetBaked(name, 240, 320, right, true), nullptr) << rock;
+  }
+  EXPECT_EQ(sprites.GetBaked(name, 240, 320, left, false), nullptr) << "held back by allowNew";
+  EXPECT_EQ(sprites.BakesMade(), 0u);
+  EXPECT_NE(sprites.GetBaked(name, 240, 320, left, true), nullptr);
+  EXPECT_NE(sprites.GetBaked(name, 240, 320, right, true), nullptr);
+  EXPECT_EQ(sprites.BakesMade(), 2u);
+  EXPECT_NE(sprites.GetBaked(name, 240, 320, left, false), nullptr) << "held now";
+  EXPECT_EQ(sprites.BakesMade(), 2u);
+
+  SpriteCache::Look passing;
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    passing.degrees = degrees;
+    EXPECT_EQ(sprites.GetBaked("Effect/Smoke", 60, 60, passing, true), nullptr) << degrees;
+  }
+  EXPECT_EQ(sprites.BakesMade(), 2u);
+}
+
 // Clouds come at any size in a range: they share a few size steps, each close to the asked size.
 TEST(SizeSteps, ARangeOfChanceSizesSharesAFewStepsEachWithinThreePerCent) {
   EXPECT_TRUE(SpriteCache::Loose("Scene/Cloud"));

@@ -211,9 +211,6 @@ SDL_Texture* SceneRenderer::Picture(const GameObject& object, const std::string&
 namespace {
 // New looks drawn in one frame at most: a burst of them (a scene starting) spreads over frames.
 constexpr int kBakesPerFrame = 2;
-// A look is baked once an object has kept it this long: a rocking character or a swaying spray
-// dwells on its turns, a puff of smoke turning by the degree passes them.
-constexpr int kSteadyFrames = 8;
 
 std::uint32_t Packed(const Color& c) {
   return (static_cast<std::uint32_t>(Channel(c.a)) << 24) | (static_cast<std::uint32_t>(Channel(c.r)) << 16) |
@@ -266,17 +263,9 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
   look.tint = Packed(tint);
   const bool plain = look.degrees == 0 && !flip && look.tint == ~0u;
   if (bakedLooks_ && !plain && fill >= 1.0f && tint.a > 0.0f && w > 0 && h > 0) {
-    LookRequest request{w, h, look};
-    auto last = lastLooks_.find(&object);
-    if (last != lastLooks_.end() && last->second == request) {
-      request.frames = last->second.frames + 1;
-    }
-    looks_[&object] = request;
-    SDL_Texture* baked = sprites_.GetBaked(name, w, h, look, false);
-    if (!baked && request.frames >= kSteadyFrames && bakedThisFrame_ < kBakesPerFrame) {
-      baked = sprites_.GetBaked(name, w, h, look, true);
-      ++bakedThisFrame_;
-    }
+    const std::size_t bakes = sprites_.BakesMade();
+    SDL_Texture* baked = sprites_.GetBaked(name, w, h, look, bakedThisFrame_ < kBakesPerFrame);
+    bakedThisFrame_ += static_cast<int>(sprites_.BakesMade() - bakes);
     if (baked) {
       int tw = 0;
       int th = 0;
@@ -584,8 +573,6 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   lastSizes_.swap(sizes_);
   sizes_.clear();
-  lastLooks_.swap(looks_);
-  looks_.clear();
   bakedThisFrame_ = 0;
 }
 

@@ -93,8 +93,8 @@ class SceneRenderer {
   // renderer), else a shared one scaled down while it grows or shrinks.
   SDL_Texture* Picture(const GameObject& object, const std::string& name, int width, int height);
   // The object's named picture in dest, turned, mirrored and tinted. A turned or tinted look
-  // that the object also showed in the last frame is copied from a texture with that look drawn
-  // in (a few new ones a frame at most), as the software renderer turns and tints by the pixel.
+  // shown often enough is copied from a texture with that look drawn in (a few new ones a frame
+  // at most), as the software renderer turns and tints by the pixel.
   void DrawPicture(const GameObject& object, const std::string& name, SDL_FRect dest, float angle, bool flip,
                    const Color& tint, float fill = 1.0f);
   void Preload(SpritePreload& preload, const Letterbox& box);
@@ -108,15 +108,6 @@ class SceneRenderer {
   std::vector<TextTexture> glyphs_;
   std::unordered_map<const GameObject*, std::pair<int, int>> sizes_;      // this frame's requests
   std::unordered_map<const GameObject*, std::pair<int, int>> lastSizes_;  // the last frame's
-  struct LookRequest {
-    int width, height;
-    SpriteCache::Look look;
-    int frames = 1;  // frames in a row the object has shown this look
-    // The frame count is not part of the look.
-    bool operator==(const LookRequest& o) const { return width == o.width && height == o.height && look == o.look; }
-  };
-  std::unordered_map<const GameObject*, LookRequest> looks_;      // this frame's turned or tinted looks
-  std::unordered_map<const GameObject*, LookRequest> lastLooks_;  // the last frame's
   int bakedThisFrame_ = 0;
   bool bakedLooks_ = true;
   Vector2 drawable_;

@@ -230,9 +230,15 @@ SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int heigh
     bakedAges_.splice(bakedAges_.begin(), bakedAges_, it->second.age);
     return it->second.texture;
   }
-  if (!allowNew) {
+  if (showings_.size() >= kMaxShowingsKept && !showings_.contains(key)) {
+    showings_.clear();
+  }
+  int& shown = showings_[key];
+  shown = std::min(shown + 1, kShowingsToBake);
+  if (!allowNew || shown < kShowingsToBake) {
     return nullptr;
   }
+  showings_.erase(key);
 #ifdef MARBLETON_HAS_ART
   art::Image image = art::DrawTurnedSprite(name, width, height, look.degrees, look.flip);
   if (image.pixels.empty()) {
@@ -251,6 +257,7 @@ SDL_Texture* SpriteCache::GetBaked(const std::string& name, int width, int heigh
     }
   }
   const std::size_t bytes = image.pixels.size() * 4u;
+  ++bakesMade_;
   return Keep(baked_, bakedAges_, bakedBytes_, kMaxBaked, kMaxBakedBytes, key,
               Upload(image.pixels, image.width, image.height), bytes);
 #else

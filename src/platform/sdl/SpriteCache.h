@@ -39,14 +39,20 @@ class SpriteCache {
   // A picture with its turn, mirroring and tint drawn in, for pictures that keep showing the
   // same way: copying it is a plain blend, where the software renderer would otherwise turn
   // or tint every pixel in every frame. Its box is the turned box (art::TurnedSize). Null when
-  // the name has no drawn picture, or when it is not held and allowNew is false.
+  // the name has no drawn picture, or while it is not held: each call for a look not held
+  // counts one showing, and once a look has been shown kShowingsToBake times it is drawn, if
+  // allowNew. The showings need not be in a row: a rocking character comes back to each of its
+  // turns every rock, where a puff of smoke turning by the degree passes them.
   struct Look {
     int degrees = 0;          // clockwise
     bool flip = false;        // mirrored left to right before the turn
     std::uint32_t tint = ~0u; // 0xAARRGGBB multiplied into every pixel
     bool operator==(const Look&) const = default;
   };
+  static constexpr int kShowingsToBake = 8;
   SDL_Texture* GetBaked(const std::string& name, int width, int height, const Look& look, bool allowNew);
+  // How many looks have been drawn in so far.
+  std::size_t BakesMade() const { return bakesMade_; }
   // The largest centred rectangle of a blended picture's texture that is wholly opaque, when it
   // is worth copying without blending (a quarter of the picture or more); else null.
   const SDL_Rect* OpaqueCore(SDL_Texture* texture) const;
@@ -96,6 +102,10 @@ class SpriteCache {
   std::unordered_map<std::string, Entry> baked_;
   std::list<std::string> bakedAges_;
   std::size_t bakedBytes_ = 0;
+  std::size_t bakesMade_ = 0;
+  // Showings of looks not yet baked; forgotten wholesale past a bound, as passing looks pile up.
+  static constexpr std::size_t kMaxShowingsKept = 4096;
+  std::unordered_map<std::string, int> showings_;
   std::list<std::string> ages_;
 };
 

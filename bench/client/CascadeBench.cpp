@@ -1,7 +1,7 @@
 // The desktop client's frame time through a three-run combo with every effect on screen: the
 // banners, charge glows and removal flashes, point tokens with their trails and end bursts,
 // smoke puffs, the jiggling score panel, the pulsing halo and the drifting, bobbing scenery.
-// 1080 x 1920, SDL's software renderer, fixed 1/60 s steps; every frame from the first run's
+// 1080 x 1920 in a shown window, SDL's software renderer, fixed 1/60 s steps; every frame from the first run's
 // banner until the turn has passed and the last token, burst and puff of the combo have gone
 // is timed (the trail dots still shrinking then). Target median 4 ms.
 
@@ -21,7 +21,7 @@ namespace {
 void CascadeFrame(benchmark::State& state) {
   mb::test::ClientCascade client;
   std::string error;
-  if (!client.Open(1080, 1920, error)) {
+  if (!client.Open(1080, 1920, error, true)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The cascade scene (support/CascadeStage.h) drawn by the desktop client: a hidden window with
-// SDL's software renderer on fixed 1/60 s steps, an engine on its devices with silent sound.
+// The cascade scene (support/CascadeStage.h) drawn by the desktop client: a window (hidden unless
+// asked, as tests only read it back) with SDL's software renderer on fixed 1/60 s steps, an engine on its devices with silent sound.
 // Needs a display (support/XvfbServer.h).
 
 #include <memory>
@@ -17,14 +17,16 @@ class ClientCascade {
  public:
   // Opens the window and stages the cascade, its first frame drawn; false with a reason when
   // there is no window.
-  bool Open(int width, int height, std::string& error) {
+  // A shown window costs more to present, as the display server draws it: the frame benchmark
+  // shows it, as a player would.
+  bool Open(int width, int height, std::string& error, bool shown = false) {
     SdlAppOptions options;
     options.windowWidth = width;
     options.windowHeight = height;
     options.fixedStep = true;
     options.softwareRenderer = true;
     options.vsync = false;
-    options.hidden = true;
+    options.hidden = !shown;
     app = SdlApp::Open(options, error);
     if (!app) {
       return false;

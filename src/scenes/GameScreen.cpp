@@ -1,6 +1,9 @@
 #include "scenes/GameScreen.h"
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
@@ -127,6 +130,43 @@ static void PreloadLaterPictures(SceneWorld& world, const GameEventHandler& even
   preload.texts.push_back({" : ", layout::kEndScoreFont, true, 0.0f, palette::kPanelText});
   preload.texts.push_back({kYouWin, layout::kEndTitleFont, true, 0.0f, palette::kWon});
   preload.texts.push_back({kYouLose, layout::kEndTitleFont, true, 0.0f, palette::kBad});
+}
+
+void PreloadOverlayPictures(SceneWorld& world, const GameObject& canvas) {
+  SpritePreload* preload = world.FindObjectOfType<SpritePreload>();
+  if (!preload) {
+    return;
+  }
+  std::set<std::pair<std::string, std::pair<float, float>>> listed;
+  for (const SpritePreload::Entry& entry : preload->pictures) {
+    listed.insert({entry.sprite.name, {entry.size.x, entry.size.y}});
+  }
+  const auto add = [&](const std::string& name, Vector2 size) {
+    if (!name.empty() && size.x >= 1.0f && size.y >= 1.0f && listed.insert({name, {size.x, size.y}}).second) {
+      preload->pictures.push_back({Sprite{name}, size});
+    }
+  };
+  std::vector<const GameObject*> open{&canvas};
+  while (!open.empty()) {
+    const GameObject& object = *open.back();
+    open.pop_back();
+    for (const GameObject* child : object.transform.Children()) {
+      open.push_back(child);
+    }
+    // The scenery behind the scene shows from the first frame, its clouds at sizes of their own.
+    const auto* rect = object.GetComponent<UIRect>();
+    if (!rect || rect->layer < 0) {
+      continue;
+    }
+    const auto* image = object.GetComponent<UIImage>();
+    if (image && !image->sprite.name.empty()) {
+      add(image->sprite.name, rect->size);
+    } else if (object.GetComponent<UIButton>()) {
+      for (const char* look : {"UI/Button", "UI/Button/Hover", "UI/Button/Pressed", "UI/Button/Disabled"}) {
+        add(look, rect->size);
+      }
+    }
+  }
 }
 
 GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, GameHandler& board,

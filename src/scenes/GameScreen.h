@@ -13,7 +13,9 @@ class ConditionHandler;
 class Engine;
 class GameEventHandler;
 class GameHandler;
+class GameObject;
 class MatchController;
+class SceneWorld;
 class UIText;
 
 // Names of the buttons a driver (the autopilot, tests) may press.
@@ -25,6 +27,11 @@ struct GameScreen {
   UIText* remoteName = nullptr;
   UIText* turnTime = nullptr;
 };
+
+// Adds every picture under the canvas but the scenery (panels, buttons in their four looks,
+// bubbles), shown yet or not, to the scene's preload at its own size: the rematch panel or a chat bubble drawn the
+// first time it shows would stall that frame and grow memory late in a long session.
+void PreloadOverlayPictures(SceneWorld& world, const GameObject& canvas);
 
 GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, GameHandler& board,
                            MatchController& match, GameEventHandler& events, ConditionHandler& condition);

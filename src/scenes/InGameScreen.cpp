@@ -187,6 +187,7 @@ void BuildMatchOverlay(Engine& engine, const MatchOverlay& parts) {
   parts.chat.multiplayerHandler = &parts.match;
   BuildChat(engine, parts.canvas, parts.chat);
   BuildInGameMenu(engine, parts.canvas, parts.menu, parts.match, parts.events, parts.xp, parts.board);
+  PreloadOverlayPictures(engine.World(), parts.canvas);
 }
 
 }  // namespace mb

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "board/GameHandler.h"
+#include "engine/Sprite.h"
 #include "engine/UI.h"
 #include "match/SP_SingleplayerHandler.h"
 #include "platform/headless/Headless.h"
@@ -112,6 +114,27 @@ TEST(GameScreen, PlayAgainAtTheEndOfAMatchLoadsAFreshMatch) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->LocalPlayerPoints, 0);
   EXPECT_FALSE(runner.engine().World().Find(kPlayAgainButton)->ActiveInHierarchy());
+}
+
+// Pictures that show only later (the rematch panel, its buttons in every look, the chat
+// bubbles) are drawn when the scene starts, at the size they show at; the scenery's clouds,
+// shown at sizes of their own, are not.
+TEST(GameScreen, PicturesShownOnlyLaterArePreloadedAtTheirSize) {
+  Screen screen;
+  const auto* preload = screen.runner.engine().World().FindObjectOfType<SpritePreload>();
+  ASSERT_NE(preload, nullptr);
+  auto listed = [&](const std::string& name, Vector2 size) {
+    return std::count_if(preload->pictures.begin(), preload->pictures.end(), [&](const SpritePreload::Entry& e) {
+      return e.sprite.name == name && e.size.x == size.x && e.size.y == size.y;
+    });
+  };
+  EXPECT_EQ(listed("UI/Panel", {900.0f, 1000.0f}), 1) << "the rematch panel, once";
+  EXPECT_EQ(listed("UI/Bubble", {400.0f, 150.0f}), 1);
+  for (const char* look : {"UI/Button", "UI/Button/Hover", "UI/Button/Pressed", "UI/Button/Disabled"}) {
+    EXPECT_EQ(listed(look, {360.0f, 140.0f}), 1) << look;
+  }
+  EXPECT_FALSE(std::any_of(preload->pictures.begin(), preload->pictures.end(),
+                           [](const SpritePreload::Entry& e) { return e.sprite.name == "Scene/Cloud"; }));
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/Engine.h"
 
 #ifdef MARBLETON_HAS_IMGUI
@@ -29,7 +33,22 @@ void DefaultWindowSize(int displayWidth, int displayHeight, int& width, int& hei
 
 SdlApp::SdlApp() = default;
 
+namespace {
+// Pictures and text are large buffers that come and go as they are drawn and let go. glibc
+// raises its threshold for mapping a buffer of its own each time one is freed, so before long
+// every picture lives in the heap, whose freed gaps stay resident: over ten minutes of play
+// that grew the client by several megabytes. A fixed megabyte keeps the large ones (the
+// backdrop, the panels) in mappings that are returned whole when let go.
+void KeepLargeBuffersMapped() {
+#if defined(__GLIBC__)
+  static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+  (void)once;
+#endif
+}
+}  // namespace
+
 std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& error) {
+  KeepLargeBuffersMapped();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "common/SceneCatalogue.h"
+
 namespace mb {
 namespace {
 
@@ -52,7 +54,7 @@ void ParseServer(const std::string& text, PageOptions& options) {
 void Apply(const std::string& key, const std::string& value, PageOptions& options) {
   if (key == "scene") {
     int scene = 0;
-    if (ParseNumber(value, scene) && scene >= 0 && scene <= 5) options.scene = scene;
+    if (ParseNumber(value, scene) && scene >= 0 && scene < kSceneCount) options.scene = scene;
   } else if (key == "autopilot") {
     float strength = 0.0f;
     if (ParseNumber(value, strength) && strength >= 0.0f && strength <= 1.0f) options.autopilot = strength;
@@ -85,7 +87,7 @@ PageOptions ParsePageOptions(const std::string& query) {
     at = end + 1;
   }
   if (options.autopilot && !options.scene) {
-    options.scene = 4;
+    options.scene = kSinglePlayerScene;
   }
   return options;
 }

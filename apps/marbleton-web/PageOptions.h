@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "net/WebSocketCarriage.h"
+
 namespace mb {
 
 struct PageOptions {
@@ -16,7 +18,7 @@ struct PageOptions {
   std::optional<std::uint64_t> seed;
   std::string serverHost;  // empty: the host the page came from
   std::uint16_t serverPort = 0;  // 0: the page's own port
-  std::string serverPath = "/ws";  // where the room server takes WebSockets
+  std::string serverPath{kWebSocketPath};  // where the room server takes WebSockets
   std::vector<std::string> presses;
   bool mute = false;
   int stepsPerFrame = 1;

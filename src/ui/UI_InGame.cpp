@@ -166,7 +166,7 @@ void SP_UI_InGame::DeclineRematch() { SetShown(DeclineRematchOpponent, true); }
 
 void SP_UI_InGame::Update() {
   if (Time().time >= DeclineAt) {
-    DeclineAt = std::numeric_limits<float>::infinity();
+    DeclineAt = kNotScheduled;
     DeclineRematch();
   }
 }

@@ -4,10 +4,9 @@
 // single-player menu differ only in how a rematch is agreed, how the match is left and where
 // the win tally comes from.
 
-#include <limits>
-
 #include "common/Variant.h"
 #include "engine/Component.h"
+#include "engine/Time.h"
 
 namespace mb {
 
@@ -78,7 +77,7 @@ class SP_UI_InGame : public UI_InGame {
   void DeclineRematch();
 
   // Game time at which the invented opponent declines; +inf when not scheduled.
-  float DeclineAt = std::numeric_limits<float>::infinity();
+  float DeclineAt = kNotScheduled;
   static constexpr float kDeclineMin = 4.0f;
   static constexpr float kDeclineMax = 7.0f;
 

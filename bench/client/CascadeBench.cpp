@@ -3,7 +3,8 @@
 // smoke puffs, the jiggling score panel, the pulsing halo and the drifting, bobbing scenery.
 // 1080 x 1920 in a shown window, SDL's software renderer, fixed 1/60 s steps; every frame from the first run's
 // banner until the turn has passed and the last token, burst and puff of the combo have gone
-// is timed (the trail dots still shrinking then). Target median 4 ms.
+// is timed (the trail dots still shrinking then). Target median 4 ms. The window keeps the last
+// frame and only what changed is drawn again, as in the game; kept:0 draws every frame whole.
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,10 @@ void CascadeFrame(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
-  state.SetLabel(client.app->RendererName());
+  // Argument 0 draws every frame whole: the yardstick of keeping the last frame.
+  client.app->Renderer().Canvas().SetKeep(state.range(0) != 0);
+  state.SetLabel(client.app->RendererName() + (state.range(0) != 0 ? "" : ", drawn whole"));
+  std::vector<double> redrawn;
   std::vector<double> frames;
   int mostItems = 0;
   for (auto _ : state) {
@@ -45,6 +49,7 @@ void CascadeFrame(benchmark::State& state) {
       client.Frame();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       frames.push_back(ms);
+      redrawn.push_back(client.app->Renderer().Canvas().RedrawnShare());
       total += ms;
       mostItems = std::max(mostItems, client.app->Renderer().ItemsDrawn());
       // Over once the turn has passed on and the last token, burst and puff have gone.
@@ -65,8 +70,12 @@ void CascadeFrame(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames.size());
   }
   state.counters["items_drawn_most"] = mostItems;
+  std::sort(redrawn.begin(), redrawn.end());
+  if (!redrawn.empty()) {
+    state.counters["redrawn_share_median"] = redrawn[redrawn.size() / 2];
+  }
 }
-BENCHMARK(CascadeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+BENCHMARK(CascadeFrame)->ArgName("kept")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ReportAggregatesOnly(false);
 
 }  // namespace

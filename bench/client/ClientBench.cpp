@@ -1,7 +1,8 @@
 // The desktop client at full size: one whole frame (events, the engine's update, drawing and
 // presenting) of a busy single-player match at 1080 x 1920 with SDL's software renderer, timed
 // only in frames where a cleared run is being shown (banner, charge glows, point tokens, score
-// counting); target median 4 ms. And resident memory after 10 minutes of autopilot play
+// counting); target median 4 ms. The window keeps the last frame and only what changed is drawn
+// again, as in the game; kept:0 draws every frame whole. And resident memory after 10 minutes of autopilot play
 // against after the first minute (fixed 1/60 s steps, match after match); target within 2 MB.
 
 #include <benchmark/benchmark.h>
@@ -96,7 +97,9 @@ void BusyMatchFrame(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
-  state.SetLabel(client.app->RendererName());
+  // Argument 0 draws every frame whole: the yardstick of keeping the last frame.
+  client.app->Renderer().Canvas().SetKeep(state.range(0) != 0);
+  state.SetLabel(client.app->RendererName() + (state.range(0) != 0 ? "" : ", drawn whole"));
   long untimed = 0;
   std::vector<double> frames;
   for (auto _ : state) {
@@ -118,7 +121,7 @@ void BusyMatchFrame(benchmark::State& state) {
   }
   state.counters["items_drawn"] = client.app->Renderer().ItemsDrawn();
 }
-BENCHMARK(BusyMatchFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(5)
+BENCHMARK(BusyMatchFrame)->ArgName("kept")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(5)
     ->ReportAggregatesOnly(false);
 
 void ResidentMemoryOverTenMinutes(benchmark::State& state) {

@@ -44,7 +44,16 @@ const SpriteRenderer* ShownSprite(const GameObject& object) {
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+namespace {
+// SDL's software renderer draws into the window's own memory, which keeps the last frame.
+bool KeepsFrame(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : sprites_(renderer), texts_(renderer), canvas_(renderer, KeepsFrame(renderer)) {}
 
 const Camera* SceneRenderer::SceneCamera(const Engine& engine) {
   return const_cast<Engine&>(engine).World().FindObjectOfType<Camera>();
@@ -121,8 +130,6 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
     rect.w = static_cast<float>(tw);
     rect.h = static_cast<float>(th);
   }
-  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
   SDL_Rect source{0, 0, tw, th};
   if (fill < 1.0f) {
     const float f = std::clamp(fill, 0.0f, 1.0f);
@@ -133,10 +140,7 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
   // An opaque picture drawn see-through (a fade, a dimmed screen) blends for this copy only.
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(texture, &mode);
-  const bool blendOnce = mode == SDL_BLENDMODE_NONE && tint.a < 1.0f;
-  if (blendOnce) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  }
+  const SDL_BlendMode blend = mode == SDL_BLENDMODE_NONE && tint.a < 1.0f ? SDL_BLENDMODE_BLEND : mode;
   const SDL_Rect* core = mode == SDL_BLENDMODE_BLEND && tint.a >= 1.0f && fill >= 1.0f && std::fabs(angle) < 0.01f &&
                                  !flip && rect.w == static_cast<float>(tw) && rect.h == static_cast<float>(th) &&
                                  Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255
@@ -145,33 +149,27 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, SDL_FRect rect, float angl
   if (core) {
     // Placed as SDL places a whole copy: at the truncated corner, so the pieces meet it exactly.
     DrawAroundCore(texture, {std::trunc(rect.x), std::trunc(rect.y)}, tw, th, *core);
-  } else if (std::fabs(angle) < 0.01f && !flip) {
-    SDL_RenderCopyF(renderer_, texture, &source, &rect);
   } else {
-    SDL_RenderCopyExF(renderer_, texture, &source, &rect, static_cast<double>(angle), nullptr, flipMode);
-  }
-  if (blendOnce) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    canvas_.Copy(texture, source, rect, {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, blend,
+                 std::fabs(angle) < 0.01f ? 0.0f : angle, flipMode);
   }
   ++itemsDrawn_;
 }
 
 void SceneRenderer::DrawAroundCore(SDL_Texture* texture, Vector2 at, int tw, int th, const SDL_Rect& core) {
-  auto copy = [&](SDL_Rect piece) {
+  auto copy = [&](SDL_Rect piece, SDL_BlendMode blend) {
     if (piece.w > 0 && piece.h > 0) {
       const SDL_FRect to{at.x + static_cast<float>(piece.x), at.y + static_cast<float>(piece.y),
                          static_cast<float>(piece.w), static_cast<float>(piece.h)};
-      SDL_RenderCopyF(renderer_, texture, &piece, &to);
+      canvas_.Copy(texture, piece, to, {255, 255, 255, 255}, blend);
     }
   };
   // The see-through border around the core blends; the core itself is a plain copy.
-  copy({0, 0, tw, core.y});
-  copy({0, core.y + core.h, tw, th - core.y - core.h});
-  copy({0, core.y, core.x, core.h});
-  copy({core.x + core.w, core.y, tw - core.x - core.w, core.h});
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  copy(core);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  copy({0, 0, tw, core.y}, SDL_BLENDMODE_BLEND);
+  copy({0, core.y + core.h, tw, th - core.y - core.h}, SDL_BLENDMODE_BLEND);
+  copy({0, core.y, core.x, core.h}, SDL_BLENDMODE_BLEND);
+  copy({core.x + core.w, core.y, tw - core.x - core.w, core.h}, SDL_BLENDMODE_BLEND);
+  copy(core, SDL_BLENDMODE_NONE);
 }
 
 void SceneRenderer::Preload(SpritePreload& preload, const Letterbox& box) {
@@ -231,10 +229,7 @@ void SceneRenderer::DrawPicture(const GameObject& object, const std::string& nam
       std::fabs(angle) < 0.01f && SpriteCache::FillsOpaque(name)) {
     // An opaque picture tinted black (a screen dimmed behind a panel) is a see-through black
     // fill: the same pixels, with no full-screen texture held for it.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Channel(tint.a));
-    SDL_RenderFillRectF(renderer_, &dest);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    canvas_.Fill(dest, {0, 0, 0, Channel(tint.a)}, SDL_BLENDMODE_BLEND);
     ++itemsDrawn_;
     return;
   }
@@ -313,8 +308,9 @@ void SceneRenderer::DrawScrolled(SDL_Texture* texture, SDL_FRect dest, Vector2 o
   const int sy = wrapped(-offset.y, th);
   const float fx = dest.w / static_cast<float>(tw);
   const float fy = dest.h / static_cast<float>(th);
-  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+  const SDL_Color mod{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &blend);
   // Up to four pieces of the one texture: from the offset to its far edges, then the rest.
   const int columns[2][2] = {{sx, tw - sx}, {0, sx}};
   const int rows[2][2] = {{sy, th - sy}, {0, sy}};
@@ -326,7 +322,7 @@ void SceneRenderer::DrawScrolled(SDL_Texture* texture, SDL_FRect dest, Vector2 o
         const SDL_Rect source{column[0], row[0], column[1], row[1]};
         const SDL_FRect to{dest.x + dx * fx, dest.y + dy * fy, static_cast<float>(column[1]) * fx,
                            static_cast<float>(row[1]) * fy};
-        SDL_RenderCopyF(renderer_, texture, &source, &to);
+        canvas_.Copy(texture, source, to, mod, blend);
         ++itemsDrawn_;
       }
       dx += static_cast<float>(column[1]);
@@ -336,12 +332,11 @@ void SceneRenderer::DrawScrolled(SDL_Texture* texture, SDL_FRect dest, Vector2 o
 }
 
 void SceneRenderer::DrawMargins(const Letterbox& box, bool covered) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  canvas_.SetClip(nullptr);
   const bool margins = box.offsetX >= 1.0f || box.offsetY >= 1.0f;
   // Clearing the whole window is a full-screen write of its own; skipped when pictures cover it.
   if (!margins && !covered) {
-    SDL_SetRenderDrawColor(renderer_, 0x2E, 0x7B, 0xD6, 0xFF);
-    SDL_RenderClear(renderer_);
+    canvas_.Clear({0x2E, 0x7B, 0xD6, 0xFF});
   }
   if (margins) {
     const int w = static_cast<int>(box.drawableWidth);
@@ -355,7 +350,7 @@ void SceneRenderer::ClipToGame(const Letterbox& box) {
   const SDL_Rect game{static_cast<int>(std::floor(box.offsetX)), static_cast<int>(std::floor(box.offsetY)),
                       static_cast<int>(std::ceil(Letterbox::kGameWidth * box.scale)),
                       static_cast<int>(std::ceil(Letterbox::kGameHeight * box.scale))};
-  SDL_RenderSetClipRect(renderer_, &game);
+  canvas_.SetClip(&game);
 }
 
 void SceneRenderer::DrawWorld(const Engine& engine, const std::vector<WorldItem>& items, const Letterbox& box) {
@@ -533,6 +528,7 @@ void SceneRenderer::DrawOverlayObject(const GameObject& object, const Letterbox&
 void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   itemsDrawn_ = 0;
   drawable_ = {box.drawableWidth, box.drawableHeight};
+  canvas_.Begin(static_cast<int>(box.drawableWidth), static_cast<int>(box.drawableHeight));
   const Camera* camera = SceneCamera(engine);
   world_.clear();
   overlay_.clear();
@@ -570,7 +566,7 @@ void SceneRenderer::Draw(Engine& engine, const Letterbox& box) {
   for (auto it = firstFront; it != overlay_.end(); ++it) {
     DrawOverlayObject(*it->second, box);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  canvas_.End();
   lastSizes_.swap(sizes_);
   sizes_.clear();
   bakedThisFrame_ = 0;

@@ -15,6 +15,7 @@
 
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "platform/sdl/FrameCanvas.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
@@ -65,6 +66,8 @@ class SceneRenderer {
   int ItemsDrawn() const { return itemsDrawn_; }
   // Off: every turned or tinted picture is turned and tinted by SDL (the yardstick of the baked looks).
   void SetBakedLooks(bool on) { bakedLooks_ = on; }
+  // Where the drawing goes; with the software renderer only what changed is drawn again.
+  FrameCanvas& Canvas() { return canvas_; }
 
  private:
   struct WorldItem {
@@ -99,9 +102,9 @@ class SceneRenderer {
                    const Color& tint, float fill = 1.0f);
   void Preload(SpritePreload& preload, const Letterbox& box);
 
-  SDL_Renderer* renderer_;
   SpriteCache sprites_;
   TextCache texts_;
+  FrameCanvas canvas_;
   int itemsDrawn_ = 0;
   std::vector<WorldItem> world_;
   std::vector<std::pair<int, const GameObject*>> overlay_;

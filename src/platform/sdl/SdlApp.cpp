@@ -186,6 +186,9 @@ void SdlApp::Step(Engine& engine, bool draw) {
   }
 #ifdef MARBLETON_HAS_IMGUI
   imgui_->EndFrame();
+  if (imgui_->Drew()) {
+    scene_->Canvas().Forget();  // its windows cover part of the kept frame
+  }
 #endif
 }
 

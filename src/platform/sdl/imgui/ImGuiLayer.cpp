@@ -71,6 +71,8 @@ void ImGuiLayer::EndFrame() {
   SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
   SDL_RenderSetLogicalSize(renderer_, 0, 0);
   SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  const ImDrawData* data = ImGui::GetDrawData();
+  drew_ = data && data->TotalVtxCount > 0;
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   if (logicalW > 0 && logicalH > 0) {
     SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);

@@ -19,6 +19,7 @@ class ImGuiLayer {
   bool ProcessEvent(const SDL_Event& event);  // true when ImGui wants this input
   void BeginFrame();   // before the engine's GUI pass (components call ImGui:: in OnGUI)
   void EndFrame();     // after it: renders ImGui's draw data onto the renderer
+  bool Drew() const { return drew_; }  // the last EndFrame drew anything (a window is open)
   bool WantsMouse() const;
   bool WantsKeyboard() const;
 
@@ -28,6 +29,7 @@ class ImGuiLayer {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   ImGuiContext* context_;
+  bool drew_ = false;
 };
 
 }  // namespace mb

@@ -1,0 +1,82 @@
+// With the software renderer the window keeps the last frame and only the tiles whose drawing
+// changed are drawn again. Two clients play the same cascade in step, one drawing every frame
+// whole: every pixel of every frame must agree, through tokens, trails, smoke, banners, the
+// turning characters and the scrolling waterfall.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/ClientCascade.h"
+
+namespace mb {
+namespace {
+
+std::vector<std::uint32_t> Pixels(SdlApp& app) {
+  const auto w = static_cast<int>(app.Box().drawableWidth);
+  const auto h = static_cast<int>(app.Box().drawableHeight);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+  SDL_RenderReadPixels(app.SdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+  return pixels;
+}
+
+TEST(KeptFrame, EveryFrameMatchesTheSameFrameDrawnWhole) {
+  std::string error;
+  test::ClientCascade kept;
+  test::ClientCascade whole;
+  ASSERT_TRUE(kept.Open(540, 960, error)) << error;
+  ASSERT_TRUE(whole.Open(540, 960, error)) << error;
+  ASSERT_TRUE(kept.app->Renderer().Canvas().Keeps()) << "the software renderer keeps its frame";
+  whole.app->Renderer().Canvas().SetKeep(false);
+  kept.Restart();  // both from their first frame with the canvas as set
+  whole.Restart();
+  float leastRedrawn = 1.0f;
+  int checked = 0;
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    kept.Frame();
+    whole.Frame();
+    if (frame % 3 != 0) {
+      continue;  // every third frame read back: the tiles still change from one to the next
+    }
+    const std::vector<std::uint32_t> a = Pixels(*kept.app);
+    const std::vector<std::uint32_t> b = Pixels(*whole.app);
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if ((a[i] & 0xFFFFFFu) != (b[i] & 0xFFFFFFu) && differing++ == 0) {
+        first = i;
+      }
+    }
+    ASSERT_EQ(differing, 0) << "frame " << frame << ": first at x " << first % 540 << ", y " << first / 540;
+    leastRedrawn = std::min(leastRedrawn, kept.app->Renderer().Canvas().RedrawnShare());
+    ++checked;
+  }
+  EXPECT_GT(checked, 300);
+  EXPECT_LT(leastRedrawn, 0.5f) << "some frames should leave most of the window as it was";
+}
+
+TEST(KeptFrame, AFrameDrawnOverIsDrawnWholeNextTime) {
+  std::string error;
+  test::ClientCascade client;
+  ASSERT_TRUE(client.Open(540, 960, error)) << error;
+  FrameCanvas& canvas = client.app->Renderer().Canvas();
+  client.Frame();
+  client.Frame();
+  ASSERT_LT(canvas.RedrawnShare(), 1.0f);
+  // Something else draws over the window: the diagnostics layer, say.
+  SDL_SetRenderDrawColor(client.app->SdlRenderer(), 255, 0, 255, 255);
+  SDL_RenderClear(client.app->SdlRenderer());
+  canvas.Forget();
+  client.Frame();
+  EXPECT_EQ(canvas.RedrawnShare(), 1.0f);
+  for (const std::uint32_t p : Pixels(*client.app)) {
+    ASSERT_NE(p & 0xFFFFFFu, 0xFF00FFu) << "a pixel of the cover was left";
+  }
+}
+
+}  // namespace
+}  // namespace mb

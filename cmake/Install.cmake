@@ -12,17 +12,23 @@ endforeach()
 set(MARBLETON_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "where the systemd unit goes, under the prefix")
 install(FILES packaging/marbleton-server.conf DESTINATION "${CMAKE_INSTALL_SYSCONFDIR}/marbleton")
 # The unit names the installed program and settings file; they are known only at install time,
-# when --prefix may still move them.
+# when --prefix may still move them. It is written straight into the destination, so that
+# installs into several staging folders at once never share a file in the build tree.
 install(CODE "
   set(etc \"${CMAKE_INSTALL_SYSCONFDIR}\")
   if(NOT IS_ABSOLUTE \"\${etc}\")
     set(etc \"\${CMAKE_INSTALL_PREFIX}/\${etc}\")
   endif()
+  set(units \"${MARBLETON_SYSTEMD_UNIT_DIR}\")
+  if(NOT IS_ABSOLUTE \"\${units}\")
+    set(units \"\${CMAKE_INSTALL_PREFIX}/\${units}\")
+  endif()
   set(MARBLETON_SERVER_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/marbleton-server\")
   set(MARBLETON_SERVER_CONF \"\${etc}/marbleton/marbleton-server.conf\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/marbleton-server.service.in\"
-                 \"${PROJECT_BINARY_DIR}/packaging/marbleton-server.service\" @ONLY)
+  set(unit \"\$ENV{DESTDIR}\${units}/marbleton-server.service\")
+  message(STATUS \"Installing: \${unit}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/marbleton-server.service.in\" \"\${unit}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
 ")
-install(FILES "${PROJECT_BINARY_DIR}/packaging/marbleton-server.service" DESTINATION "${MARBLETON_SYSTEMD_UNIT_DIR}")
 
 include(cmake/ManPages.cmake)

@@ -78,5 +78,30 @@ TEST(KeptFrame, AFrameDrawnOverIsDrawnWholeNextTime) {
   }
 }
 
+// A cache may evict a texture the frame under way has already drawn: it is let go only once
+// the frame is done, and the frame still shows it.
+TEST(KeptFrame, ATextureEvictedMidFrameIsStillDrawnAndLetGoAfter) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    FrameCanvas canvas(renderer, true);
+    SDL_Texture* red = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+    const std::vector<std::uint32_t> pixels(16 * 16, 0xFFFF0000u);
+    SDL_UpdateTexture(red, nullptr, pixels.data(), 16 * 4);
+    canvas.Begin(128, 128);
+    canvas.Clear({0, 0, 255, 255});
+    canvas.Copy(red, {0, 0, 16, 16}, {40.0f, 40.0f, 16.0f, 16.0f}, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    canvas.Retire(red);  // AddressSanitizer would catch a use after this if it were let go now
+    canvas.End();
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const std::uint32_t*>(target->pixels);
+    EXPECT_EQ(p[48 * 128 + 48] & 0xFFFFFFu, 0xFF0000u) << "the evicted picture was drawn";
+    EXPECT_EQ(p[8 * 128 + 8] & 0xFFFFFFu, 0x0000FFu);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
 }  // namespace
 }  // namespace mb

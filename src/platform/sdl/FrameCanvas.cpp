@@ -29,6 +29,20 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
 }
 }  // namespace
 
+FrameCanvas::~FrameCanvas() {
+  for (SDL_Texture* texture : retired_) {
+    SDL_DestroyTexture(texture);
+  }
+}
+
+void FrameCanvas::Retire(SDL_Texture* texture) {
+  if (keep_ && inFrame_) {
+    retired_.push_back(texture);
+  } else {
+    SDL_DestroyTexture(texture);
+  }
+}
+
 void FrameCanvas::SetKeep(bool keep) {
   keep_ = keep;
   forget_ = true;
@@ -43,6 +57,7 @@ void FrameCanvas::Begin(int width, int height) {
     forget_ = true;
   }
   commands_.clear();
+  inFrame_ = true;
   clipped_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -212,6 +227,7 @@ bool FrameCanvas::TileRange(const SDL_Rect& r, int& c0, int& c1, int& r0, int& r
 }
 
 void FrameCanvas::End() {
+  inFrame_ = false;
   if (!keep_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -325,6 +341,10 @@ void FrameCanvas::End() {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  for (SDL_Texture* texture : retired_) {
+    SDL_DestroyTexture(texture);  // SDL runs the copies still queued for it first
+  }
+  retired_.clear();
   lastTiles_.swap(tiles_);
   forget_ = false;
 }

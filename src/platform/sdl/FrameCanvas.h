@@ -17,6 +17,9 @@ class FrameCanvas {
  public:
   // Keep: draw only what changed (for a renderer whose target keeps its pixels between frames).
   FrameCanvas(SDL_Renderer* renderer, bool keep) : renderer_(renderer), keep_(keep) {}
+  ~FrameCanvas();
+  FrameCanvas(const FrameCanvas&) = delete;
+  FrameCanvas& operator=(const FrameCanvas&) = delete;
 
   // The frame's drawable size; a new size draws the whole frame.
   void Begin(int width, int height);
@@ -31,6 +34,8 @@ class FrameCanvas {
   void Clear(SDL_Color colour);
   // Draws what changed since the last frame (everything, the first time), then clears the clip.
   void End();
+  // Lets go of a texture once nothing of the frame under way can still draw it.
+  void Retire(SDL_Texture* texture);
   // Something else drew over the window (the diagnostics layer): the next frame is drawn whole.
   void Forget() { forget_ = true; }
 
@@ -77,7 +82,9 @@ class FrameCanvas {
   SDL_Rect clip_{};
   std::uint64_t nextSerial_ = 1;
   float redrawn_ = 1.0f;
+  bool inFrame_ = false;
   std::vector<Command> commands_;
+  std::vector<SDL_Texture*> retired_;  // evicted during the frame, let go at its end
   std::vector<std::uint64_t> tiles_;      // this frame's calls over each tile, folded
   std::vector<std::uint64_t> lastTiles_;  // the last frame's
   std::vector<std::uint8_t> dirty_;

@@ -53,7 +53,11 @@ bool KeepsFrame(SDL_Renderer* renderer) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : sprites_(renderer), texts_(renderer), canvas_(renderer, KeepsFrame(renderer)) {}
+    : sprites_(renderer), texts_(renderer), canvas_(renderer, KeepsFrame(renderer)) {
+  // A picture evicted mid-frame may already be among the frame's kept calls.
+  sprites_.SetRetire([this](SDL_Texture* texture) { canvas_.Retire(texture); });
+  texts_.SetRetire([this](SDL_Texture* texture) { canvas_.Retire(texture); });
+}
 
 const Camera* SceneRenderer::SceneCamera(const Engine& engine) {
   return const_cast<Engine&>(engine).World().FindObjectOfType<Camera>();

@@ -273,7 +273,7 @@ SDL_Texture* SpriteCache::Keep(std::unordered_map<std::string, Entry>& entries, 
     auto oldest = entries.find(ages.back());
     total -= oldest->second.bytes;
     cores_.erase(oldest->second.texture);
-    SDL_DestroyTexture(oldest->second.texture);
+    Retire(retire_, oldest->second.texture);
     entries.erase(oldest);
     ages.pop_back();
   }

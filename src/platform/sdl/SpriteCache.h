@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/TextureRetire.h"
+
 namespace mb {
 
 class SpriteCache {
@@ -60,6 +62,8 @@ class SpriteCache {
   static bool Round(const std::string& name);
   // True when the name can be baked (the picture comes from the drawn art).
   static bool Bakeable(const std::string& name);
+  // Evicted textures go through this (the destructor lets go of the rest itself).
+  void SetRetire(TextureRetire retire) { retire_ = std::move(retire); }
   std::size_t Size() const { return entries_.size(); }
   std::size_t BakedSize() const { return baked_.size(); }
   std::size_t Bytes() const { return bytes_; }
@@ -106,6 +110,7 @@ class SpriteCache {
   // Showings of looks not yet baked; forgotten wholesale past a bound, as passing looks pile up.
   static constexpr std::size_t kMaxShowingsKept = 4096;
   std::unordered_map<std::string, int> showings_;
+  TextureRetire retire_;
   std::list<std::string> ages_;
 };
 

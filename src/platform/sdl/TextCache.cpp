@@ -131,7 +131,7 @@ TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
   while ((entries_.size() >= kMaxEntries || bytes_ > kMaxBytes) && !ages_.empty()) {
     auto oldest = entries_.find(ages_.back());
     bytes_ -= static_cast<std::size_t>(oldest->second.texture.width) * static_cast<std::size_t>(oldest->second.texture.height) * 4u;
-    SDL_DestroyTexture(oldest->second.texture.texture);
+    Retire(retire_, oldest->second.texture.texture);
     entries_.erase(oldest);
     ages_.pop_back();
   }

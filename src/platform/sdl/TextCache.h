@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/Sprite.h"
+#include "platform/sdl/TextureRetire.h"
 
 namespace mb {
 
@@ -47,6 +48,8 @@ class TextCache {
   const std::string& FontPath(bool bold) const { return bold ? boldPath_ : regularPath_; }
 
   TextTexture Get(const std::string& text, const TextStyle& style);
+  // Evicted textures go through this (the destructor lets go of the rest itself).
+  void SetRetire(TextureRetire retire) { retire_ = std::move(retire); }
   std::size_t Size() const { return entries_.size(); }
   std::size_t Bytes() const { return bytes_; }
   // How many strings were rasterised so far (for tests of the cache).
@@ -71,6 +74,7 @@ class TextCache {
   std::list<std::string> ages_;  // most recently used first
   std::uint64_t rasterised_ = 0;
   std::size_t bytes_ = 0;
+  TextureRetire retire_;
 };
 
 }  // namespace mb

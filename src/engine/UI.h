@@ -61,6 +61,13 @@ class UIImage : public Component {
   Vector2 textureOffset;
 };
 
+// The pictures of a button without an image of its own.
+inline constexpr const char* kButtonLook = "UI/Button";
+inline constexpr const char* kButtonHoverLook = "UI/Button/Hover";
+inline constexpr const char* kButtonPressedLook = "UI/Button/Pressed";
+inline constexpr const char* kButtonDisabledLook = "UI/Button/Disabled";
+inline constexpr const char* kButtonLooks[] = {kButtonLook, kButtonHoverLook, kButtonPressedLook, kButtonDisabledLook};
+
 class UIButton : public Component {
  public:
   bool HasUpdate() const override { return false; }

@@ -105,7 +105,7 @@ static void PreloadLaterPictures(SceneWorld& world, const GameEventHandler& even
     preload.pictures.push_back({Sprite{std::string("Banner/") + banner}, layout::kBanner});
   }
   for (const Vector2 button : {layout::kPointsButton, layout::kChoiceButton, layout::kPlayAgainButton}) {
-    for (const char* look : {"UI/Button", "UI/Button/Hover", "UI/Button/Pressed", "UI/Button/Disabled"}) {
+    for (const char* look : kButtonLooks) {
       preload.pictures.push_back({Sprite{look}, button});
     }
   }
@@ -162,7 +162,7 @@ void PreloadOverlayPictures(SceneWorld& world, const GameObject& canvas) {
     if (image && !image->sprite.name.empty()) {
       add(image->sprite.name, rect->size);
     } else if (object.GetComponent<UIButton>()) {
-      for (const char* look : {"UI/Button", "UI/Button/Hover", "UI/Button/Pressed", "UI/Button/Disabled"}) {
+      for (const char* look : kButtonLooks) {
         add(look, rect->size);
       }
     }

@@ -130,7 +130,7 @@ TEST(GameScreen, PicturesShownOnlyLaterArePreloadedAtTheirSize) {
   };
   EXPECT_EQ(listed("UI/Panel", {900.0f, 1000.0f}), 1) << "the rematch panel, once";
   EXPECT_EQ(listed("UI/Bubble", {400.0f, 150.0f}), 1);
-  for (const char* look : {"UI/Button", "UI/Button/Hover", "UI/Button/Pressed", "UI/Button/Disabled"}) {
+  for (const char* look : kButtonLooks) {
     EXPECT_EQ(listed(look, {360.0f, 140.0f}), 1) << look;
   }
   EXPECT_FALSE(std::any_of(preload->pictures.begin(), preload->pictures.end(),

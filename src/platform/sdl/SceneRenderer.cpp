@@ -440,17 +440,17 @@ void SceneRenderer::DrawText(const GameObject& object, const Letterbox& box) {
 
 void SceneRenderer::DrawButton(const GameObject& object, const UIButton& button, const Letterbox& box) {
   const OverlayBox area = BoxOf(object);
-  const char* look = "UI/Button";
+  const char* look = kButtonLook;
   float drop = 0.0f;
   Color tint{};
   if (!button.interactable) {
-    look = "UI/Button/Disabled";
+    look = kButtonDisabledLook;
     tint.a = 0.5f;
   } else if (button.pressed) {
-    look = "UI/Button/Pressed";
+    look = kButtonPressedLook;
     drop = 4.0f;
   } else if (button.hovered) {
-    look = "UI/Button/Hover";
+    look = kButtonHoverLook;
   }
   const auto* image = object.GetComponent<UIImage>();
   if (image && !image->sprite.name.empty()) {

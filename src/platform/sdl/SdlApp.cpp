@@ -142,6 +142,9 @@ void SdlApp::UpdateView() {
   const Vector2 ratio{ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f,
                       wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f};
   input_.SetView(box_, ratio);
+  // SDL gives the software renderer a new window surface on a size change, also to the same
+  // size: the kept frame is gone.
+  scene_->Canvas().Forget();
 }
 
 void SdlApp::ToggleFullscreen() {
@@ -156,9 +159,13 @@ void SdlApp::PollEvents() {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
       closed_ = true;
-    } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                                 event.window.event == SDL_WINDOWEVENT_RESIZED)) {
-      UpdateView();
+    } else if (event.type == SDL_WINDOWEVENT) {
+      const auto what = event.window.event;
+      if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESIZED) {
+        UpdateView();
+      } else if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED) {
+        scene_->Canvas().Forget();  // drawn whole once, in case the window's memory went with it
+      }
     }
     if (!ImGuiTakes(event)) {
       input_.HandleEvent(event);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,35 @@ TEST(KeptFrame, ATextureEvictedMidFrameIsStillDrawnAndLetGoAfter) {
     EXPECT_EQ(p[48 * 128 + 48] & 0xFFFFFFu, 0xFF0000u) << "the evicted picture was drawn";
     EXPECT_EQ(p[8 * 128 + 8] & 0xFFFFFFu, 0x0000FFu);
   }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
+// A box far past the window or lost to NaN (a scale run away) is kept without overflowing any
+// coordinate, and the calls after it still draw.
+TEST(KeptFrame, BoxesFarPastTheWindowOrLostAreKeptSafely) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  SDL_Texture* red = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+  const std::vector<std::uint32_t> pixels(16 * 16, 0xFFFF0000u);
+  SDL_UpdateTexture(red, nullptr, pixels.data(), 16 * 4);
+  {
+    FrameCanvas canvas(renderer, true);
+    const float lost = std::numeric_limits<float>::quiet_NaN();
+    for (const SDL_FRect far : {SDL_FRect{-1.0e12f, 5.0f, 3.0e12f, 3.0f}, SDL_FRect{lost, lost, 16.0f, 16.0f},
+                                SDL_FRect{2.0e9f, 2.0e9f, 16.0f, 16.0f}}) {
+      canvas.Begin(128, 128);
+      canvas.Clear({0, 0, 255, 255});
+      canvas.Fill(far, {0, 255, 0, 255}, SDL_BLENDMODE_NONE);
+      canvas.Copy(red, {0, 0, 16, 16}, {40.0f, 40.0f, 16.0f, 16.0f}, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+      canvas.End();
+      SDL_RenderFlush(renderer);
+      const auto* p = static_cast<const std::uint32_t*>(target->pixels);
+      EXPECT_EQ(p[48 * 128 + 48] & 0xFFFFFFu, 0xFF0000u) << far.x << ", " << far.y;
+    }
+  }
+  SDL_DestroyTexture(red);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
 }

@@ -169,10 +169,18 @@ SDL_Rect FrameCanvas::Bounds(const Command& command) const {
     y0 = cy - hh;
     y1 = cy + hh;
   }
-  // A pixel of slack each way for SDL's rounding.
-  const int left = static_cast<int>(std::floor(x0)) - 2;
-  const int top = static_cast<int>(std::floor(y0)) - 2;
-  const SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) + 2 - left, static_cast<int>(std::ceil(y1)) + 2 - top};
+  // Two pixels of slack each way for SDL's rounding; a box far past the window is held to a
+  // reach that still covers it, so that no coordinate overflows an int (nor a lost one, NaN).
+  const auto whole = [](float v, bool up) {
+    constexpr float kReach = 1.0e6f;
+    if (std::isnan(v)) {
+      return 0;
+    }
+    return static_cast<int>(std::clamp(up ? std::ceil(v) : std::floor(v), -kReach, kReach));
+  };
+  const int left = whole(x0, false) - 2;
+  const int top = whole(y0, false) - 2;
+  const SDL_Rect box{left, top, whole(x1, true) + 2 - left, whole(y1, true) + 2 - top};
   SDL_Rect out{0, 0, 0, 0};
   const SDL_Rect window{0, 0, width_, height_};
   if (!Intersect(box, window, out)) {
@@ -216,7 +224,7 @@ void FrameCanvas::Keep(Command command) {
 }
 
 bool FrameCanvas::TileRange(const SDL_Rect& r, int& c0, int& c1, int& r0, int& r1) const {
-  if (r.w <= 0 || r.h <= 0) {
+  if (r.w <= 0 || r.h <= 0 || columns_ <= 0 || rows_ <= 0) {
     return false;
   }
   c0 = std::clamp(r.x / kTile, 0, columns_ - 1);

@@ -26,15 +26,18 @@ void PageProbe::AfterFrame(double workMs, const Letterbox& box) {
   ++frames_;
   box_ = box;
   if (workMs_.size() == kFrameWindow) {
-    workMs_.erase(workMs_.begin());
+    workMs_.pop_front();
   }
   workMs_.push_back(workMs);
-  textFocused_ = false;
+}
+
+bool PageProbe::TextFieldFocused() const {
   for (const auto& object : engine_.World().Objects()) {
     if (const auto* field = object->GetComponent<UIInputField>(); field && field->focused && !object->IsDestroyed()) {
-      textFocused_ = true;
+      return true;
     }
   }
+  return false;
 }
 
 void PageProbe::OnMatchSetUp() {
@@ -75,12 +78,12 @@ nlohmann::json PageProbe::Controls() const {
 std::string PageProbe::Report() const {
   nlohmann::json report;
   report["frames"] = frames_;
-  std::vector<double> sorted = workMs_;
+  std::vector<double> sorted(workMs_.begin(), workMs_.end());
   std::sort(sorted.begin(), sorted.end());
   report["frameMsMedian"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
   report["frameMsMax"] = sorted.empty() ? 0.0 : sorted.back();
   report["scene"] = engine_.Scenes().ActiveSceneIndex();
-  report["textFocused"] = textFocused_;
+  report["textFocused"] = TextFieldFocused();
   report["matches"] = matches_;
   report["selections"] = selections_;
   report["pushes"] = pushes_;

@@ -3,6 +3,7 @@
 // frames drawn and their times, the scene, whether a text field wants the keyboard, and the
 // match as it goes (selections, pushes, each settled board's 25 codes, the decided matches).
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class PageProbe : public MatchListener {
   // After each frame: how long its work took (milliseconds), and the fit of the game screen
   // in the canvas, where the insert slots are shown.
   void AfterFrame(double workMs, const Letterbox& box);
-  bool TextFieldFocused() const { return textFocused_; }
+  // Looked up when asked (the page asks after a touch), not every frame.
+  bool TextFieldFocused() const;
   long Frames() const { return frames_; }
   std::string Report() const;
 
@@ -40,8 +42,7 @@ class PageProbe : public MatchListener {
 
   Engine& engine_;
   long frames_ = 0;
-  std::vector<double> workMs_;  // the last frames' times, for the median
-  bool textFocused_ = false;
+  std::deque<double> workMs_;  // the last frames' times, for the median
   Letterbox box_;
   int matches_ = 0;
   std::vector<int> selections_;

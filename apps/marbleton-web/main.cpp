@@ -94,9 +94,7 @@ void Frame(void* data) {
     page.app->PollEvents();
     page.app->StepWithoutDrawing(*page.engine);
   }
-  page.app->PollEvents();
-  page.app->StepAndDraw(*page.engine);
-  page.app->Present();
+  page.app->Frame(*page.engine);
   page.settings->SyncIfChanged();
   page.probe->AfterFrame(emscripten_get_now() - start, page.app->Box());
   if (page.probe->Frames() == 1) {

@@ -63,11 +63,7 @@ class ClientMatch {
     engine->Scenes().EndOfFrame();
   }
 
-  void Frame() {
-    app->PollEvents();
-    app->StepAndDraw(*engine);
-    app->Present();
-  }
+  void Frame() { app->Frame(*engine); }
 
   // A cleared run (or its combo) is on screen.
   bool Busy() {

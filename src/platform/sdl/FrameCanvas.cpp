@@ -73,25 +73,21 @@ void FrameCanvas::SetClip(const SDL_Rect* clip) {
 void FrameCanvas::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, SDL_Color mod,
                        SDL_BlendMode blend, float angle, SDL_RendererFlip flip) {
   Command command{Kind::Copy, texture, source, dest, angle, flip, mod, blend, clipped_, clip_, {}, false, 0};
-  if (keep_) {
-    Keep(command);
-  } else {
-    Run(command);
-  }
+  Take(command);
 }
 
 void FrameCanvas::Fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend) {
   Command command{Kind::Fill, nullptr, {}, rect, 0.0f, SDL_FLIP_NONE, colour, blend, clipped_, clip_, {}, false, 0};
-  if (keep_) {
-    Keep(command);
-  } else {
-    Run(command);
-  }
+  Take(command);
 }
 
 void FrameCanvas::Clear(SDL_Color colour) {
   const SDL_FRect all{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
   Command command{Kind::Clear, nullptr, {}, all, 0.0f, SDL_FLIP_NONE, colour, SDL_BLENDMODE_NONE, false, {}, {}, false, 0};
+  Take(command);
+}
+
+void FrameCanvas::Take(const Command& command) {
   if (keep_) {
     Keep(command);
   } else {

@@ -64,6 +64,8 @@ class FrameCanvas {
     std::uint64_t signature;
   };
 
+  // Kept for the frame's end, or run at once when nothing is kept.
+  void Take(const Command& command);
   void Run(const Command& command);
   void Keep(Command command);
   std::uint64_t TextureSerial(SDL_Texture* texture);

@@ -12,4 +12,19 @@ namespace mb {
 // never given a port in use. 0 when no port could be had.
 std::uint16_t FreeLoopbackPort(int type);
 
+// Held by whoever draws a port for a server, from the draw until that server has bound it: the
+// port is free again in between, and a draw in another test running beside this one could be
+// given it and start its own server there. Taken across processes (a lock file in the temporary
+// folder), so parallel tests take turns; a lock that cannot be had is not waited for.
+class PortDrawLock {
+ public:
+  PortDrawLock();
+  ~PortDrawLock();
+  PortDrawLock(const PortDrawLock&) = delete;
+  PortDrawLock& operator=(const PortDrawLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace mb

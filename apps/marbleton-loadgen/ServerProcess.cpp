@@ -35,6 +35,7 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
 void ServerProcess::Launch(const std::string& binary, const std::vector<std::string>& extraArgs,
                            const std::string& logLevel, const std::vector<int>& cpus, const std::string& portFile,
                            const std::string& logFile) {
+  const PortDrawLock lock;
   std::vector<std::string> args = {binary, "--port", std::to_string(FreeLoopbackPort(SOCK_DGRAM)), "--port-file", portFile,
                                    "--log-level", logLevel};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());

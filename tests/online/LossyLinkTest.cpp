@@ -61,6 +61,11 @@ TEST(LossyLink, APairPlaysAMatchOnTheSameBoardThroughHeavyLossDuplicationAndDela
     joiner.Step();
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
+  if (host.Outcome() != BotOutcome::Completed || joiner.Outcome() != BotOutcome::Completed) {
+    ADD_FAILURE() << "host link: " << hostLink.Forwarded << " forwarded, " << hostLink.Dropped << " dropped; join link: "
+                  << joinLink.Forwarded << " forwarded, " << joinLink.Dropped << " dropped\nserver log:\n"
+                  << server.Log();
+  }
   EXPECT_EQ(host.Outcome(), BotOutcome::Completed) << host.Message();
   EXPECT_EQ(joiner.Outcome(), BotOutcome::Completed) << joiner.Message();
   EXPECT_EQ(host.MatchesPlayed(), 1);

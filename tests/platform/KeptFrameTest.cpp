@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/ClientCascade.h"
+#include "support/WindowReadBack.h"
 
 namespace mb {
 namespace {
@@ -58,6 +59,39 @@ TEST(KeptFrame, EveryFrameMatchesTheSameFrameDrawnWhole) {
   }
   EXPECT_GT(checked, 300);
   EXPECT_LT(leastRedrawn, 0.5f) << "some frames should leave most of the window as it was";
+}
+
+// Only the areas a kept frame drew again go to the display: one left out would show the last
+// frame's pixels there. The window as the display server holds it must match every frame drawn.
+TEST(KeptFrame, TheWindowOnTheDisplayShowsEveryFrameAsDrawn) {
+  std::string error;
+  test::ClientCascade client;
+  ASSERT_TRUE(client.Open(540, 960, error, true)) << error;
+  client.Restart();
+  int partial = 0;
+  int checked = 0;
+  std::vector<std::uint32_t> shown;
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    client.Frame();
+    if (frame % 3 != 0) {
+      continue;
+    }
+    partial += client.app->Renderer().Canvas().DrawnAreas() ? 1 : 0;
+    ASSERT_TRUE(test::ReadWindowFromDisplay(client.app->Window(), 540, 960, shown, error)) << error;
+    const std::vector<std::uint32_t> drawn = Pixels(*client.app);
+    ASSERT_EQ(shown.size(), drawn.size());
+    int differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] != (drawn[i] & 0xFFFFFFu) && differing++ == 0) {
+        first = i;
+      }
+    }
+    ASSERT_EQ(differing, 0) << "frame " << frame << ": first at x " << first % 540 << ", y " << first / 540;
+    ++checked;
+  }
+  EXPECT_GT(checked, 300);
+  EXPECT_GT(partial, checked / 2) << "most frames should go to the display in part";
 }
 
 TEST(KeptFrame, AFrameDrawnOverIsDrawnWholeNextTime) {

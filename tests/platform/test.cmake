@@ -1,7 +1,10 @@
 # The desktop client's tests open real windows on a private Xvfb display of their own.
-target_link_libraries(${target} PRIVATE marbleton_sdl)
+find_package(X11 REQUIRED)
+# X11 to read a window back as the display server holds it.
+target_link_libraries(${target} PRIVATE marbleton_sdl X11::X11)
 if(TARGET marbleton)
   add_dependencies(${target} marbleton)
   target_compile_definitions(${target} PRIVATE MARBLETON_PROGRAM="$<TARGET_FILE:marbleton>")
 endif()
-target_sources(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/support/XvfbServer.cpp")
+target_sources(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/support/XvfbServer.cpp"
+                                 "${CMAKE_CURRENT_SOURCE_DIR}/support/WindowReadBack.cpp")

@@ -232,6 +232,7 @@ bool FrameCanvas::TileRange(const SDL_Rect& r, int& c0, int& c1, int& r0, int& r
 
 void FrameCanvas::End() {
   inFrame_ = false;
+  drewPart_ = false;
   if (!keep_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -324,7 +325,13 @@ void FrameCanvas::End() {
     open = keep;
   }
   redrawn_ = count ? static_cast<float>(redrawn) / static_cast<float>(count) : 0.0f;
+  drewPart_ = !all;
   const SDL_Rect window{0, 0, width_, height_};
+  for (SDL_Rect& area : areas_) {
+    SDL_Rect inside{0, 0, 0, 0};
+    Intersect(area, window, inside);  // the last column and row of tiles may reach past it
+    area = inside;
+  }
   for (const Command& command : commands_) {
     SDL_Rect cut{0, 0, 0, 0};
     if (command.whole) {
@@ -336,11 +343,10 @@ void FrameCanvas::End() {
       continue;
     }
     for (const SDL_Rect& area : areas_) {
-      SDL_Rect inside{0, 0, 0, 0};
-      if (!Intersect(area, command.bounds, cut) || !Intersect(cut, window, inside)) {
+      if (!Intersect(area, command.bounds, cut)) {
         continue;
       }
-      SDL_RenderSetClipRect(renderer_, &inside);
+      SDL_RenderSetClipRect(renderer_, &cut);
       Run(command);
     }
   }

@@ -43,6 +43,9 @@ class FrameCanvas {
   void SetKeep(bool keep);
   // The share of the window's tiles the last frame drew again, 0 to 1.
   float RedrawnShare() const { return redrawn_; }
+  // The areas the last frame drew again while the window kept the rest (inside the window, none
+  // when nothing changed); null when it drew the whole window or keeps nothing.
+  const std::vector<SDL_Rect>* DrawnAreas() const { return drewPart_ ? &areas_ : nullptr; }
 
   static constexpr int kTile = 64;
 
@@ -84,6 +87,7 @@ class FrameCanvas {
   SDL_Rect clip_{};
   std::uint64_t nextSerial_ = 1;
   float redrawn_ = 1.0f;
+  bool drewPart_ = false;
   bool inFrame_ = false;
   std::vector<Command> commands_;
   std::vector<SDL_Texture*> retired_;  // evicted during the frame, let go at its end

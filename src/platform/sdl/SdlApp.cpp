@@ -193,10 +193,26 @@ void SdlApp::Step(Engine& engine, bool draw) {
   }
 #ifdef MARBLETON_HAS_IMGUI
   imgui_->EndFrame();
-  if (imgui_->Drew()) {
+  overlayDrew_ = imgui_->Drew();
+  if (overlayDrew_) {
     scene_->Canvas().Forget();  // its windows cover part of the kept frame
   }
 #endif
+}
+
+void SdlApp::Present() {
+  // The software renderer draws into the window's own surface, and showing it copies all of it
+  // to the display: under X, over a millisecond a frame at 1080 x 1920. When the frame kept
+  // most of the last one, only the areas it drew again need to go.
+  const std::vector<SDL_Rect>* areas = scene_->Canvas().DrawnAreas();
+  if (!areas || overlayDrew_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  if (!areas->empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, areas->data(), static_cast<int>(areas->size()));
+  }
 }
 
 bool SdlApp::ImGuiTakes(const SDL_Event& event) {

@@ -57,7 +57,8 @@ class SdlApp {
   void StepAndDraw(Engine& engine) { Step(engine, true); }
   // A step that draws nothing: fast-forward runs several steps to one drawn frame.
   void StepWithoutDrawing(Engine& engine) { Step(engine, false); }
-  void Present() { SDL_RenderPresent(renderer_); }
+  // Shows the drawn frame: only what it drew again, when the window kept the rest.
+  void Present();
   // The player closed the window.
   bool Closed() const { return closed_; }
 
@@ -76,6 +77,7 @@ class SdlApp {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool overlayDrew_ = false;  // the diagnostics layer drew over this frame
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<ImGuiLayer> imgui_;  // the diagnostics windows, when built in
   SdlInput input_;

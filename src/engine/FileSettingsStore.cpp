@@ -299,16 +299,19 @@ bool FileSettingsStore::Write() {
   }
   const std::filesystem::path file = WrittenFile();
   const std::filesystem::path folder = file.parent_path();
-  const std::filesystem::path temporary = file.string() + ".tmp";
   std::string failure;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     failure = "cannot create the folder: " + ec.message();
   } else {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A fresh name made exclusively, mode 0600, so that nothing already there (a leftover
+    // temporary, a planted link) is ever opened or followed.
+    std::string name = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+    const std::filesystem::path temporary = name;
     if (fd < 0) {
-      failure = "cannot create " + temporary.string() + ": " + ErrnoText();
+      failure = "cannot create a temporary file beside " + file.string() + ": " + ErrnoText();
     } else {
       const bool written = WriteAll(fd, EncodeSettings(values_)) && ::fsync(fd) == 0;
       if (!written) {

@@ -287,6 +287,29 @@ TEST_F(FileSettingsStoreTest, ASymlinkedFileIsFollowedAndItsTargetReplaced) {
   }
 }
 
+TEST_F(FileSettingsStoreTest, ALinkAtTheOldTemporaryNameIsLeftAloneAndItsTargetUntouched) {
+  // A leftover settings.json.tmp that someone else made a link to a file of theirs: saving
+  // must neither write through it nor remove it.
+  const fs::path victim = temp.Path() / "elsewhere" / "precious.txt";
+  WriteText(victim, "keep me");
+  fs::create_directories(Folder());
+  const fs::path planted = Folder() / (std::string(FileSettingsStore::kFileName) + ".tmp");
+  fs::create_symlink(victim, planted);
+
+  FileSettingsStore store(Folder());
+  store.SetString("MBT2_PlayerName", "Ann");
+  EXPECT_FALSE(store.WriteFailed());
+  EXPECT_EQ(ReadText(victim), "keep me");
+  EXPECT_TRUE(fs::is_symlink(planted));
+  EXPECT_EQ(fs::read_symlink(planted), victim);
+  EXPECT_EQ(FileSettingsStore(Folder()).GetString("MBT2_PlayerName"), "Ann");
+  EXPECT_EQ(FilesIn(Folder()), (std::vector<fs::path>{"settings.json", "settings.json.tmp"}))
+      << "no temporary file of ours is left behind";
+  struct stat info {};
+  ASSERT_EQ(::stat(File().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the settings file stays readable by its owner only";
+}
+
 TEST(SettingsCodec, KeepsAKeyInOneKindAndIgnoresUnknownSections) {
   const DecodedSettings decoded =
       DecodeSettings(R"({"ints": {"a": 1}, "floats": {"b": 1, "c": "-inf"}, "future": [1], "strings": {}})");

@@ -10,7 +10,9 @@ namespace {
 const char* const kPlayerNameKey = "MBT2_PlayerName";
 }
 
-bool LocalGameServices::IsSignedIn() const { return !UserName().empty(); }
+// A stored name, even an empty one, is the account: an empty name is a choice the start-up
+// scene accepts once and never asks about again.
+bool LocalGameServices::IsSignedIn() const { return settings_.HasKey(kPlayerNameKey); }
 
 void LocalGameServices::SignIn(std::function<void(bool success)> completion) {
   if (completion) {

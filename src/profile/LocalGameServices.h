@@ -1,6 +1,6 @@
 #pragma once
-// The game-services account kept on this machine: signed in once a player name is stored (the
-// user name is that name), and achievement progress kept in the settings store.
+// The game-services account kept on this machine: signed in once a player name is stored, empty
+// or not (the user name is that name), and achievement progress kept in the settings store.
 
 #include <string>
 

@@ -23,6 +23,17 @@ TEST(LocalGameServices, SignedInOnceANameIsStored) {
   EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 
+TEST(LocalGameServices, AnEmptyStoredNameIsSignedInToo) {
+  MemorySettingsStore store;
+  LocalGameServices services(store);
+  store.SetString("MBT2_PlayerName", "");
+  bool answer = false;
+  services.SignIn([&](bool ok) { answer = ok; });
+  EXPECT_TRUE(services.IsSignedIn()) << "the start-up scene never asks again, so nothing could sign in later";
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(services.UserName(), "");
+}
+
 TEST(LocalGameServices, ProgressIsKeptAndNeverGoesBack) {
   MemorySettingsStore store;
   LocalGameServices services(store);

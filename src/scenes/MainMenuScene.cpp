@@ -122,54 +122,19 @@ void BuildOptionsPage(Engine& engine, GameObject& page, UI_MainMenue& menu, Main
 
 void BuildSearchPage(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) {
   GameObject& page = Dialog(world, "SearchingForPlayers", canvas, {860.0f, 560.0f}, "Looking for an opponent...");
-  ScreenLabel(world, "SearchingHint", &page, {0.0f, 50.0f, 0.0f}, 34.0f, palette::kPanelText).text =
-      "Friends can join you from their room list";
+  menu.ui_searchWaited = &ScreenLabel(world, "SearchingWaited", &page, {0.0f, 50.0f, 0.0f}, 40.0f, palette::kPanelText);
   ScreenButton(world, n::kCancelSearch, &page, "Cancel", {0.0f, -150.0f, 0.0f}, {400.0f, 130.0f},
                [&menu] { menu.button_ui_cancel_quickmatch_search(); });
   menu.ui_searchingForPlayers = &page;
 }
-
-// Four of the list's entries at a time: "More" turns to the next four, and the hint line says
-// which are shown.
-class RoomListPages : public Component {
- public:
-  static constexpr std::size_t kPerPage = 4;
-
-  void Update() override {
-    const std::size_t count = list->listinvites.size();
-    if (first_ >= count) first_ = 0;
-    more->gameObject().SetActive(count > kPerPage);
-    for (std::size_t i = 0; i < count; ++i) {
-      button_for_invite_system* entry = list->listinvites[i].get();
-      if (!entry) continue;
-      entry->gameObject().SetActive(i >= first_ && i < first_ + kPerPage);
-      entry->transform().localPosition = {0.0f, -list->entrySpacing * static_cast<float>(i - first_), 0.0f};
-    }
-    const std::string text = count > kPerPage ? "Rooms " + std::to_string(first_ + 1) + " to " +
-                                                    std::to_string(std::min(count, first_ + kPerPage)) + " of " +
-                                                    std::to_string(count)
-                                              : "Touch a friend's room to join it";
-    if (hint->text != text) hint->text = text;
-  }
-  void NextPage() { first_ += kPerPage; }
-
-  ui_invites_list_system* list = nullptr;
-  UIButton* more = nullptr;
-  UIText* hint = nullptr;
-
- private:
-  std::size_t first_ = 0;
-};
 
 // The lobby's rooms, four entries high, with the refresh button (or its countdown), "More"
 // and the way back below. The list's component sits on the canvas so that the countdown runs
 // on while the page is hidden.
 void BuildRoomListPage(SceneWorld& world, GameObject& canvas, GameObject& friendsPage, MultiplayerTandemUI& friends) {
   GameObject& page = ScreenObject(world, n::kRoomListPage, &friendsPage, {});
-  auto& pages = page.AddComponent<RoomListPages>();
-  pages.hint = &ScreenLabel(world, "RoomListHint", &page, {0.0f, 300.0f, 0.0f}, 36.0f);
   auto& list = canvas.AddComponent<ui_invites_list_system>();
-  pages.list = &list;
+  list.ui_hint = &ScreenLabel(world, "RoomListHint", &page, {0.0f, 300.0f, 0.0f}, 36.0f);
   list.entryTemplate = RoomEntryTemplate({640.0f, 100.0f}, 46.0f);
   list.entrySpacing = 115.0f;
   list.ui_invite_list = &ScreenObject(world, "ui_invite_list", &page, {});
@@ -181,8 +146,8 @@ void BuildRoomListPage(SceneWorld& world, GameObject& canvas, GameObject& friend
   list.ui_loadingdisplay = &ScreenObject(world, "ui_loadingdisplay", &page, {-250.0f, -320.0f, 0.0f});
   list.ui_loadingdisplay_text = &ScreenLabel(world, "ui_loadingdisplay/Text", list.ui_loadingdisplay, {}, 40.0f);
   list.ui_loadingdisplay->SetActive(false);
-  pages.more = &ScreenButton(world, n::kMoreRooms, &page, "More", {0.0f, -320.0f, 0.0f}, {200.0f, 120.0f},
-                             [&pages] { pages.NextPage(); });
+  list.ui_more = &ScreenButton(world, n::kMoreRooms, &page, "More", {0.0f, -320.0f, 0.0f}, {200.0f, 120.0f},
+                                [owner] { owner->NextPage(); });
   ScreenButton(world, n::kRoomListBack, &page, "Back", {250.0f, -320.0f, 0.0f}, {260.0f, 120.0f},
                [&friends] { friends.UI_Button_Back_Multiplayer_Menu(); });
   list.ui_invite_list->SetActive(false);
@@ -236,7 +201,7 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
   BuildRoomListPage(world, canvas, page, friends);
 }
 
-void BuildNotice(SceneWorld& world, GameObject& canvas, GameObject& menuRoot) {
+UI_NoticeAlert& BuildNotice(SceneWorld& world, GameObject& canvas, GameObject& menuRoot) {
   GameObject& panel = Dialog(world, "UI_Notice", canvas, {860.0f, 520.0f}, "");
   // On the canvas: a hidden panel's components do not start.
   UI_NoticeAlert& notice = canvas.AddComponent<UI_NoticeAlert>();
@@ -246,6 +211,7 @@ void BuildNotice(SceneWorld& world, GameObject& canvas, GameObject& menuRoot) {
   notice.UI_Notice_Message = message ? message->GetComponent<UIText>() : nullptr;
   ScreenButton(world, n::kNoticeClose, &panel, "OK", {0.0f, -140.0f, 0.0f}, {360.0f, 130.0f},
                [&notice] { notice.UI_Notice_Close(); });
+  return notice;
 }
 
 void BuildQuestions(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) {
@@ -264,6 +230,13 @@ void BuildQuestions(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) {
   ScreenButton(world, "CreditsCloseButton", &credits, "Close", {0.0f, -180.0f, 0.0f}, {360.0f, 130.0f},
                [&credits] { credits.SetActive(false); });
   menu.ui_credits = &credits;
+  // Nothing raises an invitation yet; the popup is ready for the day something does.
+  GameObject& invitation = Dialog(world, "InvitationPopup", canvas, {860.0f, 480.0f}, "A friend invites you to a game");
+  ScreenButton(world, "InvitationAcceptButton", &invitation, "Play", {-170.0f, -100.0f, 0.0f}, {300.0f, 130.0f},
+               [&menu] { menu.AcceptInvitation(); });
+  ScreenButton(world, "InvitationDeclineButton", &invitation, "Not now", {170.0f, -100.0f, 0.0f}, {300.0f, 130.0f},
+               [&menu] { menu.DeclineInvitation(); });
+  menu.InvitationPopup = &invitation;
 }
 
 void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root) {
@@ -278,9 +251,16 @@ void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root) {
   ScreenLabel(world, "PlayerName", &plate, {40.0f, -15.0f, 0.0f}, 44.0f, palette::kPanelText, true).text = name;
 }
 
-// The back key retraces the way the buttons came, innermost page first; on the start page it
-// quits.
-void WireBackKey(QuitOnEscapeOrBack& backKey, UI_MainMenue& menu, MainMenuPages& pages) {
+// The back key closes an open popup first, then retraces the way the buttons came, innermost
+// page first; on the start page it asks whether to quit, as the Quit button does.
+void WireBackKey(QuitOnEscapeOrBack& backKey, UI_MainMenue& menu, MainMenuPages& pages, UI_NoticeAlert& notice) {
+  backKey.AddBackStep(*notice.UI_Notice, [&notice] { notice.UI_Notice_Close(); });
+  for (GameObject* popup : {menu.ui_questionQUIT, menu.ui_credits}) {
+    backKey.AddBackStep(*popup, [popup] { popup->SetActive(false); });
+  }
+  backKey.AddBackStep(*menu.ui_questionLogin, [&menu] { menu.button_cancel_Login(); });
+  backKey.AddBackStep(*menu.InvitationPopup, [&menu] { menu.DeclineInvitation(); });
+  backKey.AskBeforeQuitting([&menu] { menu.button_show_exitquestion(); });
   MultiplayerTandemUI& friends = *menu.ui_friendinvationwaiting->GetComponent<MultiplayerTandemUI>();
   for (GameObject* sub : {friends.UI_RoomList, friends.UI_CreateRoom, friends.UI_JoinRoom}) {
     backKey.AddBackStep(*sub, [&friends] { friends.UI_Button_Back_Multiplayer_Menu(); });
@@ -324,8 +304,8 @@ void BuildMainMenuScene(Engine& engine) {
   BuildSearchPage(world, canvas, menu);
   BuildFriendsPages(world, canvas, menu);
   BuildQuestions(world, canvas, menu);
-  BuildNotice(world, canvas, root);
-  WireBackKey(backKey, menu, pages);
+  UI_NoticeAlert& notice = BuildNotice(world, canvas, root);
+  WireBackKey(backKey, menu, pages, notice);
 
   UIImage& busy = ScreenImage(world, "UI_Busy", &canvas, "UI/Timer", {980.0f, 1820.0f, 0.0f}, {90.0f, 90.0f});
   busy.gameObject().AddComponent<UI_Busy>();

@@ -1,9 +1,12 @@
 #include "ui/UI_MainMenue.h"
 
+#include <algorithm>
+
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "events/UI_SoundHandler.h"
+#include "online/GPInvitationHandler.h"
 #include "online/NetworkManager.h"
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
@@ -52,9 +55,18 @@ void UI_MainMenue::Start() {
   }
 }
 
+std::string UI_MainMenue::WaitedText(float seconds) {
+  const int whole = std::max(0, static_cast<int>(seconds));
+  const int rest = whole % 60;
+  return "Waited " + std::to_string(whole / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
 void UI_MainMenue::Update() {
   NetworkManager* network = Network();
   SetShown(UI_Busy, network && network->IsBusy);
+  if (PlayerSearchStartTime > 0.0f) {
+    ui::SetText(ui_searchWaited, WaitedText(Time().time - PlayerSearchStartTime));
+  }
   if (!DummyClientActive && PlayerSearchStartTime > 0.0f && Time().time >= DummyClientStartTime) {
     DummyClientActive = true;
     if (network) {
@@ -143,6 +155,7 @@ void UI_MainMenue::button_ui_play_quickmatch() {
   if (network) network->StartQuickMatch();
   DummyClientActive = false;
   PlayerSearchStartTime = Time().time;
+  ui::SetText(ui_searchWaited, WaitedText(0.0f));
   DummyClientStartTime = Time().time + Random().Range(PlayerSearchDummyDelay, 2.0f * PlayerSearchDummyDelay);
 }
 
@@ -246,5 +259,23 @@ void UI_MainMenue::button_showfacebook() {
 }
 
 void UI_MainMenue::button_goTOURL(const std::string& x) { engine().Platform().OpenURL(x); }
+
+void UI_MainMenue::AcceptInvitation() {
+  GPInvitationHandler& invitations = GPInvitationHandler::Instance(engine());
+  invitations.AcceptInvitation();
+  SetShown(InvitationPopup, false);
+  invitations.InvitationPopupVisible = false;
+  // Joining the inviter's room takes a moment: the busy indicator shows until the room answers.
+  if (NetworkManager* network = Network()) {
+    network->IsBusy = true;
+  }
+}
+
+void UI_MainMenue::DeclineInvitation() {
+  GPInvitationHandler& invitations = GPInvitationHandler::Instance(engine());
+  invitations.DeclineInvitation();
+  SetShown(InvitationPopup, false);
+  invitations.InvitationPopupVisible = false;
+}
 
 }  // namespace mb

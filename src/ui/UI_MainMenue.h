@@ -13,6 +13,7 @@ class Animator;
 class GameObject;
 class NetworkManager;
 class UIImage;
+class UIText;
 class UI_SoundHandler;
 
 class UI_MainMenue : public Component {
@@ -45,6 +46,11 @@ class UI_MainMenue : public Component {
   void button_ui_exit();
   void button_showfacebook();
   void button_goTOURL(const std::string& x);
+  void AcceptInvitation();
+  void DeclineInvitation();
+
+  // "Waited 1:05": minutes and seconds of a search.
+  static std::string WaitedText(float seconds);
 
   UI_SoundHandler* ui_SoundHandler = nullptr;
   GameObject* ui_ui = nullptr;
@@ -66,6 +72,8 @@ class UI_MainMenue : public Component {
   UIImage* BGMButtonBackground = nullptr;
   GameObject* InvitationPopup = nullptr;
   GameObject* UI_Busy = nullptr;
+  // The search page's line that counts the time waited, a sign that the search goes on.
+  UIText* ui_searchWaited = nullptr;
 
   bool DummyClientActive = false;
   float PlayerSearchStartTime = 0.0f;

@@ -72,6 +72,10 @@ void QuitOnEscapeOrBack::Update() {
       return;
     }
   }
+  if (ask_) {
+    ask_();
+    return;
+  }
   engine().Platform().Quit();
 }
 

@@ -58,14 +58,17 @@ class UI_ButtonSound : public Component {
 };
 
 // Escape (a phone's back key) takes the way back of the first page given that is shown, so a
-// sub-page returns to the page it came from; with none of them shown it quits.
+// sub-page returns to the page it came from; with none of them shown it quits, or asks first
+// when the scene has a question for that.
 class QuitOnEscapeOrBack : public Component {
  public:
   void Update() override;
   void AddBackStep(GameObject& page, std::function<void()> back) { steps_.emplace_back(&page, std::move(back)); }
+  void AskBeforeQuitting(std::function<void()> ask) { ask_ = std::move(ask); }
 
  private:
   std::vector<std::pair<GameObject*, std::function<void()>>> steps_;
+  std::function<void()> ask_;
 };
 
 }  // namespace mb

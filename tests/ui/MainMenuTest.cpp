@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Animator.h"
+#include "online/GPInvitationHandler.h"
 #include "online/NetworkManager.h"
 #include "profile/GameStatistics.h"
+#include "profile/LocalGameServices.h"
 #include "ui/MenuFlowSupport.h"
 #include "ui/UI_MainMenue.h"
 
@@ -96,6 +98,35 @@ TEST(MainMenu, AFailedSignInAsksToSignInAndReturnsToTheStartPage) {
   EXPECT_TRUE(program.Shown(n::kPlay)) << "back on the start page";
 }
 
+TEST(MainMenu, AnEmptyNameStillPlaysWithFriends) {
+  test::TempFolder folder;
+  MenuProgram program(8, folder.Path());
+  LocalGameServices services(program.store);
+  program.engine().SetGameServices(&services);
+  ToMenu(program);
+  ASSERT_TRUE(program.store.HasKey("MBT2_PlayerName"));
+  ASSERT_EQ(program.store.GetString("MBT2_PlayerName"), "") << "the name was saved empty";
+  program.Press(n::kPlay);
+  program.Press(n::kWithFriend);
+  EXPECT_FALSE(program.Shown("LoginQuestion"));
+  EXPECT_TRUE(program.Shown("FriendsGame"));
+}
+
+TEST(MainMenu, AnInvitationIsAcceptedOrDeclinedFromItsPopup) {
+  for (const bool accept : {true, false}) {
+    test::TempFolder folder;
+    MenuProgram program(9, folder.Path());
+    ToMenu(program);
+    GPInvitationHandler& invitations = GPInvitationHandler::Instance(program.engine());
+    program.Find<UI_MainMenue>()->InvitationPopup->SetActive(true);
+    invitations.InvitationPopupVisible = true;
+    program.Press(accept ? "InvitationAcceptButton" : "InvitationDeclineButton");
+    EXPECT_FALSE(program.Shown("InvitationPopup")) << accept;
+    EXPECT_FALSE(invitations.InvitationPopupVisible) << accept;
+    EXPECT_EQ(NetworkManager::Instance(program.engine())->IsBusy, accept) << "busy while an accepted one joins";
+  }
+}
+
 TEST(MainMenu, TheMakersPageOpensInTheBrowser) {
   test::TempFolder folder;
   MenuProgram program(5, folder.Path());
@@ -118,13 +149,33 @@ TEST(MainMenu, ThePointerOnAButtonClicksQuietlyOnce) {
   EXPECT_FLOAT_EQ(clicks[0].volume, 0.005f);
 }
 
-TEST(MainMenu, EscapeQuits) {
+void PressEscape(MenuProgram& program) {
+  program.runner.input.SetKey(Key::Escape, true);
+  program.runner.Step();
+  program.runner.input.SetKey(Key::Escape, false);
+  program.runner.Step();
+}
+
+TEST(MainMenu, EscapeClosesAPopupAndAsksBeforeQuitting) {
   test::TempFolder folder;
   MenuProgram program(6, folder.Path());
   ToMenu(program);
-  program.runner.input.SetKey(Key::Escape, true);
-  program.runner.Step();
-  program.runner.Step();
+  program.Press("CreditsButton");
+  ASSERT_TRUE(program.Shown("Credits"));
+  PressEscape(program);
+  EXPECT_FALSE(program.Shown("Credits"));
+  EXPECT_FALSE(program.runner.platform.quitRequested) << "Escape on the credits closes them";
+  EXPECT_FALSE(program.Shown("QuitQuestion"));
+
+  PressEscape(program);
+  EXPECT_TRUE(program.Shown("QuitQuestion")) << "Escape on the start page asks, as the Quit button does";
+  EXPECT_FALSE(program.runner.platform.quitRequested);
+  PressEscape(program);
+  EXPECT_FALSE(program.Shown("QuitQuestion")) << "and Escape again stays";
+  EXPECT_FALSE(program.runner.platform.quitRequested);
+
+  PressEscape(program);
+  program.Press("QuitYesButton");
   EXPECT_TRUE(program.runner.platform.quitRequested);
 }
 

@@ -49,5 +49,26 @@ TEST_F(QuickMatchMenu, TwoSearchersArePairedIntoOneMatchAndAThirdFallsBackOnTime
   EXPECT_EQ(ann.Scene(), kOnlineGameScene) << "nobody else was drawn into the pair";
 }
 
+TEST_F(QuickMatchMenu, ALoneSearcherSeesTheTimeWaitedAndNoRoomListHint) {
+  MenuProgram& dora = Device("Dora");
+  dora.Press(n::kQuickMatch);
+  const float pressed = dora.engine().Time().time;
+  auto waited = [&] { return dora.Shown("SearchingWaited")->GetComponent<UIText>()->text; };
+  EXPECT_EQ(waited(), "Waited 0:00");
+  ASSERT_TRUE(StepUntil([&] { return dora.engine().Time().time >= pressed + 65.5f; }, 30));
+  EXPECT_EQ(waited(), "Waited 1:05");
+  for (const auto& object : dora.engine().World().Objects()) {
+    if (const UIText* label = object->GetComponent<UIText>(); label && object->ActiveInHierarchy()) {
+      EXPECT_EQ(label->text.find("room list"), std::string::npos) << "a searcher is in nobody's room list";
+    }
+  }
+}
+
+TEST(QuickMatchWaited, CountsMinutesAndSeconds) {
+  EXPECT_EQ(UI_MainMenue::WaitedText(0.4f), "Waited 0:00");
+  EXPECT_EQ(UI_MainMenue::WaitedText(59.9f), "Waited 0:59");
+  EXPECT_EQ(UI_MainMenue::WaitedText(1042.0f), "Waited 17:22");
+}
+
 }  // namespace
 }  // namespace mb

@@ -244,6 +244,9 @@ void MultiplayerHandler::SetRemoteLevel(int level) {
   if (gameHandler) Show(gameHandler->RemoteLevelText, std::to_string(level));
 }
 
+// A press meant for the open chat panel must not reach the board beneath it.
+bool MultiplayerHandler::PressesBlocked() const { return chatBubbles && chatBubbles->ChatMessageDialogOpen; }
+
 void MultiplayerHandler::ChatMessageRecieved(int messageType) {
   LastChatMessage = messageType;
   if (chatBubbles) chatBubbles->bubble_received(messageType);

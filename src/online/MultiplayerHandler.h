@@ -56,6 +56,7 @@ class MultiplayerHandler : public MatchFlow, public OnlineMatchHooks {
   // The board driver's steps that differ online.
   bool BoardMayRun() const override;
   bool PushesAtTimeOut() const override { return MyTurn; }
+  bool PressesBlocked() const override;
   void ReportSlotSelection(int slot) override { SendUpdateSlotSelection(slot); }
   void OnPushCommitted(int slot, bool remoteUpdate) override;
   void OnOpponentTurnSettled() override;

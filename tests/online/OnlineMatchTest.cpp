@@ -8,6 +8,7 @@
 #include "events/GameEventHandler.h"
 #include "online/MultiplayerHandler.h"
 #include "scenes/OnlineScene.h"
+#include "ui/UI_ChatBubbleSystem.h"
 
 namespace mb {
 namespace {
@@ -50,6 +51,18 @@ TEST_F(OnlineBoard, ARefillThatDoesNotFitIsDroppedAndTheBoardStaysAsItWas) {
   EXPECT_TRUE(scene.events->GameEvents.empty());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], "MultiplayerHandler: dropped a refill that does not fit this board");
+}
+
+TEST_F(OnlineBoard, TheOpenChatPanelHoldsPressesBackFromTheBoard) {
+  ASSERT_NE(scene.match->chatBubbles, nullptr);
+  EXPECT_FALSE(scene.match->PressesBlocked());
+  scene.match->chatBubbles->button_ChatButtons();
+  EXPECT_TRUE(scene.match->PressesBlocked()) << "a press beside the open panel would select a slot";
+  scene.match->chatBubbles->button_chat_send(2);
+  EXPECT_FALSE(scene.match->PressesBlocked()) << "sending closes the panel";
+  scene.match->chatBubbles->button_ChatButtons();
+  scene.match->chatBubbles->button_ChatButtons();
+  EXPECT_FALSE(scene.match->PressesBlocked()) << "closed again by its button";
 }
 
 }  // namespace

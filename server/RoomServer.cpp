@@ -49,6 +49,7 @@ SessionId RoomServer::Open(IConnection& connection, std::uint32_t connectData, s
   session->Tokens = config_.MessageBurst;
   session->LastRefillMs = nowMs;
   const SessionId id = session->Id;
+  nowMs_ = std::max(nowMs_, nowMs);
   sessions_.emplace(id, std::move(session));
   ServerMetrics::Add(metrics_.Connections, 1);
   awaitingHello_.emplace_back(id, nowMs + config_.HelloTimeoutMs);
@@ -62,7 +63,11 @@ void RoomServer::Receive(SessionId id, const std::uint8_t* data, std::size_t siz
   if (!s) {
     return;
   }
+  nowMs_ = std::max(nowMs_, nowMs);
   const std::uint8_t kind = size > 0 ? data[0] : 0;
+  // Every message after the hello counts, whatever becomes of it, so that a resumed client
+  // knows exactly which of its messages to send again.
+  if (s->Welcomed && kind != KindByte(MessageKind::Ack)) ++s->Received;
   if (!AllowByRate(*s, nowMs)) {
     // AllowByRate may have closed the session.
   } else if (size == 0) {
@@ -126,6 +131,15 @@ void RoomServer::SendTo(Session& s, const wire::Bytes& message) {
     log_.Error("oversized_message").Field("session", s.Id).Field("kind", wire::MessageKindName(message[0]));
     return;
   }
+  if (s.Welcomed) {
+    ++s.Sent;
+    if (s.Resumable) Retain(s, message);
+  }
+  Transmit(s, message);
+}
+
+void RoomServer::Transmit(Session& s, const wire::Bytes& message) {
+  if (!s.Connection) return;  // held after a drop: the retained copy goes out on its return
   if (!s.Connection->Send(message.data(), message.size()) && !s.Overflowed) {
     s.Overflowed = true;
     overflowed_.push_back(s.Id);
@@ -142,25 +156,35 @@ void RoomServer::CloseOverflowed() {
 }
 
 void RoomServer::Close(Session& s, wire::DisconnectReason reason) {
-  log_.Info("closed")
-      .Field("session", s.Id)
-      .Field("reason", wire::DisconnectReasonName(reason))
-      .Field("peer", s.Connection->Describe());
-  metrics_.Closed(reason);
   IConnection* connection = s.Connection;
+  if (connection) {
+    log_.Info("closed")
+        .Field("session", s.Id)
+        .Field("reason", wire::DisconnectReasonName(reason))
+        .Field("peer", connection->Describe());
+    metrics_.Closed(reason);
+  }
   Forget(s);
-  connection->Close(reason);
+  if (connection) connection->Close(reason);
 }
 
 void RoomServer::Lost(SessionId id) {
   if (Session* s = Find(id)) {
     log_.Info("disconnected").Field("session", id).Field("peer", s->Connection->Describe());
-    Forget(*s);
+    if (CanHold(*s)) {
+      Hold(*s);
+    } else {
+      Forget(*s);
+    }
   }
   CloseOverflowed();
 }
 
 void RoomServer::Forget(Session& s) {
+  if (!s.Token.empty()) {
+    tokens_.erase(s.Token);
+    Retire(s.Token, "the session has ended");
+  }
   if (s.Searching) StopSearch(s);
   if (s.InRoom) ExitRoom(s);
   if (s.InLobby) ExitLobby(s);
@@ -178,9 +202,11 @@ void RoomServer::Forget(Session& s) {
 void RoomServer::CloseAll(wire::DisconnectReason reason) {
   // Every connection hears the close first, so nobody is told of the others leaving: the
   // server going away is the one thing that happened.
+  stopping_ = true;
   std::vector<SessionId> ids;
   for (const auto& [id, session] : sessions_) {
     ids.push_back(id);
+    if (!session->Connection) continue;
     log_.Info("closed")
         .Field("session", id)
         .Field("reason", wire::DisconnectReasonName(reason))
@@ -194,6 +220,8 @@ void RoomServer::CloseAll(wire::DisconnectReason reason) {
 }
 
 void RoomServer::Tick(std::int64_t nowMs) {
+  nowMs_ = std::max(nowMs_, nowMs);
+  ExpireHeld(nowMs);
   std::size_t done = 0;
   while (done < awaitingHello_.size() && awaitingHello_[done].second <= nowMs) {
     Session* s = Find(awaitingHello_[done].first);
@@ -217,7 +245,7 @@ void RoomServer::Tick(std::int64_t nowMs) {
 
 void RoomServer::Dispatch(Session& s, std::uint8_t kind, wire::ByteReader& in, const std::uint8_t* data,
                           std::size_t size) {
-  if (!s.Welcomed && kind != KindByte(MessageKind::Hello)) {
+  if (!s.Welcomed && kind != KindByte(MessageKind::Hello) && kind != KindByte(MessageKind::Resume)) {
     // A request that comes too early is refused, not held against the client; the hello
     // deadline and the rate limit bound how many there can be.
     Refuse(s, kind, ErrorCode::NotReady, "say hello first");
@@ -233,35 +261,46 @@ void RoomServer::Dispatch(Session& s, std::uint8_t kind, wire::ByteReader& in, c
     case MessageKind::SetNickname: OnSetNickname(s, in); return;
     case MessageKind::Call: OnCall(s, in, data, size); return;
     case MessageKind::QuickMatch: OnQuickMatch(s, in); return;
+    case MessageKind::Resume: OnResume(s, in); return;
+    case MessageKind::Ack: OnAck(s, in); return;
     default: Strike(s, kind, {ErrorCode::Malformed, "message kind"}); return;
   }
 }
 
-void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
-  const std::uint8_t kind = KindByte(MessageKind::Hello);
+bool RoomServer::AcceptHead(Session& s, std::uint8_t kind, wire::ByteReader& in, std::uint16_t& protocol) {
   if (s.Welcomed) {
     Refuse(s, kind, ErrorCode::InvalidArgument, "already welcomed");
-    return;
+    return false;
   }
-  wire::Hello m;
-  if (!in.U16(m.Protocol, "protocol")) {
+  if (!in.U16(protocol, "protocol")) {
     Strike(s, kind, in.Error());
-    return;
+    return false;
   }
-  if (m.Protocol != wire::kProtocolVersion) {
+  if (protocol != wire::kProtocolVersion) {
     Close(s, wire::DisconnectReason::ProtocolMismatch);
-    return;
+    return false;
   }
+  return true;
+}
+
+bool RoomServer::AcceptVersion(Session& s, const std::string& version) {
+  if (version.empty() || wire::GameVersionHash(version.data(), version.size()) != s.ConnectData) {
+    Close(s, wire::DisconnectReason::VersionMismatch);
+    return false;
+  }
+  return true;
+}
+
+void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
+  const std::uint8_t kind = KindByte(MessageKind::Hello);
+  wire::Hello m;
+  if (!AcceptHead(s, kind, in, m.Protocol)) return;
   if (!(in.Str(m.GameVersion, wire::kMaxGameVersionLength, "game version") &&
         in.Str(m.Nickname, config_.Limits.MaxStringLength, "nickname") && in.End())) {
     Strike(s, kind, in.Error());
     return;
   }
-  if (m.GameVersion.empty() ||
-      wire::GameVersionHash(m.GameVersion.data(), m.GameVersion.size()) != s.ConnectData) {
-    Close(s, wire::DisconnectReason::VersionMismatch);
-    return;
-  }
+  if (!AcceptVersion(s, m.GameVersion)) return;
   auto& realm = realms_[m.GameVersion];
   if (!realm) {
     realm = std::make_unique<Realm>();
@@ -280,7 +319,8 @@ void RoomServer::OnHello(Session& s, wire::ByteReader& in) {
   w.MaxArguments = static_cast<std::uint8_t>(config_.Limits.MaxArguments);
   w.MessagesPerSecond = config_.MessagesPerSecond;
   w.MessageBurst = config_.MessageBurst;
-  Reply(s, w);
+  ReplyUncounted(s, w);
+  IssueToken(s);
   log_.Info("welcomed")
       .Field("session", s.Id)
       .Field("version", s.InRealm->Version)
@@ -572,6 +612,7 @@ void RoomServer::EnterRoom(Session& s, Room& room, bool created) {
   s.InRoom = &room;
   s.Actor = room.NextActor++;
   room.Members.emplace_back(s.Actor, &s);
+  StartRetaining(s);
 
   wire::RoomJoined joined;
   joined.Created = created;
@@ -617,12 +658,15 @@ void RoomServer::ExitRoom(Session& s) {
   if (it != room.Members.end()) room.Members.erase(it);
   s.InRoom = nullptr;
   s.Actor = 0;
+  StopRetaining(s);
   log_.Debug("room_left").Field("session", s.Id).Field("room", room.Name).Field("actor", actor);
 
   if (room.Members.empty()) {
     RemoveRoom(realm, room);
     return;
   }
+  // At shutdown every link is already closed: nobody is left to tell.
+  if (stopping_) return;
   out_.clear();
   wire::Encode(out_, wire::PlayerLeft{actor});
   for (auto& [other, member] : room.Members) SendTo(*member, out_);

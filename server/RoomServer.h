@@ -4,6 +4,7 @@
 // IConnection and runs on one thread; a transport hands it what arrives.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,14 @@ class RoomServer {
   void Close(Session& s, wire::DisconnectReason reason);
   void Forget(Session& s);
   void SendTo(Session& s, const wire::Bytes& message);
+  // Hands a message to the session's link as it is: not counted, not kept for a resume.
+  void Transmit(Session& s, const wire::Bytes& message);
+  template <class Message>
+  void ReplyUncounted(Session& s, const Message& message) {
+    out_.clear();
+    wire::Encode(out_, message);
+    Transmit(s, out_);
+  }
   // Encodes one message into the scratch buffer and sends it to a single session.
   template <class Message>
   void Reply(Session& s, const Message& message) {
@@ -88,6 +97,23 @@ class RoomServer {
   void OnSetNickname(Session& s, wire::ByteReader& in);
   void OnCall(Session& s, wire::ByteReader& in, const std::uint8_t* data, std::size_t size);
   void OnQuickMatch(Session& s, wire::ByteReader& in);
+  // Shared by Hello and Resume: false when the session was struck or closed over them.
+  bool AcceptHead(Session& s, std::uint8_t kind, wire::ByteReader& in, std::uint16_t& protocol);
+  bool AcceptVersion(Session& s, const std::string& version);
+
+  // Sessions that outlive their link (RoomServerResume.cpp).
+  void OnResume(Session& s, wire::ByteReader& in);
+  void OnAck(Session& s, wire::ByteReader& in);
+  void IssueToken(Session& s);
+  void Retire(const std::string& token, const char* reason);
+  const char* ResumeRefusal(const wire::Resume& m, Session*& held) const;
+  void TakeBack(Session& fresh, Session& held, std::uint32_t received);
+  bool CanHold(const Session& s) const;
+  void Hold(Session& s);
+  void ExpireHeld(std::int64_t nowMs);
+  void StartRetaining(Session& s);
+  static void StopRetaining(Session& s);
+  void Retain(Session& s, const wire::Bytes& message);
 
   // Rooms made here, with or without the directory.
   Room& AddRoom(Realm& realm, const std::string& name, std::uint8_t maxPlayers, bool visible, bool open,
@@ -144,6 +170,13 @@ class RoomServer {
   std::vector<std::pair<SessionId, std::int64_t>> awaitingHello_;  // in opening order
   std::vector<std::pair<std::string, LobbyKey>> dirtyLobbies_;
   wire::Bytes out_;
+  std::int64_t nowMs_ = 0;
+  bool stopping_ = false;
+  // Resume tokens of live sessions, and why recent ones are no longer good.
+  std::unordered_map<std::string, SessionId> tokens_;
+  std::unordered_map<std::string, const char*> retired_;
+  std::deque<std::pair<std::string, std::int64_t>> retiredOrder_;
+  std::vector<SessionId> held_;  // sessions whose link dropped, in the order they dropped
   DirectoryChannel* directory_ = nullptr;
   std::string instanceId_ = "local";
   std::string publicAddress_;

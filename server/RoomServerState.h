@@ -67,6 +67,20 @@ struct RoomServer::Session {
   enum class Waiting { None, Create, Join } Pending = Waiting::None;
   wire::CreateRoom PendingCreate;
   bool Searching = false;  // in the quick-match search
+
+  // Taking the session back after its link drops. Counted messages are every message after
+  // Welcome in either direction except Welcome, Resumed, SessionToken and Ack.
+  std::string Token;
+  bool Away = false;  // the link dropped; the place is held until AwayUntilMs
+  std::int64_t AwayUntilMs = 0;
+  std::uint32_t Received = 0;  // counted messages taken in from the client
+  std::uint32_t Sent = 0;      // counted messages sent to the client
+  // What the client has not acknowledged yet, kept only while in a room: the counted messages
+  // from number RetainedBase on.
+  bool Resumable = false;
+  std::uint32_t RetainedBase = 0;
+  std::deque<wire::Bytes> Retained;
+  std::size_t RetainedBytes = 0;
 };
 
 }  // namespace mb

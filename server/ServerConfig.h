@@ -18,6 +18,11 @@ struct ServerConfig {
   // How long a silent peer keeps its place before it counts as gone.
   std::uint32_t PeerTimeoutMs = 5000;
   std::uint32_t HelloTimeoutMs = 5000;
+  // How long a room holds the place of a player whose link dropped; 0: a drop is a leave.
+  std::uint32_t ResumeGraceMs = 30000;
+  // What the server keeps of a player's room traffic that the player has not acknowledged;
+  // past it the session can no longer be taken back after a drop.
+  std::size_t ResumeRetainBytes = 256 * 1024;
   wire::Limits Limits;
   std::uint32_t MessagesPerSecond = 500;
   std::uint32_t MessageBurst = 4000;

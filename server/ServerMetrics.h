@@ -15,14 +15,14 @@ namespace mb {
 // Why a request or a connection was refused. The first slots are the error codes a client
 // reads in its failed operation; the last two are connections turned away before a session.
 enum class Refusal : std::uint8_t {
-  ServerFull = 16,
-  ShuttingDown = 17,
+  ServerFull = 17,
+  ShuttingDown = 18,
 };
-constexpr std::size_t kRefusalSlots = 18;
-constexpr std::size_t kCloseSlots = 9;  // one per disconnect reason
-static_assert(static_cast<std::size_t>(wire::ErrorCode::InvalidArgument) + 1 == static_cast<std::size_t>(Refusal::ServerFull),
+constexpr std::size_t kRefusalSlots = 19;
+constexpr std::size_t kCloseSlots = 10;  // one per disconnect reason
+static_assert(static_cast<std::size_t>(wire::ErrorCode::ResumeRefused) + 1 == static_cast<std::size_t>(Refusal::ServerFull),
               "a new error code needs a refusal slot and a label");
-static_assert(static_cast<std::size_t>(wire::DisconnectReason::HelloTimeout) + 1 == kCloseSlots,
+static_assert(static_cast<std::size_t>(wire::DisconnectReason::Replaced) + 1 == kCloseSlots,
               "a new disconnect reason needs a close slot and a label");
 
 // Whether the shared room directory is in use and reachable.
@@ -43,6 +43,8 @@ struct ServerMetrics {
   std::atomic<std::int64_t> RemoteRooms{0};        // other instances' rooms in the lists
   std::atomic<std::uint64_t> Redirects{0};         // requests sent on to another instance
   std::atomic<std::uint64_t> QuickPairs{0};        // quick-match pairs made here
+  std::atomic<std::int64_t> PlayersAway{0};        // places held for players whose link dropped
+  std::atomic<std::uint64_t> Resumes{0};           // sessions taken back over a new link
 
   static void Add(std::atomic<std::int64_t>& gauge, std::int64_t by) { gauge.fetch_add(by, std::memory_order_relaxed); }
   static void Count(std::atomic<std::uint64_t>& counter) { counter.fetch_add(1, std::memory_order_relaxed); }
@@ -63,14 +65,14 @@ inline const char* RefusalLabel(std::size_t slot) {
       nullptr,          "malformed",   "message_too_large", "string_too_long", "array_too_long",
       "too_many_arguments", "rate_limited", "not_ready",       "not_in_room",     "already_in_room",
       "room_not_found", "room_full",   "room_closed",       "room_exists",     "unknown_actor",
-      "invalid_argument", "server_full", "shutting_down"};
+      "invalid_argument", "resume_refused", "server_full", "shutting_down"};
   return slot < kLabels.size() ? kLabels[slot] : nullptr;
 }
 
 inline const char* CloseLabel(std::size_t slot) {
   static constexpr std::array<const char*, kCloseSlots> kLabels = {
       nullptr,     "server_full", "version_mismatch", "protocol_mismatch", "malformed",
-      "rate_limited", "backlog",  "server_shutdown",  "hello_timeout"};
+      "rate_limited", "backlog",  "server_shutdown",  "hello_timeout",     "replaced"};
   return slot < kLabels.size() ? kLabels[slot] : nullptr;
 }
 

@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(500u, 60000u));
   app.add_option("--hello-timeout-ms", config.HelloTimeoutMs, "Time a new connection has to say hello")
       ->capture_default_str();
+  app.add_option("--resume-grace-ms", config.ResumeGraceMs,
+                 "How long a room holds the place of a player whose link dropped (0: a drop is a leave)")
+      ->capture_default_str()
+      ->check(CLI::Range(0u, 600000u));
   app.add_option("--max-message-bytes", config.Limits.MaxMessageBytes, "Largest message a client may send")
       ->capture_default_str()
       ->check(CLI::Range(64, 1 << 20));

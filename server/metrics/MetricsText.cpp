@@ -59,6 +59,10 @@ std::string RenderMetrics(const ServerMetrics& m) {
   Single(out, "marbleton_redirects_total", "counter", "Joins sent on to the server holding the room.",
          Read(m.Redirects));
   Single(out, "marbleton_quick_pairs_total", "counter", "Quick-match pairs made on this server.", Read(m.QuickPairs));
+  Single(out, "marbleton_players_away", "gauge", "Places held in rooms for players whose link dropped.",
+         Read(m.PlayersAway));
+  Single(out, "marbleton_resumes_total", "counter", "Sessions taken back over a new link after a drop.",
+         Read(m.Resumes));
   return out.str();
 }
 

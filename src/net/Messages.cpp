@@ -49,6 +49,65 @@ bool Decode(ByteReader& in, Welcome& m, const Limits&) {
          in.U32(m.MessageBurst, "message burst") && in.End();
 }
 
+void Encode(Bytes& out, const Resume& m) {
+  Kind(out, MessageKind::Resume);
+  ByteWriter w(out);
+  w.U16(m.Protocol);
+  w.Str(m.GameVersion);
+  w.Str(m.Nickname);
+  w.Str(m.Token);
+  w.U32(m.Received);
+}
+
+bool Decode(ByteReader& in, Resume& m, const Limits& limits) {
+  return in.U16(m.Protocol, "protocol") && in.Str(m.GameVersion, kMaxGameVersionLength, "game version") &&
+         in.Str(m.Nickname, limits.MaxStringLength, "nickname") && in.Str(m.Token, kResumeTokenLength, "token") &&
+         in.U32(m.Received, "received") && in.End();
+}
+
+void Encode(Bytes& out, const Resumed& m) {
+  Kind(out, MessageKind::Resumed);
+  ByteWriter(out).U32(m.Received);
+}
+
+bool Decode(ByteReader& in, Resumed& m, const Limits&) { return in.U32(m.Received, "received") && in.End(); }
+
+void Encode(Bytes& out, const SessionToken& m) {
+  Kind(out, MessageKind::SessionToken);
+  ByteWriter w(out);
+  w.Str(m.Token);
+  w.U32(m.GraceMs);
+}
+
+bool Decode(ByteReader& in, SessionToken& m, const Limits&) {
+  return in.Str(m.Token, kResumeTokenLength, "token") && in.U32(m.GraceMs, "grace") && in.End();
+}
+
+void Encode(Bytes& out, const Ack& m) {
+  Kind(out, MessageKind::Ack);
+  ByteWriter(out).U32(m.Received);
+}
+
+bool Decode(ByteReader& in, Ack& m, const Limits&) { return in.U32(m.Received, "received") && in.End(); }
+
+void Encode(Bytes& out, const PlayerAway& m) {
+  Kind(out, MessageKind::PlayerAway);
+  ByteWriter w(out);
+  w.I32(m.Actor);
+  w.U32(m.GraceMs);
+}
+
+bool Decode(ByteReader& in, PlayerAway& m, const Limits&) {
+  return in.I32(m.Actor, "actor") && in.U32(m.GraceMs, "grace") && in.End();
+}
+
+void Encode(Bytes& out, const PlayerBack& m) {
+  Kind(out, MessageKind::PlayerBack);
+  ByteWriter(out).I32(m.Actor);
+}
+
+bool Decode(ByteReader& in, PlayerBack& m, const Limits&) { return in.I32(m.Actor, "actor") && in.End(); }
+
 // A lobby's name and type: the body of both the request to join one and the answer.
 template <class LobbyMessage>
 void EncodeLobby(Bytes& out, MessageKind kind, const LobbyMessage& m) {

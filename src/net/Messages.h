@@ -32,6 +32,32 @@ struct Welcome {
   std::uint32_t MessageBurst = 0;
 };
 
+// The first message of a connection that takes back a dropped session. Received counts the
+// server's counted messages the client had taken in when its link dropped.
+struct Resume {
+  std::uint16_t Protocol = kProtocolVersion;
+  std::string GameVersion;
+  std::string Nickname;
+  std::string Token;
+  std::uint32_t Received = 0;
+};
+
+// The answer to a Resume that worked: how many of the client's counted messages the server had
+// handled, so the client sends the rest again.
+struct Resumed {
+  std::uint32_t Received = 0;
+};
+
+// The token that takes this session back after a drop, good once, within GraceMs of the drop.
+struct SessionToken {
+  std::string Token;
+  std::uint32_t GraceMs = 0;
+};
+
+struct Ack {
+  std::uint32_t Received = 0;
+};
+
 struct JoinLobby {
   std::string Name;
   std::uint8_t Type = 0;
@@ -130,6 +156,15 @@ struct MasterChanged {
   std::int32_t Actor = 0;
 };
 
+struct PlayerAway {
+  std::int32_t Actor = 0;
+  std::uint32_t GraceMs = 0;
+};
+
+struct PlayerBack {
+  std::int32_t Actor = 0;
+};
+
 struct CallDelivered {
   std::int32_t Sender = 0;
   std::string Name;
@@ -139,6 +174,12 @@ struct CallDelivered {
 // Encoders append one whole message, kind byte first.
 void Encode(Bytes& out, const Hello& m);
 void Encode(Bytes& out, const Welcome& m);
+void Encode(Bytes& out, const Resume& m);
+void Encode(Bytes& out, const Resumed& m);
+void Encode(Bytes& out, const SessionToken& m);
+void Encode(Bytes& out, const Ack& m);
+void Encode(Bytes& out, const PlayerAway& m);
+void Encode(Bytes& out, const PlayerBack& m);
 void Encode(Bytes& out, const JoinLobby& m);
 void Encode(Bytes& out, const LobbyJoined& m);
 void Encode(Bytes& out, const CreateRoom& m);
@@ -160,6 +201,12 @@ void EncodeEmpty(Bytes& out, MessageKind kind);
 
 bool Decode(ByteReader& in, Hello& m, const Limits& limits);
 bool Decode(ByteReader& in, Welcome& m, const Limits& limits);
+bool Decode(ByteReader& in, Resume& m, const Limits& limits);
+bool Decode(ByteReader& in, Resumed& m, const Limits& limits);
+bool Decode(ByteReader& in, SessionToken& m, const Limits& limits);
+bool Decode(ByteReader& in, Ack& m, const Limits& limits);
+bool Decode(ByteReader& in, PlayerAway& m, const Limits& limits);
+bool Decode(ByteReader& in, PlayerBack& m, const Limits& limits);
 bool Decode(ByteReader& in, JoinLobby& m, const Limits& limits);
 bool Decode(ByteReader& in, LobbyJoined& m, const Limits& limits);
 bool Decode(ByteReader& in, CreateRoom& m, const Limits& limits);

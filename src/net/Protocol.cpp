@@ -14,12 +14,16 @@ const char* MessageKindName(std::uint8_t kind) {
     case MessageKind::SetNickname: return "SetNickname";
     case MessageKind::Call: return "Call";
     case MessageKind::QuickMatch: return "QuickMatch";
+    case MessageKind::Resume: return "Resume";
+    case MessageKind::Ack: return "Ack";
     case MessageKind::Welcome: return "Welcome";
     case MessageKind::LobbyJoined: return "LobbyJoined";
     case MessageKind::LobbyLeft: return "LobbyLeft";
     case MessageKind::RoomJoined: return "RoomJoined";
     case MessageKind::RoomLeft: return "RoomLeft";
     case MessageKind::Redirect: return "Redirect";
+    case MessageKind::Resumed: return "Resumed";
+    case MessageKind::SessionToken: return "SessionToken";
     case MessageKind::OperationFailed: return "OperationFailed";
     case MessageKind::RoomListUpdate: return "RoomListUpdate";
     case MessageKind::PlayerEntered: return "PlayerEntered";
@@ -27,6 +31,8 @@ const char* MessageKindName(std::uint8_t kind) {
     case MessageKind::MasterChanged: return "MasterChanged";
     case MessageKind::NicknameChanged: return "NicknameChanged";
     case MessageKind::CallDelivered: return "CallDelivered";
+    case MessageKind::PlayerAway: return "PlayerAway";
+    case MessageKind::PlayerBack: return "PlayerBack";
   }
   return "Unknown";
 }
@@ -49,6 +55,7 @@ const char* ErrorCodeName(ErrorCode code) {
     case ErrorCode::RoomExists: return "RoomExists";
     case ErrorCode::UnknownActor: return "UnknownActor";
     case ErrorCode::InvalidArgument: return "InvalidArgument";
+    case ErrorCode::ResumeRefused: return "ResumeRefused";
   }
   return "Unknown";
 }
@@ -64,6 +71,7 @@ const char* DisconnectReasonName(DisconnectReason reason) {
     case DisconnectReason::Backlog: return "Backlog";
     case DisconnectReason::ServerShutdown: return "ServerShutdown";
     case DisconnectReason::HelloTimeout: return "HelloTimeout";
+    case DisconnectReason::Replaced: return "Replaced";
   }
   return "Unknown";
 }

@@ -14,6 +14,9 @@ constexpr std::uint16_t kProtocolVersion = 1;
 constexpr std::size_t kMaxGameVersionLength = 64;
 // Longest server address ("host:port") a Redirect may carry.
 constexpr std::size_t kMaxAddressLength = 255;
+// A resume token: this many random bytes, written as twice as many lowercase hex digits.
+constexpr std::size_t kResumeTokenBytes = 16;
+constexpr std::size_t kResumeTokenLength = 2 * kResumeTokenBytes;
 
 // First byte of every message. Requests from a client are below 0x80; replies and events from
 // the server are 0x80 and up.
@@ -27,6 +30,10 @@ enum class MessageKind : std::uint8_t {
   SetNickname = 0x07,
   Call = 0x08,
   QuickMatch = 0x09,
+  // A hello that takes back a session whose link dropped (its resume token), instead of Hello.
+  Resume = 0x0A,
+  // How many counted messages the client has received, so the server can forget them.
+  Ack = 0x0B,
 
   Welcome = 0x81,
   LobbyJoined = 0x82,
@@ -34,6 +41,8 @@ enum class MessageKind : std::uint8_t {
   RoomJoined = 0x84,
   RoomLeft = 0x86,
   Redirect = 0x87,
+  Resumed = 0x88,
+  SessionToken = 0x89,
   OperationFailed = 0x8F,
 
   RoomListUpdate = 0xA0,
@@ -42,6 +51,9 @@ enum class MessageKind : std::uint8_t {
   MasterChanged = 0xA3,
   NicknameChanged = 0xA4,
   CallDelivered = 0xA5,
+  // A player's link dropped; the room holds the place for the milliseconds given.
+  PlayerAway = 0xA6,
+  PlayerBack = 0xA7,
 };
 
 // Why the server refused one request. Carried by OperationFailed; the connection stays open.
@@ -62,6 +74,8 @@ enum class ErrorCode : std::uint8_t {
   RoomExists = 13,
   UnknownActor = 14,
   InvalidArgument = 15,
+  // A Resume the server cannot honour; the connection stays open for a fresh Hello.
+  ResumeRefused = 16,
 };
 
 // Why the server closed a connection: the 32-bit data word of the transport's disconnect.
@@ -75,6 +89,8 @@ enum class DisconnectReason : std::uint32_t {
   Backlog = 6,
   ServerShutdown = 7,
   HelloTimeout = 8,
+  // The session was taken back over a newer connection.
+  Replaced = 9,
 };
 
 enum class CallTarget : std::uint8_t { Actor = 0, Others = 1, All = 2 };

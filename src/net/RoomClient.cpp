@@ -21,6 +21,8 @@ DisconnectCause CauseOf(std::uint32_t reason) {
     case wire::DisconnectReason::Backlog: return DisconnectCause::Backlog;
     case wire::DisconnectReason::ServerShutdown: return DisconnectCause::ServerShutdown;
     case wire::DisconnectReason::HelloTimeout: return DisconnectCause::HelloTimeout;
+    // This session went on over a newer link of ours; this one only has to stop.
+    case wire::DisconnectReason::Replaced:
     case wire::DisconnectReason::None: break;
   }
   return DisconnectCause::ConnectionLost;
@@ -90,6 +92,12 @@ bool RoomClient::Connect(const std::string& gameVersion) {
 void RoomClient::Disconnect() {
   if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) {
     return;
+  }
+  // A goodbye from a room is a leave: without it the server would hold our place for a return.
+  if (state_ == ClientState::Joined) {
+    scratch_.clear();
+    wire::EncodeEmpty(scratch_, MessageKind::LeaveRoom);
+    Send(scratch_, false);
   }
   goodbyeRequested_ = true;
   state_ = ClientState::Disconnecting;

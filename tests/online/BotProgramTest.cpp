@@ -35,7 +35,7 @@ class BotProgram : public ::testing::Test {
                                             std::to_string(matches), "--name", "JohnDoe", "--seed", "12", "--peer-timeout-ms", "2000"});
   }
 
-  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000"}, "info"};
+  ServerProcess server{MARBLETON_SERVER_BIN, {"--peer-timeout-ms", "1000", "--resume-grace-ms", "1000"}, "info"};
   std::optional<BotProcess> host;
   std::optional<BotProcess> joiner;
 };

@@ -91,8 +91,8 @@ TEST(Calls, CallsNeedARoom) {
 }
 
 TEST(Calls, AVanishedPlayerLeavesOnceAndTheMasterMoves) {
-  // A short peer timeout keeps the test quick; the default is five seconds.
-  TestServer server({"--peer-timeout-ms", "1500"});
+  // A short peer timeout and grace keep the test quick; the defaults are five and thirty seconds.
+  TestServer server({"--peer-timeout-ms", "1500", "--resume-grace-ms", "1000"});
   ASSERT_TRUE(server.Running());
   TestClient anna(server.Port(), "Anna"), bea(server.Port(), "Bea"), cleo(server.Port(), "Cleo");
   auto all = std::vector<TestClient*>{&anna, &bea, &cleo};

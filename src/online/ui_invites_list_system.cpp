@@ -14,11 +14,6 @@ void Show(GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-const RoomInfo* FindRoom(const std::vector<RoomInfo>& rooms, const std::string& name) {
-  auto it = std::find_if(rooms.begin(), rooms.end(), [&](const RoomInfo& r) { return r.Name == name; });
-  return it == rooms.end() ? nullptr : &*it;
-}
-
 const char* StateSuffix(ListedRoomState state) {
   switch (state) {
     case ListedRoomState::Full: return " full";
@@ -59,13 +54,6 @@ std::string RoomEntryLabel(const std::string& name, int players, int maxPlayers,
   return name + " " + std::to_string(players) + "/" + std::to_string(maxPlayers) + StateSuffix(state);
 }
 
-ListedRoomState StateOfListedRoom(const std::vector<RoomInfo>& rooms, const std::string& name) {
-  const RoomInfo* room = FindRoom(rooms, name);
-  if (!room) return ListedRoomState::Gone;
-  if (!room->IsOpen) return ListedRoomState::Closed;
-  if (room->MaxPlayers > 0 && room->PlayerCount >= room->MaxPlayers) return ListedRoomState::Full;
-  return ListedRoomState::Open;
-}
 
 void button_for_invite_system::buttonself() {
   NetworkManager* network = NetworkManager::Instance(engine());
@@ -81,7 +69,10 @@ void button_for_invite_system::buttonself() {
 
 void button_for_invite_system::ShowState(ListedRoomState state) {
   State = state;
-  if (buttontext) buttontext->text = RoomEntryLabel(inviteID, Players, MaxPlayers, state);
+  if (buttontext) {
+    std::string label = RoomEntryLabel(inviteID, Players, MaxPlayers, state);
+    if (buttontext->text != label) buttontext->text = std::move(label);
+  }
   if (button) button->interactable = state == ListedRoomState::Open;
 }
 
@@ -91,6 +82,8 @@ IMultiplayerClient* ui_invites_list_system::Client() const {
   NetworkManager* network = NetworkManager::Instance(engine());
   return network ? network->Client() : nullptr;
 }
+
+void ui_invites_list_system::Start() { ShowPageControls(); }
 
 void ui_invites_list_system::Update() {
   Show(ui_inv_notice, GPInvitationHandler::Instance(engine()).HasUnseenInvitations);
@@ -137,46 +130,129 @@ void ui_invites_list_system::EndRefreshCycle() {
   timeRefresh = cycleTimeRefresh_;
 }
 
+// Takes in the client's list, up to kMaxListedRooms of it, and shows its first page.
 void ui_invites_list_system::ListInvites() {
   GPInvitationHandler::Instance(engine()).HasUnseenInvitations = false;
   refused_.clear();
-  for (auto& entry : listinvites) {
-    if (entry) engine().World().Destroy(entry->gameObject());
-  }
-  listinvites.clear();
   static const std::vector<RoomInfo> kNoRooms;
   IMultiplayerClient* client = Client();
   const std::vector<RoomInfo>& rooms = client ? client->RoomList() : kNoRooms;
-  Log().Info(Logger::Text(rooms.size(), "Räume gefunden"));
+  const std::size_t taken = std::min(rooms.size(), kMaxListedRooms);
+  listed_.clear();
+  index_.clear();
+  listed_.reserve(taken);
+  index_.reserve(taken);
+  for (std::size_t i = 0; i < taken; ++i) {
+    const RoomInfo& room = rooms[i];
+    if (!index_.emplace(room.Name, listed_.size()).second) continue;
+    listed_.push_back({room.Name, room.PlayerCount, room.MaxPlayers, room.IsOpen});
+  }
+  // The list just read counts as the last whole pass over it.
+  ++pass_;
+  passAt_ = 0;
+  seen_.assign(listed_.size(), pass_ - 1);
+  Log().Info(Logger::Text(listed_.size(), "Räume gefunden"));
+  if (rooms.size() > taken) Log().Warning(Logger::Text("Room list: ", rooms.size() - taken, " rooms beyond ", kMaxListedRooms, " left out"));
   Show(ui_invite_list, true);
-  if (!entryTemplate) return;
-  for (const RoomInfo& room : rooms) {
+  first_ = 0;
+  ShowPage();
+}
+
+void ui_invites_list_system::NextPage() {
+  first_ += rowsShown;
+  if (first_ >= listed_.size()) first_ = 0;
+  ShowPage();
+}
+
+const ListedRoom* ui_invites_list_system::Listed(const std::string& name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &listed_[it->second];
+}
+
+ListedRoomState ui_invites_list_system::StateOf(const std::string& name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? ListedRoomState::Gone : StateAt(it->second);
+}
+
+ListedRoomState ui_invites_list_system::StateAt(std::size_t at) const {
+  if (seen_[at] + 1 < pass_) return ListedRoomState::Gone;
+  const ListedRoom& room = listed_[at];
+  if (!room.IsOpen) return ListedRoomState::Closed;
+  if (room.MaxPlayers > 0 && room.Players >= room.MaxPlayers) return ListedRoomState::Full;
+  return ListedRoomState::Open;
+}
+
+// Shows the page's rooms in the first rows, making rows as the page needs them (at most
+// rowsShown, kept for later pages) and hiding the rest.
+void ui_invites_list_system::ShowPage() {
+  const std::size_t count = first_ < listed_.size() ? std::min(rowsShown, listed_.size() - first_) : 0;
+  while (rows_.size() < count && entryTemplate) {
     GameObject& object = engine().World().Instantiate(entryTemplate, {}, Quaternion::Identity(), ui_transform);
-    object.transform.localPosition = {0.0f, -entrySpacing * static_cast<float>(listinvites.size()), 0.0f};
+    object.transform.localPosition = {0.0f, -entrySpacing * static_cast<float>(rows_.size()), 0.0f};
+    ++work_.rowsCreated;
     auto* entry = object.GetComponentInChildren<button_for_invite_system>();
-    if (!entry) continue;
+    if (!entry) {
+      engine().World().Destroy(object);
+      break;
+    }
+    rows_.emplace_back(entry);
+  }
+  listinvites.assign(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(std::min(count, rows_.size())));
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    if (rows_[row]) rows_[row]->gameObject().SetActive(row < count);
+  }
+  ShowRows();
+  ShowPageControls();
+}
+
+void ui_invites_list_system::ShowPageControls() {
+  const std::size_t count = listed_.size();
+  if (ui_more) ui_more->gameObject().SetActive(count > rowsShown);
+  if (!ui_hint) return;
+  const std::string text = count > rowsShown ? "Rooms " + std::to_string(first_ + 1) + " to " +
+                                                   std::to_string(std::min(count, first_ + rowsShown)) + " of " +
+                                                   std::to_string(count)
+                                             : "Touch a friend's room to join it";
+  if (ui_hint->text != text) ui_hint->text = text;
+}
+
+void ui_invites_list_system::ShowRows() {
+  for (std::size_t row = 0; row < listinvites.size(); ++row) {
+    button_for_invite_system* entry = listinvites[row].get();
+    const std::size_t at = first_ + row;
+    if (!entry || at >= listed_.size()) continue;
+    const ListedRoom& room = listed_[at];
     entry->inviteID = room.Name;
-    entry->Players = room.PlayerCount;
+    entry->Players = room.Players;
     entry->MaxPlayers = room.MaxPlayers;
-    entry->ShowState(StateOfListedRoom(rooms, room.Name));
-    listinvites.emplace_back(entry);
+    entry->ShowState(StateAt(at));
+    ++work_.rowsShown;
   }
 }
 
-// The list is built only by a refresh; its entries still show what became of their rooms.
+// The list is built only by a refresh; its rooms still follow what became of them. Each frame
+// looks at the next slice of the client's list, as far as the part the list was taken from.
 void ui_invites_list_system::FollowRoomStates() {
   IMultiplayerClient* client = Client();
-  if (!client || !client->InLobby()) return;
+  if (!client || !client->InLobby() || listed_.empty()) return;
   const std::vector<RoomInfo>& rooms = client->RoomList();
-  for (auto& ref : listinvites) {
-    if (button_for_invite_system* entry = ref.get()) {
-      if (const RoomInfo* room = FindRoom(rooms, entry->inviteID)) {
-        entry->Players = room->PlayerCount;
-        entry->MaxPlayers = room->MaxPlayers;
-      }
-      entry->ShowState(StateOfListedRoom(rooms, entry->inviteID));
-    }
+  const std::size_t end = std::min(rooms.size(), kMaxListedRooms);
+  for (std::size_t n = 0; n < kFollowedPerFrame && passAt_ < end; ++n, ++passAt_) {
+    const RoomInfo& room = rooms[passAt_];
+    ++work_.roomsVisited;
+    auto it = index_.find(room.Name);
+    if (it == index_.end()) continue;
+    ListedRoom& listed = listed_[it->second];
+    listed.Players = room.PlayerCount;
+    listed.MaxPlayers = room.MaxPlayers;
+    listed.IsOpen = room.IsOpen;
+    seen_[it->second] = pass_;
   }
+  if (passAt_ >= end) {
+    passAt_ = 0;
+    ++pass_;
+  }
+  ShowRows();
 }
 
 void ui_invites_list_system::OnEntryJoin(const std::string& room) {
@@ -193,7 +269,7 @@ void ui_invites_list_system::OnEntryJoin(const std::string& room) {
 void ui_invites_list_system::FollowJoin() {
   IMultiplayerClient* client = Client();
   if (!client) return;
-  if (!refused_.empty()) ExplainRefusal(*client);
+  if (!refused_.empty()) ExplainRefusal();
   if (joining_.empty()) return;
   if (client->State() == ClientState::Joining) {
     joinSent_ = true;
@@ -206,13 +282,13 @@ void ui_invites_list_system::FollowJoin() {
   if (!joinSent_ || !client->InLobby()) return;
   refused_ = joining_;
   joining_.clear();
-  ExplainRefusal(*client);
+  ExplainRefusal();
 }
 
 // The refusal may come before the lobby's news of the room that filled, closed or went: until
 // that news is in, the notice says only that the join failed.
-void ui_invites_list_system::ExplainRefusal(IMultiplayerClient& client) {
-  const ListedRoomState state = StateOfListedRoom(client.RoomList(), refused_);
+void ui_invites_list_system::ExplainRefusal() {
+  const ListedRoomState state = StateOf(refused_);
   const std::string text = RefusalText(refused_, state);
   if (ui_join_notice && ui_join_notice->text != text) {
     ui_join_notice->text = text;

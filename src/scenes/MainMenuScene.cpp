@@ -128,47 +128,13 @@ void BuildSearchPage(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) 
   menu.ui_searchingForPlayers = &page;
 }
 
-// Four of the list's entries at a time: "More" turns to the next four, and the hint line says
-// which are shown.
-class RoomListPages : public Component {
- public:
-  static constexpr std::size_t kPerPage = 4;
-
-  void Update() override {
-    const std::size_t count = list->listinvites.size();
-    if (first_ >= count) first_ = 0;
-    more->gameObject().SetActive(count > kPerPage);
-    for (std::size_t i = 0; i < count; ++i) {
-      button_for_invite_system* entry = list->listinvites[i].get();
-      if (!entry) continue;
-      entry->gameObject().SetActive(i >= first_ && i < first_ + kPerPage);
-      entry->transform().localPosition = {0.0f, -list->entrySpacing * static_cast<float>(i - first_), 0.0f};
-    }
-    const std::string text = count > kPerPage ? "Rooms " + std::to_string(first_ + 1) + " to " +
-                                                    std::to_string(std::min(count, first_ + kPerPage)) + " of " +
-                                                    std::to_string(count)
-                                              : "Touch a friend's room to join it";
-    if (hint->text != text) hint->text = text;
-  }
-  void NextPage() { first_ += kPerPage; }
-
-  ui_invites_list_system* list = nullptr;
-  UIButton* more = nullptr;
-  UIText* hint = nullptr;
-
- private:
-  std::size_t first_ = 0;
-};
-
 // The lobby's rooms, four entries high, with the refresh button (or its countdown), "More"
 // and the way back below. The list's component sits on the canvas so that the countdown runs
 // on while the page is hidden.
 void BuildRoomListPage(SceneWorld& world, GameObject& canvas, GameObject& friendsPage, MultiplayerTandemUI& friends) {
   GameObject& page = ScreenObject(world, n::kRoomListPage, &friendsPage, {});
-  auto& pages = page.AddComponent<RoomListPages>();
-  pages.hint = &ScreenLabel(world, "RoomListHint", &page, {0.0f, 300.0f, 0.0f}, 36.0f);
   auto& list = canvas.AddComponent<ui_invites_list_system>();
-  pages.list = &list;
+  list.ui_hint = &ScreenLabel(world, "RoomListHint", &page, {0.0f, 300.0f, 0.0f}, 36.0f);
   list.entryTemplate = RoomEntryTemplate({640.0f, 100.0f}, 46.0f);
   list.entrySpacing = 115.0f;
   list.ui_invite_list = &ScreenObject(world, "ui_invite_list", &page, {});
@@ -180,8 +146,8 @@ void BuildRoomListPage(SceneWorld& world, GameObject& canvas, GameObject& friend
   list.ui_loadingdisplay = &ScreenObject(world, "ui_loadingdisplay", &page, {-250.0f, -320.0f, 0.0f});
   list.ui_loadingdisplay_text = &ScreenLabel(world, "ui_loadingdisplay/Text", list.ui_loadingdisplay, {}, 40.0f);
   list.ui_loadingdisplay->SetActive(false);
-  pages.more = &ScreenButton(world, n::kMoreRooms, &page, "More", {0.0f, -320.0f, 0.0f}, {200.0f, 120.0f},
-                             [&pages] { pages.NextPage(); });
+  list.ui_more = &ScreenButton(world, n::kMoreRooms, &page, "More", {0.0f, -320.0f, 0.0f}, {200.0f, 120.0f},
+                                [owner] { owner->NextPage(); });
   ScreenButton(world, n::kRoomListBack, &page, "Back", {250.0f, -320.0f, 0.0f}, {260.0f, 120.0f},
                [&friends] { friends.UI_Button_Back_Multiplayer_Menu(); });
   list.ui_invite_list->SetActive(false);
@@ -195,6 +161,10 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
   menu.ui_friendinvationwaiting = &page;
   MultiplayerTandemUI& friends = page.AddComponent<MultiplayerTandemUI>();
   friends.UI_Label_Serverstatus = &ScreenLabel(world, "UI_Label_Serverstatus", &page, {0.0f, -440.0f, 0.0f}, 28.0f);
+  UIImage& busy = ScreenImage(world, "FriendsBusy", &page, "UI/Timer", {0.0f, -370.0f, 0.0f}, {80.0f, 80.0f});
+  busy.gameObject().AddComponent<UI_Busy>();
+  busy.gameObject().SetActive(false);
+  friends.UI_Busy = &busy.gameObject();
   friends.UI_Button_Host = &ScreenButton(world, n::kHost, &page, "Host a game", {0.0f, 220.0f, 0.0f}, kWide,
                                          [&friends] { friends.UI_Button_Multiplayer_Create(); });
   friends.UI_Button_Join = &ScreenButton(world, n::kJoin, &page, "Join by code", {0.0f, 60.0f, 0.0f}, kWide,

@@ -194,7 +194,7 @@ TEST_F(FriendsGame, MoreThanFourRoomsAreListedFourAtATime) {
     return mine.InLobby() && mine.RoomList().size() == hosts.size();
   }));
   guest.Press(n::kRoomList);
-  ASSERT_EQ(guest.Find<ui_invites_list_system>()->listinvites.size(), 6u);
+  ASSERT_EQ(guest.Find<ui_invites_list_system>()->ListedCount(), 6u);
   guest.runner.Step();
   EXPECT_EQ(ShownEntries(guest), 4);
   EXPECT_EQ(Text(guest, "RoomListHint"), "Rooms 1 to 4 of 6");

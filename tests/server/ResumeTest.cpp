@@ -1,0 +1,308 @@
+// A player whose link drops keeps its place in the room for the grace window and takes its
+// session back with its token over a new link, missing nothing; a token that is guessed,
+// used twice, too late or for no match is refused with its reason and harms nobody.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestServer.h"
+#include "net/EnetClientTransport.h"
+#include "net/Messages.h"
+
+namespace mb {
+namespace testing {
+namespace {
+
+constexpr const char* kGameVersion = "MBT-test";
+
+// One link of a player that writes the protocol itself: a Hello, or a Resume with a token and
+// the count of what the last link had received. It counts what it receives as the server does.
+class SessionPeer : public ITransportHandler {
+ public:
+  struct Taken {
+    std::string Token;
+    std::uint32_t Received = 0;
+  };
+
+  SessionPeer(std::uint16_t port, std::string nickname, std::optional<Taken> resume = std::nullopt)
+      : nickname_(std::move(nickname)), resume_(std::move(resume)) {
+    link_.Connect("127.0.0.1", port, wire::GameVersionHash(kGameVersion, std::char_traits<char>::length(kGameVersion)));
+  }
+
+  void Service() {
+    if (dropped_) return;
+    link_.Poll(*this);
+    link_.Flush();
+  }
+  // The link dies without a goodbye, as a phone's does when it changes networks.
+  void Drop() {
+    link_.Abandon();
+    dropped_ = true;
+  }
+  Taken TakeAway() const { return Taken{Token, Received}; }
+
+  void Send(const wire::Bytes& bytes) {
+    link_.Send(bytes.data(), bytes.size());
+    ++Sent;
+  }
+  template <class Message>
+  void SendMessage(const Message& m) {
+    wire::Bytes out;
+    wire::Encode(out, m);
+    Send(out);
+  }
+  void CallTo(int actor, const std::string& name) {
+    SendMessage(wire::Call{wire::CallTarget::Actor, actor, name, CallArgs{}});
+  }
+
+  void OnTransportConnected() override {
+    wire::Bytes out;
+    if (resume_) {
+      wire::Encode(out, wire::Resume{wire::kProtocolVersion, kGameVersion, nickname_, resume_->Token, resume_->Received});
+    } else {
+      wire::Encode(out, wire::Hello{wire::kProtocolVersion, kGameVersion, nickname_});
+    }
+    link_.Send(out.data(), out.size());
+  }
+  void OnTransportMessage(const std::uint8_t* data, std::size_t size) override {
+    const auto kind = static_cast<wire::MessageKind>(data[0]);
+    wire::ByteReader in(data + 1, size - 1);
+    const wire::Limits any = wire::Limits::Unbounded();
+    switch (kind) {
+      case wire::MessageKind::Welcome: Welcomed = true; return;
+      case wire::MessageKind::SessionToken: {
+        wire::SessionToken m;
+        if (wire::Decode(in, m, any)) Token = m.Token;
+        return;
+      }
+      case wire::MessageKind::Resumed: {
+        wire::Resumed m;
+        if (wire::Decode(in, m, any)) ServerHad = m.Received;
+        Welcomed = ResumedOk = true;
+        return;
+      }
+      default: break;
+    }
+    ++Received;
+    switch (kind) {
+      case wire::MessageKind::RoomJoined: {
+        wire::RoomJoined m;
+        if (wire::Decode(in, m, any)) {
+          Actor = m.LocalActor;
+          Master = m.MasterActor;
+        }
+        break;
+      }
+      case wire::MessageKind::CallDelivered: {
+        wire::CallDelivered m;
+        if (wire::Decode(in, m, any)) Calls.push_back(m.Name);
+        break;
+      }
+      case wire::MessageKind::PlayerAway: {
+        wire::PlayerAway m;
+        if (wire::Decode(in, m, any)) Events.push_back("Away:" + std::to_string(m.Actor));
+        break;
+      }
+      case wire::MessageKind::PlayerBack: {
+        wire::PlayerBack m;
+        if (wire::Decode(in, m, any)) Events.push_back("Back:" + std::to_string(m.Actor));
+        break;
+      }
+      case wire::MessageKind::PlayerLeft: {
+        wire::PlayerLeft m;
+        if (wire::Decode(in, m, any)) Events.push_back("Left:" + std::to_string(m.Actor));
+        break;
+      }
+      case wire::MessageKind::OperationFailed: {
+        wire::OperationFailed m;
+        if (wire::Decode(in, m, any)) {
+          Refusals.push_back(std::string(wire::MessageKindName(m.Operation)) + ":" + wire::ErrorCodeName(m.Error) +
+                             ":" + m.Message);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  void OnTransportDisconnected(std::uint32_t reason, bool) override {
+    Disconnected = true;
+    DisconnectReason = reason;
+  }
+
+  bool Saw(const std::string& event) const {
+    return std::find(Events.begin(), Events.end(), event) != Events.end();
+  }
+
+  bool Welcomed = false;
+  bool ResumedOk = false;
+  bool Disconnected = false;
+  std::uint32_t DisconnectReason = 0;
+  std::string Token;
+  std::uint32_t Received = 0;   // counted messages from the server
+  std::uint32_t Sent = 0;       // counted messages to the server
+  std::uint32_t ServerHad = 0;  // what Resumed said the server had of ours
+  int Actor = 0;
+  int Master = 0;
+  std::vector<std::string> Calls;
+  std::vector<std::string> Events;
+  std::vector<std::string> Refusals;
+
+ private:
+  EnetClientTransport link_;
+  std::string nickname_;
+  std::optional<Taken> resume_;
+  bool dropped_ = false;
+};
+
+bool PumpUntil(const std::vector<SessionPeer*>& peers, const std::function<bool()>& done, int maxMs = 10000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+  while (std::chrono::steady_clock::now() < until) {
+    for (SessionPeer* p : peers) p->Service();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+void PumpFor(const std::vector<SessionPeer*>& peers, int ms) { PumpUntil(peers, [] { return false; }, ms); }
+
+class Resume : public ::testing::Test {
+ protected:
+  // A short peer timeout lets a dropped link be noticed within about three seconds.
+  explicit Resume(std::string graceMs = "8000")
+      : server({"--peer-timeout-ms", "1000", "--resume-grace-ms", std::move(graceMs)}) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(server.Running());
+    anna = std::make_unique<SessionPeer>(server.Port(), "Anna");
+    bea = std::make_unique<SessionPeer>(server.Port(), "Bea");
+    ASSERT_TRUE(PumpUntil({anna.get(), bea.get()}, [&] { return anna->Welcomed && bea->Welcomed; }));
+    ASSERT_EQ(anna->Token.size(), wire::kResumeTokenLength);
+    EXPECT_NE(anna->Token, bea->Token);
+    anna->SendMessage(wire::CreateRoom{"held", 2, true, true, "", 0});
+    ASSERT_TRUE(PumpUntil({anna.get()}, [&] { return anna->Actor != 0; }));
+    bea->SendMessage(wire::JoinRoom{"held"});
+    ASSERT_TRUE(PumpUntil({anna.get(), bea.get()}, [&] { return bea->Actor != 0; }));
+  }
+
+  // Anna's link dies; Bea hears that her place is held.
+  void DropAnna() {
+    anna->Drop();
+    ASSERT_TRUE(PumpUntil({bea.get()}, [&] { return bea->Saw("Away:" + std::to_string(anna->Actor)); }));
+  }
+
+  std::unique_ptr<SessionPeer> Return(const SessionPeer::Taken& taken) {
+    auto back = std::make_unique<SessionPeer>(server.Port(), "Anna", taken);
+    PumpUntil({back.get(), bea.get()}, [&] { return back->ResumedOk || !back->Refusals.empty(); });
+    return back;
+  }
+
+  TestServer server;
+  std::unique_ptr<SessionPeer> anna, bea;
+};
+
+TEST_F(Resume, ADroppedPlayerTakesBackItsPlaceAndMissesNothing) {
+  const int annaActor = anna->Actor;
+  DropAnna();
+  // Calls for Anna while she is away wait for her.
+  for (const char* name : {"One", "Two", "Three"}) bea->CallTo(annaActor, name);
+  PumpFor({bea.get()}, 200);
+  EXPECT_TRUE(bea->Refusals.empty()) << bea->Refusals.front();
+
+  auto back = Return(anna->TakeAway());
+  ASSERT_TRUE(back->ResumedOk) << (back->Refusals.empty() ? "no answer" : back->Refusals.front());
+  EXPECT_EQ(back->ServerHad, anna->Sent) << "the server says how much of Anna's it had";
+  ASSERT_TRUE(PumpUntil({back.get(), bea.get()}, [&] { return back->Calls.size() == 3 && bea->Saw("Back:" + std::to_string(annaActor)); }));
+  EXPECT_EQ(back->Calls, (std::vector<std::string>{"One", "Two", "Three"}));
+  EXPECT_NE(back->Token, anna->Token) << "a token is good once";
+
+  // The same actor, still the master, and the room works both ways.
+  back->CallTo(bea->Actor, "Hello again");
+  ASSERT_TRUE(PumpUntil({back.get(), bea.get()}, [&] { return bea->Calls.size() == 1; }));
+  EXPECT_EQ(bea->Master, annaActor);
+  PumpFor({back.get(), bea.get()}, 300);
+  EXPECT_FALSE(bea->Saw("Left:" + std::to_string(annaActor)));
+}
+
+TEST_F(Resume, ANewLinkBeforeTheOldOneIsMissedReplacesIt) {
+  // The old link still looks alive to the server: the new one takes over and the old is told.
+  auto back = Return(anna->TakeAway());
+  ASSERT_TRUE(back->ResumedOk);
+  ASSERT_TRUE(PumpUntil({anna.get(), back.get()}, [&] { return anna->Disconnected; }));
+  EXPECT_EQ(anna->DisconnectReason, static_cast<std::uint32_t>(wire::DisconnectReason::Replaced));
+  PumpFor({back.get(), bea.get()}, 300);
+  EXPECT_TRUE(bea->Events.empty()) << "Bea never saw Anna away: " << bea->Events.front();
+}
+
+// Each refused resume names its reason, takes nobody's place and leaves the room as it was.
+struct AbuseCase {
+  const char* Name;
+  const char* Reason;
+  std::function<SessionPeer::Taken(Resume&)> Token;
+};
+
+TEST_F(Resume, AbusedTokensAreRefusedWithTheirReason) {
+  const int annaActor = anna->Actor;
+  DropAnna();
+  const SessionPeer::Taken real = anna->TakeAway();
+  auto lobbyOnly = std::make_unique<SessionPeer>(server.Port(), "Lou");
+  ASSERT_TRUE(PumpUntil({lobbyOnly.get()}, [&] { return lobbyOnly->Welcomed; }));
+
+  const std::vector<AbuseCase> cases = {
+      {"guessed", "unknown token", [](Resume&) { return SessionPeer::Taken{std::string(32, 'a'), 0}; }},
+      {"not hex length", "", [](Resume&) { return SessionPeer::Taken{std::string(33, 'a'), 0}; }},
+      {"no match", "no match to take back", [&](Resume&) { return SessionPeer::Taken{lobbyOnly->Token, 0}; }},
+      {"count ahead", "the client's count does not match the session",
+       [&](Resume&) { return SessionPeer::Taken{real.Token, real.Received + 50}; }},
+  };
+  for (const AbuseCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto thief = Return(c.Token(*this));
+    EXPECT_FALSE(thief->ResumedOk);
+    ASSERT_EQ(thief->Refusals.size(), 1u);
+    if (*c.Reason) {
+      EXPECT_EQ(thief->Refusals.front(), std::string("Resume:ResumeRefused:") + c.Reason);
+    } else {
+      EXPECT_EQ(thief->Refusals.front().rfind("Resume:StringTooLong", 0), 0u) << thief->Refusals.front();
+    }
+  }
+  EXPECT_FALSE(lobbyOnly->Disconnected) << "the lobby player keeps its session";
+
+  // After all that, Anna herself still gets her place back, and only once.
+  auto back = Return(real);
+  ASSERT_TRUE(back->ResumedOk);
+  EXPECT_EQ(back->Actor, 0) << "no second RoomJoined: the room is hers already";
+  auto again = Return(real);
+  ASSERT_FALSE(again->Refusals.empty());
+  EXPECT_EQ(again->Refusals.front(), "Resume:ResumeRefused:the token was already used");
+  PumpFor({back.get(), bea.get()}, 200);
+  EXPECT_EQ(bea->Events, (std::vector<std::string>{"Away:" + std::to_string(annaActor), "Back:1"}));
+}
+
+class ShortGrace : public Resume {
+ protected:
+  ShortGrace() : Resume("1000") {}
+};
+
+TEST_F(ShortGrace, AfterTheGraceWindowThePlayerHasLeftAndTheTokenSaysSo) {
+  DropAnna();
+  const SessionPeer::Taken late = anna->TakeAway();
+  ASSERT_TRUE(PumpUntil({bea.get()}, [&] { return bea->Saw("Left:" + std::to_string(anna->Actor)); }));
+  auto back = Return(late);
+  ASSERT_FALSE(back->Refusals.empty());
+  EXPECT_EQ(back->Refusals.front(), "Resume:ResumeRefused:the grace window has passed");
+  // The refused link may still say hello as a new player.
+  back->SendMessage(wire::Hello{wire::kProtocolVersion, kGameVersion, "Anna"});
+  ASSERT_TRUE(PumpUntil({back.get()}, [&] { return back->Welcomed; }));
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace mb

@@ -32,6 +32,7 @@ const char* DisconnectCauseName(DisconnectCause cause) {
     case DisconnectCause::Backlog: return "Backlog";
     case DisconnectCause::ServerShutdown: return "ServerShutdown";
     case DisconnectCause::HelloTimeout: return "HelloTimeout";
+    case DisconnectCause::NoReply: return "NoReply";
   }
   return "Unknown";
 }

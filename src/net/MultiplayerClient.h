@@ -45,6 +45,7 @@ enum class DisconnectCause {
   Backlog,           // we fell too far behind reading what the server sent
   ServerShutdown,
   HelloTimeout,
+  NoReply,           // the server left a request of ours unanswered past its deadline
 };
 const char* DisconnectCauseName(DisconnectCause cause);
 

@@ -55,6 +55,7 @@ std::int64_t RoomClient::NowUs() {
 void RoomClient::Service() {
   counter_.DispatchPass(NowUs());
   transport_->Poll(*this);
+  GiveUpWhenLate();
   counter_.SendPass(NowUs());
   transport_->Flush();
 }
@@ -85,8 +86,26 @@ bool RoomClient::Connect(const std::string& gameVersion) {
   redirect_ = RedirectState{};
   limits_ = wire::Limits{};
   malformedInARow_ = 0;
+  reply_.Stop();
+  gaveUp_.clear();
+  givingUp_ = false;
   state_ = ClientState::Connecting;
   return true;
+}
+
+// A server that leaves a request unanswered is not waited on for ever: past the deadline a
+// redirect's new server is given up for home, and anything else for a closed connection.
+void RoomClient::GiveUpWhenLate() {
+  if (!reply_.Passed(NowUs())) return;
+  gaveUp_ = reply_.Missed();
+  reply_.Stop();
+  if (redirect_.Step == RedirectStep::Leaving || redirect_.Step == RedirectStep::Joining) {
+    redirect_.Late = true;  // the disconnect takes the client home (RedirectOnDisconnect)
+  } else {
+    givingUp_ = true;
+    state_ = ClientState::Disconnecting;
+  }
+  transport_->Disconnect();
 }
 
 void RoomClient::Disconnect() {
@@ -100,6 +119,7 @@ void RoomClient::Disconnect() {
     Send(scratch_, false);
   }
   goodbyeRequested_ = true;
+  reply_.Stop();
   state_ = ClientState::Disconnecting;
   transport_->Disconnect();
 }
@@ -122,6 +142,7 @@ bool RoomClient::JoinLobby(const std::string& name, LobbyType type) {
   if (!Send(scratch_, false)) return false;
   stateBeforeRequest_ = state_;
   state_ = ClientState::JoiningLobby;
+  Await("LobbyJoined");
   return true;
 }
 
@@ -149,6 +170,7 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options)
   if (!Send(scratch_, false)) return false;
   stateBeforeRequest_ = state_;
   state_ = ClientState::Joining;
+  Await("answer to CreateRoom");
   return true;
 }
 
@@ -162,6 +184,7 @@ bool RoomClient::JoinRoom(const std::string& name) {
   if (!Send(scratch_, false)) return false;
   stateBeforeRequest_ = state_;
   state_ = ClientState::Joining;
+  Await("answer to JoinRoom");
   return true;
 }
 
@@ -178,6 +201,7 @@ bool RoomClient::LeaveRoom() {
   wire::EncodeEmpty(scratch_, MessageKind::LeaveRoom);
   if (!Send(scratch_, false)) return false;
   state_ = ClientState::Leaving;
+  Await("RoomLeft");
   return true;
 }
 
@@ -263,7 +287,10 @@ void RoomClient::ResetTrafficStats() { counter_.Reset(NowUs(), transport_->Link(
 TrafficStats RoomClient::GetTrafficStats() const { return counter_.Snapshot(NowUs(), transport_->Link()); }
 
 void RoomClient::OnTransportConnected() {
-  if (!FollowingRedirect()) state_ = ClientState::Authenticating;
+  if (!FollowingRedirect()) {
+    state_ = ClientState::Authenticating;
+    Await("Welcome");
+  }
   scratch_.clear();
   wire::Encode(scratch_, wire::Hello{wire::kProtocolVersion, gameVersion_, nickname_});
   Send(scratch_, false);
@@ -280,7 +307,10 @@ void RoomClient::LeaveRoomState() {
 void RoomClient::OnTransportDisconnected(std::uint32_t reason, bool wasConnected) {
   if (FollowingRedirect() && !goodbyeRequested_ && RedirectOnDisconnect()) return;
   redirect_ = RedirectState{};
-  if (reason != 0) {
+  reply_.Stop();
+  if (givingUp_ && reason == 0) {
+    lastCause_ = DisconnectCause::NoReply;
+  } else if (reason != 0) {
     lastCause_ = CauseOf(reason);
   } else if (goodbyeRequested_) {
     lastCause_ = DisconnectCause::ClientDisconnect;
@@ -288,6 +318,7 @@ void RoomClient::OnTransportDisconnected(std::uint32_t reason, bool wasConnected
     lastCause_ = wasConnected ? DisconnectCause::ConnectionLost : DisconnectCause::ConnectFailed;
   }
   const bool wasInRoom = InRoom();
+  givingUp_ = false;
   state_ = ClientState::Disconnected;
   ClearRoomList();
   LeaveRoomState();

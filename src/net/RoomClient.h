@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "net/ClientTransport.h"
+#include "net/Deadline.h"
 #include "net/Messages.h"
 #include "net/MultiplayerClient.h"
 
@@ -62,6 +63,14 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   std::uint32_t ServerMessageBurst() const { return messageBurst_; }
   IClientTransport& Transport() { return *transport_; }
 
+  // How long a request waits for its answer (Welcome, LobbyJoined, the room, a redirect's new
+  // server, the first call once another player is in the room) before the client gives up: a
+  // redirect goes home, anything else drops the connection with DisconnectCause::NoReply.
+  static constexpr std::uint32_t kDefaultReplyTimeoutMs = 10000;
+  void SetReplyTimeoutMs(std::uint32_t ms) { replyTimeoutUs_ = static_cast<std::int64_t>(ms) * 1000; }
+  // What the client last gave up waiting for ("no Welcome within 10000 ms"); empty if nothing.
+  const std::string& GaveUp() const { return gaveUp_; }
+
  private:
   void OnTransportConnected() override;
   void OnTransportMessage(const std::uint8_t* data, std::size_t size) override;
@@ -69,6 +78,8 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
 
   bool Send(const wire::Bytes& message, bool isCall);
   bool Ready() const { return IsConnectedAndReady(); }
+  void Await(const char* what) { reply_.Start(what, NowUs(), replyTimeoutUs_); }
+  void GiveUpWhenLate();
   // Applies one server message and reports it; false when it does not decode.
   bool Handle(std::uint8_t kind, wire::ByteReader& in);
   void OnWelcome(wire::Welcome& m);
@@ -83,14 +94,19 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   void OnMasterChanged(wire::MasterChanged& m);
   void OnNicknameChanged(wire::NicknameChanged& m);
   void OnCallDelivered(wire::CallDelivered& m);
+  void AwaitFirstCall();
   // Following a Redirect: leave this server, join the room on the one that holds it, and
   // come home when that one cannot be reached. The listener hears only the final outcome.
   void OnRedirect(wire::Redirect& m);
+  // A Redirect that does not decode answers the join all the same: it fails at once.
+  void OnMalformedRedirect();
+  void RefuseRedirect(const std::string& reason);
   bool FollowingRedirect() const { return redirect_.Step != RedirectStep::None; }
   bool RedirectOnDisconnect();
   void RedirectWelcomed();
   void RedirectInLobby();
   void RedirectToHome(NetError code, const std::string& reason);
+  std::string LateRoomServer() const;
   void RedirectFailed(NetError code, std::string reason);
   bool ConnectTransport(const std::string& host, std::uint16_t port, const std::string& gameVersion);
   void ClearRoomList();
@@ -115,6 +131,12 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   std::uint32_t messagesPerSecond_ = 0;
   std::uint32_t messageBurst_ = 0;
   int malformedInARow_ = 0;
+  // The one request awaiting its answer; the state machine allows no second one meanwhile.
+  Deadline reply_;
+  std::int64_t replyTimeoutUs_ = std::int64_t{kDefaultReplyTimeoutMs} * 1000;
+  std::string gaveUp_;
+  bool givingUp_ = false;
+  bool heardCall_ = false;  // a call has come from another player since the room was joined
 
   std::string lobbyName_;
   std::uint8_t lobbyType_ = 0;
@@ -136,6 +158,7 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
     bool InLobby = false;  // rejoin the lobby first, so leaving the room lands there again
     NetError Code = NetError::None;
     std::string Reason;
+    bool Late = false;  // the room's server did not answer in time
   };
   RedirectState redirect_;
 

@@ -11,6 +11,8 @@ using wire::MessageKind;
 
 namespace {
 
+constexpr const char* kFirstCall = "call from the other player";
+
 // Decodes one message and hands it to its handler; false when it does not decode.
 template <class Message, class Handler>
 bool DecodeThen(wire::ByteReader& in, Handler&& handler) {
@@ -38,7 +40,8 @@ bool RoomClient::Handle(std::uint8_t kind, wire::ByteReader& in) {
     case MessageKind::NicknameChanged:
       return DecodeThen<wire::NicknameChanged>(in, on(&RoomClient::OnNicknameChanged));
     case MessageKind::CallDelivered: return DecodeThen<wire::CallDelivered>(in, on(&RoomClient::OnCallDelivered));
-    case MessageKind::Redirect: return DecodeThen<wire::Redirect>(in, on(&RoomClient::OnRedirect));
+    case MessageKind::Redirect:
+      return DecodeThen<wire::Redirect>(in, on(&RoomClient::OnRedirect)) || (OnMalformedRedirect(), false);
     default: return false;
   }
 }
@@ -55,6 +58,7 @@ void RoomClient::OnWelcome(wire::Welcome& m) {
     RedirectWelcomed();
     return;
   }
+  reply_.Stop();
   state_ = ClientState::ConnectedToMaster;
   listener_->OnConnectedToMaster();
 }
@@ -68,6 +72,7 @@ void RoomClient::OnLobbyJoined(wire::LobbyJoined& m) {
     return;
   }
   if (state_ == ClientState::JoiningLobby || state_ == ClientState::ConnectedToMaster) {
+    reply_.Stop();
     state_ = ClientState::JoinedLobby;
   }
   listener_->OnJoinedLobby();
@@ -81,6 +86,7 @@ void RoomClient::OnLobbyLeft() {
 
 void RoomClient::OnRoomJoined(wire::RoomJoined& m) {
   redirect_ = RedirectState{};
+  reply_.Stop();
   ClearRoomList();
   roomName_ = m.Name;
   roomMaxPlayers_ = m.MaxPlayers;
@@ -88,11 +94,14 @@ void RoomClient::OnRoomJoined(wire::RoomJoined& m) {
   masterActor_ = m.MasterActor;
   players_ = std::move(m.Players);
   state_ = ClientState::Joined;
+  heardCall_ = false;
+  AwaitFirstCall();
   if (m.Created) listener_->OnCreatedRoom();
   listener_->OnJoinedRoom();
 }
 
 void RoomClient::OnRoomLeft() {
+  reply_.Stop();
   LeaveRoomState();
   state_ = ClientState::ConnectedToMaster;
   listener_->OnLeftRoom();
@@ -101,18 +110,22 @@ void RoomClient::OnRoomLeft() {
 void RoomClient::OnFailure(wire::OperationFailed& failed) {
   switch (static_cast<MessageKind>(failed.Operation)) {
     case MessageKind::CreateRoom:
+      reply_.Stop();
       if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;
       listener_->OnCreateRoomFailed(failed.Error, failed.Message);
       return;
     case MessageKind::JoinRoom:
       redirect_ = RedirectState{};
+      reply_.Stop();
       if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;
       listener_->OnJoinRoomFailed(failed.Error, failed.Message);
       return;
     case MessageKind::JoinLobby:
+      reply_.Stop();
       if (state_ == ClientState::JoiningLobby) state_ = stateBeforeRequest_;
       break;
     case MessageKind::LeaveRoom:
+      reply_.Stop();
       if (state_ == ClientState::Leaving) state_ = ClientState::Joined;
       break;
     default:
@@ -124,6 +137,7 @@ void RoomClient::OnFailure(wire::OperationFailed& failed) {
 void RoomClient::OnPlayerEntered(wire::PlayerEntered& m) {
   if (!InRoom() || FindPlayer(m.Player.Actor)) return;
   players_.push_back(m.Player);
+  AwaitFirstCall();
   listener_->OnPlayerEnteredRoom(Handle(m.Player));
 }
 
@@ -132,6 +146,7 @@ void RoomClient::OnPlayerLeft(wire::PlayerLeft& m) {
   if (!InRoom() || it == players_.end()) return;
   const PlayerHandle gone = Handle(*it);
   players_.erase(it);
+  if (players_.size() < 2 && reply_.Awaits(kFirstCall)) reply_.Stop();  // nobody left to call
   listener_->OnPlayerLeftRoom(gone);
 }
 
@@ -152,6 +167,10 @@ void RoomClient::OnNicknameChanged(wire::NicknameChanged& m) {
 
 void RoomClient::OnCallDelivered(wire::CallDelivered& m) {
   if (!InRoom()) return;
+  if (!heardCall_) {
+    heardCall_ = true;
+    reply_.Stop();
+  }
   RemoteCall call;
   if (const auto* p = FindPlayer(m.Sender)) {
     call.Sender = Handle(*p);
@@ -161,6 +180,12 @@ void RoomClient::OnCallDelivered(wire::CallDelivered& m) {
   call.Name = std::move(m.Name);
   call.Args = std::move(m.Args);
   listener_->OnRemoteCall(call);
+}
+
+// A room's game starts with calls from both sides as soon as two players are in it; a room
+// that pairs us and then relays nothing is given up like any other unanswered request.
+void RoomClient::AwaitFirstCall() {
+  if (!heardCall_ && players_.size() >= 2 && !reply_.Waiting()) Await(kFirstCall);
 }
 
 void RoomClient::ClearRoomList() {

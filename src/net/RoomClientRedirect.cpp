@@ -10,42 +10,58 @@ namespace mb {
 using wire::MessageKind;
 
 void RoomClient::OnRedirect(wire::Redirect& m) {
-  const bool inLobby = state_ == ClientState::JoinedLobby ||
-                       (state_ == ClientState::Joining && stateBeforeRequest_ == ClientState::JoinedLobby);
   if (state_ != ClientState::Joining && state_ != ClientState::JoinedLobby && state_ != ClientState::ConnectedToMaster) {
     return;  // we left for somewhere else meanwhile
   }
   if (FollowingRedirect()) {
     // The server we were sent to sends us on again: the service disagrees with itself.
-    RedirectFailed(NetError::RoomNotFound, "room '" + m.Room + "' was sent on from server to server");
+    RefuseRedirect("room '" + m.Room + "' was sent on from server to server");
     return;
   }
   std::string host;
   std::uint16_t port = 0;
   if (m.Room.empty() || !wire::SplitAddress(m.Address, host, port)) {
-    redirect_.InLobby = inLobby;
-    RedirectFailed(NetError::RoomNotFound, "the server sent us on to no usable address");
+    RefuseRedirect("the server sent us on to no usable address");
     return;
   }
+  const bool inLobby = state_ == ClientState::JoinedLobby ||
+                       (state_ == ClientState::Joining && stateBeforeRequest_ == ClientState::JoinedLobby);
   redirect_ = RedirectState{RedirectStep::Leaving, m.Room, host, port, inLobby, NetError::None, {}};
   state_ = ClientState::Joining;
   ClearRoomList();
+  // One deadline for the whole way: leaving, connecting there, its lobby and the join.
+  Await("answer from the room's server");
   transport_->Disconnect();
+}
+
+void RoomClient::OnMalformedRedirect() {
+  if (state_ == ClientState::Joining && reply_.Waiting()) RefuseRedirect("the server sent us on with a redirect that does not decode");
+}
+
+// Fails the join where the client stands, in the lobby (or at the master) it was in.
+void RoomClient::RefuseRedirect(const std::string& reason) {
+  if (!FollowingRedirect()) {
+    redirect_.InLobby = state_ == ClientState::JoinedLobby ||
+                        (state_ == ClientState::Joining && stateBeforeRequest_ == ClientState::JoinedLobby);
+  }
+  RedirectFailed(NetError::RoomNotFound, reason);
 }
 
 // True when the disconnect was a step of the redirect and is not to be reported.
 bool RoomClient::RedirectOnDisconnect() {
   switch (redirect_.Step) {
     case RedirectStep::Leaving:
-      if (ConnectTransport(redirect_.Host, redirect_.Port, gameVersion_)) {
+      if (!redirect_.Late && ConnectTransport(redirect_.Host, redirect_.Port, gameVersion_)) {
         redirect_.Step = RedirectStep::Joining;
         return true;
       }
-      RedirectToHome(NetError::RoomNotFound, "cannot reach " + redirect_.Host + ", the server of room '" +
-                                                 redirect_.Room + "'");
+      RedirectToHome(NetError::RoomNotFound, redirect_.Late ? LateRoomServer()
+                                                            : "cannot reach " + redirect_.Host + ", the server of room '" +
+                                                                  redirect_.Room + "'");
       return true;
     case RedirectStep::Joining:
-      RedirectToHome(NetError::RoomNotFound, "the server of room '" + redirect_.Room + "' did not answer");
+      RedirectToHome(NetError::RoomNotFound, redirect_.Late ? LateRoomServer()
+                                                            : "the server of room '" + redirect_.Room + "' did not answer");
       return true;
     case RedirectStep::Returning: {
       // Home is gone too: the join failed, and then the connection is lost as usual.
@@ -59,10 +75,15 @@ bool RoomClient::RedirectOnDisconnect() {
   return false;
 }
 
+std::string RoomClient::LateRoomServer() const {
+  return "the server of room '" + redirect_.Room + "' did not answer in time (" + gaveUp_ + ")";
+}
+
 void RoomClient::RedirectToHome(NetError code, const std::string& reason) {
   redirect_.Step = RedirectStep::Returning;
   redirect_.Code = code;
   redirect_.Reason = reason;
+  Await("Welcome from the home server");
   if (!ConnectTransport(host_, port_, gameVersion_)) {
     OnTransportDisconnected(0, false);
   }
@@ -94,6 +115,7 @@ void RoomClient::RedirectInLobby() {
 void RoomClient::RedirectFailed(NetError code, std::string reason) {  // a copy: redirect_ is reset
   state_ = redirect_.InLobby ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
   redirect_ = RedirectState{};
+  reply_.Stop();
   listener_->OnJoinRoomFailed(code, reason);
 }
 

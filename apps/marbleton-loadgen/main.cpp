@@ -8,7 +8,9 @@
 #include <iostream>
 #include <thread>
 
+#include "CommandLine.h"
 #include "LoadGen.h"
+#include "net/Protocol.h"
 
 namespace {
 
@@ -23,11 +25,12 @@ int main(int argc, char** argv) {
   std::string mode = "closed";
   bool forwardServer = false;
   CLI::App app{"Load generator for marbleton-server: many clients in one process, paired in two-player rooms"};
-  app.add_option("--host", o.Host, "Server address")->capture_default_str();
-  app.add_option("--port", o.Port, "Server port")->capture_default_str();
+  std::string server = o.Host + ":" + std::to_string(o.Port);
+  app.add_option("--server", server, "The room server as HOST:PORT (with --forward-server: the port to serve on)")
+      ->capture_default_str();
   app.add_option("--service-port", o.ServicePorts,
-                 "Ports of the instances of one service (on --host), instead of --port: each room is made on one "
-                 "and joined through the next, which redirects")->excludes("--port");
+                 "Ports of the instances of one service on the host of --server, instead of its port: each room is "
+                 "made on one and joined through the next, which redirects");
   app.add_option("--clients", o.Clients, "Clients (two per room)")->capture_default_str()->check(CLI::Range(2, 20000));
   app.add_option("--threads", o.Threads, "Worker threads; each owns its clients")->capture_default_str();
   app.add_option("--mode", mode,
@@ -43,16 +46,22 @@ int main(int argc, char** argv) {
   app.add_flag("--spin", o.Spin, "Open and match modes: poll without sleeping (a core per worker thread)");
   app.add_option("--payload-ints", o.PayloadInts, "Length of the int array in each call")->capture_default_str();
   app.add_option("--game-version", o.Version, "Game version the clients present")->capture_default_str();
-  app.add_flag("--forward-server", forwardServer, "Run a bare ENet forwarder on --port until interrupted");
+  app.add_flag("--forward-server", forwardServer,
+               "Run a bare ENet forwarder on the port of --server until interrupted");
   app.footer("Exit status: 0 when every client connected and joined, 1 when the forwarder cannot bind its port, "
-             "2 when some clients failed to connect or join, 100 or more when the command line is refused.");
-  CLI11_PARSE(app, argc, argv);
+             "2 when the command line is refused, 3 when some clients failed to connect or join.");
+  mb::cli::AddVersion(app, "marbleton-loadgen");
+  if (const auto status = mb::cli::Parse(app, "marbleton-loadgen", argc, argv)) return *status;
+  if (!mb::wire::SplitAddress(server, o.Host, o.Port)) {
+    std::cerr << "marbleton-loadgen: --server wants HOST:PORT, such as 127.0.0.1:7777, not \"" << server << "\"\n";
+    return mb::cli::kUsageError;
+  }
   mb::load::ParseMode(mode, o.LoadMode);
 
   if (forwardServer) {
     mb::load::ForwardServer forwarder(o.Port);
     if (forwarder.Port() == 0) {
-      std::cerr << "cannot bind port " << o.Port << "\n";
+      std::cerr << "marbleton-loadgen: cannot bind port " << o.Port << "\n";
       return 1;
     }
     std::cout << "forwarder on port " << forwarder.Port() << std::endl;
@@ -65,5 +74,5 @@ int main(int argc, char** argv) {
     std::cout << "all clients ready, measuring" << std::endl;
   });
   std::cout << report.ToText();
-  return report.Failed == 0 ? 0 : 2;
+  return report.Failed == 0 ? 0 : 3;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "CommandLine.h"
 #include "engine/TextExcerpt.h"
 #include "replay/ScenarioFile.h"
 #include "sim/SimMatch.h"
@@ -18,7 +19,7 @@ namespace {
 // Exit statuses, also listed in --help.
 constexpr int kExitOk = 0;
 constexpr int kExitWriteFailed = 1;
-constexpr int kExitRefused = 2;
+constexpr int kExitRefused = mb::cli::kUsageError;
 constexpr const char* kStatusHelp =
     "Exit status: 0 when every match was played (and the replay file written), 1 when the replay file "
     "cannot be written, 2 when the command line or the scenario file is refused (one line on stderr says why).";
@@ -92,13 +93,9 @@ int main(int argc, char** argv) {
   app.add_option("--format", format, "json (one JSON object per line) or text (readable)")->capture_default_str()
       ->check(CLI::IsMember({"json", "text"}));
   app.footer(kStatusHelp);
-  app.failure_message([](const CLI::App*, const CLI::Error& e) {
-    return "marbleton-sim: " + mb::Excerpt(e.what(), 200) + " (see --help)\n";
-  });
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? kExitOk : kExitRefused;  // --help is a success
+  mb::cli::AddVersion(app, "marbleton-sim");
+  if (const auto status = mb::cli::Parse(app, "marbleton-sim", argc, argv)) {
+    return *status;
   }
 
   std::optional<mb::Scenario> scenario;

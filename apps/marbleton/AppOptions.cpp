@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CommandLine.h"
 #include "common/SceneCatalogue.h"
 
 namespace mb {
@@ -48,10 +49,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
   app.add_flag("--software", options.software, "draw with SDL's software renderer");
   app.add_flag("--console", options.console, "show the developer's log console over the game (Left Shift + Tab "
                                              "shows the network traffic window with or without it)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+  app.footer("Exit status: 0 when the window is closed (or --frames have run), 1 when no window opens, no font is "
+             "found or the screenshot cannot be written, 2 when the command line is refused.");
+  cli::AddVersion(app, "marbleton");
+  if (const auto status = cli::Parse(app, "marbleton", argc, argv)) {
+    return status;
   }
   if (!windowed.empty() && !ParseWindowSize(windowed, options.windowWidth, options.windowHeight)) {
     std::fprintf(stderr, "marbleton: --windowed wants WIDTHxHEIGHT of at least 90x160, such as 450x800; got '%s'\n",

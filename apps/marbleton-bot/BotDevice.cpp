@@ -126,7 +126,10 @@ std::unique_ptr<IClientTransport> MakeTransport(const BotSettings& settings) {
 }  // namespace
 
 BotDevice::BotDevice(BotSettings settings, BotEmit emit) : settings_(std::move(settings)), emit_(std::move(emit)) {
-  client_ = std::make_shared<RoomClient>(MakeTransport(settings_), settings_.host, settings_.port);
+  auto room = std::make_shared<RoomClient>(MakeTransport(settings_), settings_.host, settings_.port);
+  if (settings_.replyTimeoutMs > 0) room->SetReplyTimeoutMs(settings_.replyTimeoutMs);
+  room_ = room.get();
+  client_ = std::move(room);
   runner_ = std::make_unique<HeadlessRunner>(settings_.seed);
   report_ = std::make_unique<MatchReport>(engine(), [this](nlohmann::json line) { Emit(std::move(line)); });
   LendMultiplayerClient(engine(), client_);
@@ -192,6 +195,9 @@ void BotDevice::Emit(nlohmann::json line) {
 void BotDevice::ShowNotice(const std::string& message) {
   if (message == "Wrong Code? No Room found!") {
     Finish(BotOutcome::NoSuchRoom, "no room has the code " + settings_.joinCode);
+  } else if (message == kNoReplyNotice) {
+    Finish(BotOutcome::NoReply, "the server at " + settings_.host + ":" + std::to_string(settings_.port) +
+                                    " did not answer in time (" + room_->GaveUp() + ")");
   } else if (message == "Sorry the Server is currently full...") {
     Finish(BotOutcome::ServerFull, "the server at " + settings_.host + ":" + std::to_string(settings_.port) +
                                        " is full");

@@ -17,6 +17,7 @@
 namespace mb {
 
 class IMultiplayerClient;
+class RoomClient;
 class MatchReport;
 class NetworkManager;
 
@@ -32,6 +33,8 @@ struct BotSettings {
   std::uint64_t seed = 0;
   // Silence after which the server counts as gone (0: the client library's own default).
   std::uint32_t peerTimeoutMs = 0;
+  // How long a request waits for the server's answer (0: the client library's own default).
+  std::uint32_t replyTimeoutMs = 0;
   // Reach the server over WebSocket (its --ws-port) instead of ENet.
   bool webSocket = false;
 };
@@ -45,6 +48,7 @@ enum class BotOutcome {
   OpponentLeft = 4,
   ConnectionLost = 5,
   ServerFull = 6,
+  NoReply = 8,  // the server left a request unanswered past its deadline
 };
 
 using BotEmit = std::function<void(const nlohmann::json&)>;
@@ -95,6 +99,7 @@ class BotDevice : private OnlineNoticeHooks {
   BotSettings settings_;
   BotEmit emit_;
   std::shared_ptr<IMultiplayerClient> client_;
+  RoomClient* room_ = nullptr;  // client_ itself, for what only the room client tells
   std::unique_ptr<HeadlessRunner> runner_;
   std::unique_ptr<MatchReport> report_;
   BotOutcome outcome_ = BotOutcome::Running;

@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
   app.footer(
       "Exit status: 0 all matches played; 1 usage; 2 server unreachable; 3 the code names no room; "
       "4 the opponent left before the matches were played; 5 the connection to the server was lost; "
-      "6 the server is full; 7 (--pairs) the two devices of a pair saw different boards.");
+      "6 the server is full; 7 (--pairs) the two devices of a pair saw different boards; "
+      "8 the server left a request unanswered (a welcome, the lobby, a room, a redirect's server, the "
+      "opponent's first call) for --reply-timeout-ms.");
   mb::BotSettings settings;
   std::string server = "127.0.0.1:7777";
   std::string join;
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
       ->excludes(hostFlag);
   app.add_option("--peer-timeout-ms", settings.peerTimeoutMs,
                  "silence after which the server counts as gone (0: the client's default of 5 to 10 s)")
+      ->capture_default_str()->check(CLI::Range(0u, 600000u));
+  app.add_option("--reply-timeout-ms", settings.replyTimeoutMs,
+                 "how long a request waits for the server's answer before the bot gives up (0: the client's "
+                 "default of 10 s)")
       ->capture_default_str()->check(CLI::Range(0u, 600000u));
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
   CLI11_PARSE(app, argc, argv);

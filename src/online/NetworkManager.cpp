@@ -188,10 +188,19 @@ void NetworkManager::SetNoticeAlert(OnlineNoticeHooks* alert) {
     heldConnectionWarning_ = false;
     alert->ShowConnectionWarning();
   }
+  if (alert && !heldNotice_.empty()) {
+    alert->ShowNotice(heldNotice_);
+    heldNotice_.clear();
+  }
 }
 
+// A notice that comes while no panel is up (in a match) waits for the menu's.
 void NetworkManager::Notice(const std::string& message) {
-  if (noticeAlert) noticeAlert->ShowNotice(message);
+  if (noticeAlert) {
+    noticeAlert->ShowNotice(message);
+  } else {
+    heldNotice_ = message;
+  }
 }
 
 // Reports of the service.
@@ -218,6 +227,9 @@ void NetworkManager::OnDisconnected(DisconnectCause cause) {
   if (cause == DisconnectCause::ServerFull) {
     Log().Info("Server ist voll");
     Notice("Sorry the Server is currently full...");
+  } else if (cause == DisconnectCause::NoReply) {
+    Log().Warning("The server did not answer in time; disconnected");
+    Notice(kNoReplyNotice);
   } else if (cause != DisconnectCause::ClientDisconnect) {
     Log().Warning(std::string("Connection lost: ") + DisconnectCauseName(cause));
     if (noticeAlert) {

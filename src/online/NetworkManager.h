@@ -25,6 +25,8 @@ struct NetworkManagerSlot;
 // Only clients presenting the same version meet; the suffix names our match protocol's revision.
 inline constexpr const char* kGameVersion = "MBT-1";
 inline constexpr const char* kFriendsLobby = "FriendsGame";
+// Shown when the server left a request of ours unanswered past its deadline.
+inline constexpr const char* kNoReplyNotice = "The game server did not answer. Please try again later.";
 
 // The platform lends the game its service client through the engine, before the start-up scene.
 void LendMultiplayerClient(Engine& engine, std::shared_ptr<IMultiplayerClient> client);
@@ -139,6 +141,7 @@ class NetworkManager : public Component, private IMultiplayerListener {
   bool creatingFriendsGame_ = false;
   // The connection dropped while no notice panel was up (in a match); the menu shows it.
   bool heldConnectionWarning_ = false;
+  std::string heldNotice_;  // likewise a notice
   int redrawnCodes_ = 0;
   // The service reports no left-room after our own disconnect; this notices it instead.
   bool inRoom_ = false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "net/EnetLibrary.h"
@@ -68,6 +69,36 @@ class RoguePeer {
   std::uint16_t port_ = 0;
   int connections_ = 0;
 };
+
+template <class Message>
+wire::Bytes Encoded(const Message& m) {
+  wire::Bytes out;
+  wire::Encode(out, m);
+  return out;
+}
+
+inline bool Is(std::uint8_t kind, wire::MessageKind expected) { return kind == static_cast<std::uint8_t>(expected); }
+
+// The step at which a rogue server falls silent; its earlier steps are answered as the real
+// server would.
+enum class SilentAt { Hello, JoinLobby, JoinRoom, FirstCall, Never };
+
+// room answers a JoinRoom when the server is not silent there.
+inline RoguePeer::Answer ServerSilentAt(SilentAt silent, std::function<std::vector<wire::Bytes>(int)> room = {}) {
+  return [silent, room](int connection, std::uint8_t kind) -> std::vector<wire::Bytes> {
+    if (Is(kind, wire::MessageKind::Hello) && silent != SilentAt::Hello) {
+      return {Encoded(wire::Welcome{wire::kProtocolVersion, 4096, 256, 256, 32, 500, 4000})};
+    }
+    if (Is(kind, wire::MessageKind::JoinLobby) && silent != SilentAt::Hello && silent != SilentAt::JoinLobby) {
+      return {Encoded(wire::LobbyJoined{"FriendsGame", 0})};
+    }
+    if (Is(kind, wire::MessageKind::JoinRoom) && silent == SilentAt::FirstCall) {
+      return {Encoded(wire::RoomJoined{false, "512", 2, true, true, 2, 1, {{1, "Ann"}, {2, "Ben"}}})};
+    }
+    if (Is(kind, wire::MessageKind::JoinRoom) && room) return room(connection);
+    return {};
+  };
+}
 
 }  // namespace testing
 }  // namespace mb

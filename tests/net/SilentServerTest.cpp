@@ -25,36 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kDeadlineMs = 300;
 
-template <class Message>
-wire::Bytes Encoded(const Message& m) {
-  wire::Bytes out;
-  wire::Encode(out, m);
-  return out;
-}
-
-bool Is(std::uint8_t kind, MessageKind expected) { return kind == static_cast<std::uint8_t>(expected); }
-
-// The step at which a rogue server falls silent; its earlier steps are answered as the real
-// server would.
-enum class SilentAt { Hello, JoinLobby, JoinRoom, FirstCall, Never };
-
-// room answers a JoinRoom when the server is not silent there.
-RoguePeer::Answer ServerSilentAt(SilentAt silent, std::function<std::vector<wire::Bytes>(int)> room = {}) {
-  return [silent, room](int connection, std::uint8_t kind) -> std::vector<wire::Bytes> {
-    if (Is(kind, MessageKind::Hello) && silent != SilentAt::Hello) {
-      return {Encoded(wire::Welcome{wire::kProtocolVersion, 4096, 256, 256, 32, 500, 4000})};
-    }
-    if (Is(kind, MessageKind::JoinLobby) && silent != SilentAt::Hello && silent != SilentAt::JoinLobby) {
-      return {Encoded(wire::LobbyJoined{"FriendsGame", 0})};
-    }
-    if (Is(kind, MessageKind::JoinRoom) && silent == SilentAt::FirstCall) {
-      return {Encoded(wire::RoomJoined{false, "512", 2, true, true, 2, 1, {{1, "Ann"}, {2, "Ben"}}})};
-    }
-    if (Is(kind, MessageKind::JoinRoom) && room) return room(connection);
-    return {};
-  };
-}
-
 struct Reports : IMultiplayerListener {
   std::vector<std::string> Seen;
   std::string JoinFailure;

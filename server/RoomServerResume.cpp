@@ -102,6 +102,8 @@ void RoomServer::OnAck(Session& s, wire::ByteReader& in) {
     ++s.RetainedBase;
   }
   if (s.Retained.empty() && s.RetainedBase < m.Received) s.RetainedBase = m.Received;
+  // The client keeps what it sent until this says the server has it.
+  ReplyUncounted(s, wire::Acked{s.Received});
 }
 
 bool RoomServer::CanHold(const Session& s) const {

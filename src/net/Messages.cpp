@@ -90,6 +90,13 @@ void Encode(Bytes& out, const Ack& m) {
 
 bool Decode(ByteReader& in, Ack& m, const Limits&) { return in.U32(m.Received, "received") && in.End(); }
 
+void Encode(Bytes& out, const Acked& m) {
+  Kind(out, MessageKind::Acked);
+  ByteWriter(out).U32(m.Received);
+}
+
+bool Decode(ByteReader& in, Acked& m, const Limits&) { return in.U32(m.Received, "received") && in.End(); }
+
 void Encode(Bytes& out, const PlayerAway& m) {
   Kind(out, MessageKind::PlayerAway);
   ByteWriter w(out);

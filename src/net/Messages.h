@@ -58,6 +58,10 @@ struct Ack {
   std::uint32_t Received = 0;
 };
 
+struct Acked {
+  std::uint32_t Received = 0;
+};
+
 struct JoinLobby {
   std::string Name;
   std::uint8_t Type = 0;
@@ -178,6 +182,7 @@ void Encode(Bytes& out, const Resume& m);
 void Encode(Bytes& out, const Resumed& m);
 void Encode(Bytes& out, const SessionToken& m);
 void Encode(Bytes& out, const Ack& m);
+void Encode(Bytes& out, const Acked& m);
 void Encode(Bytes& out, const PlayerAway& m);
 void Encode(Bytes& out, const PlayerBack& m);
 void Encode(Bytes& out, const JoinLobby& m);
@@ -205,6 +210,7 @@ bool Decode(ByteReader& in, Resume& m, const Limits& limits);
 bool Decode(ByteReader& in, Resumed& m, const Limits& limits);
 bool Decode(ByteReader& in, SessionToken& m, const Limits& limits);
 bool Decode(ByteReader& in, Ack& m, const Limits& limits);
+bool Decode(ByteReader& in, Acked& m, const Limits& limits);
 bool Decode(ByteReader& in, PlayerAway& m, const Limits& limits);
 bool Decode(ByteReader& in, PlayerBack& m, const Limits& limits);
 bool Decode(ByteReader& in, JoinLobby& m, const Limits& limits);

@@ -24,6 +24,7 @@ const char* MessageKindName(std::uint8_t kind) {
     case MessageKind::Redirect: return "Redirect";
     case MessageKind::Resumed: return "Resumed";
     case MessageKind::SessionToken: return "SessionToken";
+    case MessageKind::Acked: return "Acked";
     case MessageKind::OperationFailed: return "OperationFailed";
     case MessageKind::RoomListUpdate: return "RoomListUpdate";
     case MessageKind::PlayerEntered: return "PlayerEntered";

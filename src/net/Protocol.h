@@ -43,6 +43,8 @@ enum class MessageKind : std::uint8_t {
   Redirect = 0x87,
   Resumed = 0x88,
   SessionToken = 0x89,
+  // The answer to Ack: how many counted messages the server has taken in from the client.
+  Acked = 0x8A,
   OperationFailed = 0x8F,
 
   RoomListUpdate = 0xA0,

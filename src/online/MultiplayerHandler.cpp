@@ -5,6 +5,7 @@
 #include "board/GameHandler.h"
 #include "board/MatchListener.h"
 #include "engine/Engine.h"
+#include "engine/Rounding.h"
 #include "engine/UI.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
@@ -37,7 +38,29 @@ bool MultiplayerHandler::IsMaster() const { return networkManager_ && networkMan
 bool MultiplayerHandler::Send(const MatchCall& call) { return networkManager_ && networkManager_->Send(call); }
 
 bool MultiplayerHandler::BoardMayRun() const {
-  return GameReady && networkManager_ && networkManager_->IsRoomConnected();
+  return GameReady && !linkPause_.Paused() && networkManager_ && networkManager_->IsRoomConnected();
+}
+
+void MultiplayerHandler::OpponentAway(float graceSeconds) {
+  Log().Info("Opponent away, place held for " + std::to_string(RoundToInt(graceSeconds)) + " s");
+  linkPause_.OpponentAway(Time().time, graceSeconds);
+  if (OpponentAwayUI) OpponentAwayUI->SetActive(true);
+}
+
+void MultiplayerHandler::OpponentBack() {
+  Log().Info("Opponent back");
+  linkPause_.OpponentBack(Time().time, TurnOverTime);
+  if (OpponentAwayUI && !linkPause_.Paused()) OpponentAwayUI->SetActive(false);
+}
+
+void MultiplayerHandler::ConnectionInterrupted() {
+  linkPause_.LinkDown(Time().time);
+  if (OpponentAwayUI) OpponentAwayUI->SetActive(true);
+}
+
+void MultiplayerHandler::ConnectionRestored() {
+  linkPause_.LinkUp(Time().time, TurnOverTime);
+  if (OpponentAwayUI && !linkPause_.Paused()) OpponentAwayUI->SetActive(false);
 }
 
 void MultiplayerHandler::Update() {
@@ -65,7 +88,8 @@ void MultiplayerHandler::Update() {
     Send(StartRematchCall{true});
     return;
   }
-  if (!GameReady) return;
+  if (linkPause_.Paused()) Show(OpponentAwayText, linkPause_.Notice(Time().time));
+  if (!GameReady || linkPause_.Paused()) return;
   if (IsMaster()) PointMultiplyer += Time().deltaTime * kMultiplierGrowth;
   AnimatePreview();
 }
@@ -254,6 +278,7 @@ void MultiplayerHandler::ChatMessageRecieved(int messageType) {
 
 void MultiplayerHandler::OpponentLeaved() {
   OpponentHasLeft = true;
+  if (OpponentAwayUI) OpponentAwayUI->SetActive(false);
   if (OpponentLeavedUI) OpponentLeavedUI->SetActive(true);
   if (GameDone && !OpponentWishKnown) TakeOpponentWish(false);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/MatchFlow.h"
+#include "online/LinkPause.h"
 #include "online/MatchProtocol.h"
 #include "online/OnlineMatchHooks.h"
 
@@ -51,6 +52,11 @@ class MultiplayerHandler : public MatchFlow, public OnlineMatchHooks {
   void SetRemoteLevel(int level) override;
   void ChatMessageRecieved(int messageType) override;
   void OpponentLeaved() override;
+  void OpponentAway(float graceSeconds) override;
+  void OpponentBack() override;
+  void ConnectionInterrupted() override;
+  void ConnectionRestored() override;
+  bool Paused() const { return linkPause_.Paused(); }
   void ClearRematchState() override;
 
   // The board driver's steps that differ online.
@@ -69,6 +75,9 @@ class MultiplayerHandler : public MatchFlow, public OnlineMatchHooks {
   void RequestRematch(bool rematch);
 
   GameObject* OpponentLeavedUI = nullptr;
+  // Over the board while a link is down: who is missing, and the seconds left to come back.
+  GameObject* OpponentAwayUI = nullptr;
+  UIText* OpponentAwayText = nullptr;
   UI_ChatBubbleSystem* chatBubbles = nullptr;  // shows the opponent's quick-chat texts
   ConnectionWarningHandler* connectionWarning = nullptr;
   bool PreSetupDone = false;
@@ -92,6 +101,7 @@ class MultiplayerHandler : public MatchFlow, public OnlineMatchHooks {
   bool turnToAnnounce_ = false;
   bool rematchSent_ = false;
   std::optional<bool> pendingOpponentWish_;
+  LinkPause linkPause_;
 };
 
 }  // namespace mb

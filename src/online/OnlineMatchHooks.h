@@ -30,6 +30,12 @@ class OnlineMatchHooks {
   // The received-bubble operation of the quick-chat bubbles the controller holds.
   virtual void ChatMessageRecieved(int messageType) = 0;
   virtual void OpponentLeaved() = 0;
+  // The opponent's link dropped and the room holds its place for graceSeconds; it came back.
+  virtual void OpponentAway(float /*graceSeconds*/) {}
+  virtual void OpponentBack() {}
+  // Our own link dropped and the client is taking the session back; it has.
+  virtual void ConnectionInterrupted() {}
+  virtual void ConnectionRestored() {}
   // A rematch reloads the scene: both wishes and the decided flag start again.
   virtual void ClearRematchState() = 0;
 };

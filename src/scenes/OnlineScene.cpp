@@ -31,6 +31,17 @@ GameObject& BuildOpponentLeftNotice(SceneWorld& world, GameObject& canvas) {
   return panel;
 }
 
+// Over the board while a link is down; the match controller writes who is missing and the
+// seconds left.
+GameObject& BuildOpponentAwayNotice(SceneWorld& world, GameObject& canvas, MultiplayerHandler& match) {
+  GameObject& panel = ScreenImage(world, "OpponentAwayUI", &canvas, "UI/Panel", {540.0f, 1180.0f, 0.0f},
+                                  {820.0f, 240.0f}).gameObject();
+  match.OpponentAwayText = &ScreenLabel(world, "OpponentAwayText", &panel, {0.0f, 0.0f, 0.0f}, 48.0f,
+                                        palette::kPanelText, true);
+  panel.SetActive(false);
+  return panel;
+}
+
 // The pulsing warning sign of a shaky connection, hidden until something activates it.
 ConnectionWarningHandler& BuildConnectionWarning(SceneWorld& world, GameObject& canvas) {
   UIImage& sign = ScreenImage(world, "ConnectionWarning", &canvas, "UI/Timer", {980.0f, 1820.0f, 0.0f}, {90.0f, 90.0f});
@@ -52,6 +63,7 @@ OnlineScene BuildOnlineScene(Engine& engine) {
   match.connectionWarning = &BuildConnectionWarning(world, canvas);
   BuildMatchOverlay(engine, {canvas, chat, *scene.menu, match, *scene.events, *scene.xp, *scene.board, *scene.sound});
   match.OpponentLeavedUI = &BuildOpponentLeftNotice(world, canvas);
+  match.OpponentAwayUI = &BuildOpponentAwayNotice(world, canvas, match);
   return scene;
 }
 

@@ -1,8 +1,10 @@
 // The friends-game room list page of the desktop client while a server lists an enormous number
 // of rooms (a hostile or mistaken directory): 1080 x 1920 in a shown window, SDL's software
-// renderer, fixed 1/60 s steps, reached through the menu's buttons. Every frame is timed, the
-// refresh pressed as soon as its lock lets go (a rebuild of the list every two seconds) and
-// "More" every tenth frame, so the worst frames are in the figures. Target median 4 ms.
+// renderer, fixed 1/60 s steps, reached through the menu's buttons. Every frame from the page's
+// opening is timed, the refresh pressed as soon as its lock lets go (the list taken in again
+// every two seconds) and "More" every tenth frame, so the worst frames are in the figures;
+// changed_median_ms is the median of those refresh and page-turn frames. Target median 4 ms
+// with 50 000 rooms sent; rooms:6 is the yardstick of a page with a handful of rooms.
 
 #include <benchmark/benchmark.h>
 
@@ -92,27 +94,38 @@ void RoomListPageFrame(benchmark::State& state) {
     }
   }
   std::vector<double> frames;
+  std::vector<double> changed;  // frames with a refresh or a page turn
   long frame = 0;
   for (auto _ : state) {
-    if (mb::UIButton* refresh = client.Shown(n::kRefreshRooms)) refresh->Click();
+    bool change = false;
+    if (mb::UIButton* refresh = client.Shown(n::kRefreshRooms)) {
+      refresh->Click();
+      change = true;
+    }
     if (++frame % 10 == 0) {
-      if (mb::UIButton* more = client.Shown(n::kMoreRooms)) more->Click();
+      if (mb::UIButton* more = client.Shown(n::kMoreRooms)) {
+        more->Click();
+        change = true;
+      }
     }
     const auto start = std::chrono::steady_clock::now();
     client.Frame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     frames.push_back(seconds * 1000.0);
+    if (change) changed.push_back(seconds * 1000.0);
   }
   std::sort(frames.begin(), frames.end());
+  std::sort(changed.begin(), changed.end());
   if (!frames.empty()) {
     state.counters["frame_median_ms"] = frames[frames.size() / 2];
     state.counters["frame_p99_ms"] = frames[frames.size() * 99 / 100];
     state.counters["frame_max_ms"] = frames.back();
   }
+  if (!changed.empty()) state.counters["changed_median_ms"] = changed[changed.size() / 2];
   state.counters["rooms_sent"] = static_cast<double>(rooms);
 }
-BENCHMARK(RoomListPageFrame)->ArgName("rooms")->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)
+BENCHMARK(RoomListPageFrame)->ArgName("rooms")->Arg(6)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)
     ->Repetitions(5)->ReportAggregatesOnly(false);
 
 }  // namespace

@@ -149,10 +149,12 @@ void ui_invites_list_system::ListInvites() {
   }
   // The list just read counts as the last whole pass over it.
   ++pass_;
-  passAt_ = 0;
+  passing_ = false;
   seen_.assign(listed_.size(), pass_ - 1);
   Log().Info(Logger::Text(listed_.size(), "Räume gefunden"));
-  if (rooms.size() > taken) Log().Warning(Logger::Text("Room list: ", rooms.size() - taken, " rooms beyond ", kMaxListedRooms, " left out"));
+  if (rooms.size() > taken) {
+    Log().Warning(Logger::Text("Room list: ", rooms.size() - taken, " rooms beyond ", kMaxListedRooms, " left out"));
+  }
   Show(ui_invite_list, true);
   first_ = 0;
   ShowPage();
@@ -232,13 +234,20 @@ void ui_invites_list_system::ShowRows() {
 
 // The list is built only by a refresh; its rooms still follow what became of them. Each frame
 // looks at the next slice of the client's list, as far as the part the list was taken from.
+// A pass runs from the end to the front: the client closes the gaps of rooms that went by
+// moving later rooms forward, so a room still to be looked at cannot slip behind the pass.
 void ui_invites_list_system::FollowRoomStates() {
   IMultiplayerClient* client = Client();
   if (!client || !client->InLobby() || listed_.empty()) return;
   const std::vector<RoomInfo>& rooms = client->RoomList();
   const std::size_t end = std::min(rooms.size(), kMaxListedRooms);
-  for (std::size_t n = 0; n < kFollowedPerFrame && passAt_ < end; ++n, ++passAt_) {
-    const RoomInfo& room = rooms[passAt_];
+  if (!passing_) {
+    passLeft_ = end;
+    passing_ = true;
+  }
+  passLeft_ = std::min(passLeft_, end);
+  for (std::size_t n = 0; n < kFollowedPerFrame && passLeft_ > 0; ++n) {
+    const RoomInfo& room = rooms[--passLeft_];
     ++work_.roomsVisited;
     auto it = index_.find(room.Name);
     if (it == index_.end()) continue;
@@ -248,8 +257,8 @@ void ui_invites_list_system::FollowRoomStates() {
     listed.IsOpen = room.IsOpen;
     seen_[it->second] = pass_;
   }
-  if (passAt_ >= end) {
-    passAt_ = 0;
+  if (passLeft_ == 0) {
+    passing_ = false;
     ++pass_;
   }
   ShowRows();

@@ -132,7 +132,8 @@ class ui_invites_list_system : public Component {
   // found listed_[i]; a room missing from a whole pass is gone.
   std::vector<std::uint32_t> seen_;
   std::uint32_t pass_ = 1;
-  std::size_t passAt_ = 0;
+  bool passing_ = false;
+  std::size_t passLeft_ = 0;  // rooms of the client's list this pass has yet to look at
   std::size_t first_ = 0;  // the listed room on the first row
   Work work_;
 };

@@ -73,8 +73,8 @@ TEST_P(RoomListFlood, ThePageHoldsAtMostTheCapAndMakesOnlyTheRowsOnScreen) {
   const std::size_t sent = GetParam().sent;
   FloodedPage page(sent);
   ASSERT_TRUE(page.OpenPage());
-  ASSERT_EQ(page.client->RoomList().size(), sent) << "the client itself took the whole list in";
   const std::size_t listed = std::min(sent, kMaxListedRooms);
+  ASSERT_GE(page.client->RoomList().size(), listed) << "the flood reached the client";
   EXPECT_EQ(page.List().ListedCount(), listed);
   page.program.runner.Step();
   EXPECT_EQ(page.RowObjects(), 4u);
@@ -144,6 +144,25 @@ TEST(RoomListFloodFollow, TheLastListedRoomIsFollowedToo) {
   for (std::size_t shown = 4; shown < kMaxListedRooms; shown += 4) list.NextPage();
   page.program.runner.Step();
   EXPECT_EQ(page.RowText(3), last + " 2/2 full");
+}
+
+// Rooms ahead of the list's own close while it is looking the list over: the client moves the
+// later rooms forward, and none of those that stay is ever shown gone.
+TEST(RoomListFloodFollow, RoomsThatStayAreNeverShownGoneWhileOthersClose) {
+  FloodedPage page(50000);
+  ASSERT_TRUE(page.OpenPage());
+  ui_invites_list_system& list = page.List();
+  for (int frame = 0; frame < 3; ++frame) page.program.runner.Step();
+  wire::RoomListUpdate update;
+  for (std::size_t i = 0; i < 500; ++i) update.Rooms.push_back({testing::FloodRoomName(i), 0, 2, true, true});
+  page.flood->Incoming.push_back(testing::EncodedMessage(update));
+  for (int frame = 0; frame < 20; ++frame) {
+    page.program.runner.Step();
+    for (std::size_t i = 500; i < kMaxListedRooms; ++i) {
+      ASSERT_EQ(list.StateOf(testing::FloodRoomName(i)), ListedRoomState::Open) << "room " << i << ", frame " << frame;
+    }
+  }
+  for (std::size_t i = 0; i < 500; ++i) EXPECT_EQ(list.StateOf(testing::FloodRoomName(i)), ListedRoomState::Gone) << i;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/UI.h"
 #include "online/NetworkManager.h"
 #include "online/ui_invites_list_system.h"
+#include "net/MultiplayerClient.h"
 
 namespace mb {
 namespace {
@@ -38,8 +39,31 @@ void MultiplayerTandemUI::Update() {
   everStepped_ = true;
   lastSteppedFrame_ = frame;
   IMultiplayerClient* client = networkManager_ ? networkManager_->Client() : nullptr;
-  if (client) SetText(UI_Label_Serverstatus, client->StateName());
-  if (UI_Button_RoomList) UI_Button_RoomList->interactable = client && client->InLobby();
+  const ClientState state = client ? client->State() : ClientState::Disconnected;
+  SetText(UI_Label_Serverstatus, StatusText(state));
+  const bool connecting = state == ClientState::Connecting || state == ClientState::Authenticating;
+  Show(UI_Busy, connecting);
+  // A room is made or joined from the lobby, and the list shows the lobby's rooms.
+  const bool ready = client && client->InLobby();
+  if (UI_Button_Host) UI_Button_Host->interactable = ready;
+  if (UI_Button_Join) UI_Button_Join->interactable = ready;
+  if (UI_Button_RoomList) UI_Button_RoomList->interactable = ready;
+}
+
+const char* MultiplayerTandemUI::StatusText(ClientState state) {
+  switch (state) {
+    case ClientState::Connecting:
+    case ClientState::Authenticating: return "Reaching the game server...";
+    case ClientState::ConnectedToMaster:
+    case ClientState::JoiningLobby:
+    case ClientState::JoinedLobby: return "Connected to the game server";
+    case ClientState::Joining: return "Finding the room...";
+    case ClientState::Disconnected:
+    case ClientState::Joined:
+    case ClientState::Leaving:
+    case ClientState::Disconnecting: return "";
+  }
+  return "";
 }
 
 void MultiplayerTandemUI::OnBecameVisible() {

@@ -15,6 +15,7 @@ class NetworkManager;
 class UIButton;
 class UIText;
 class ui_invites_list_system;
+enum class ClientState;
 
 class MultiplayerTandemUI : public Component {
  public:
@@ -32,6 +33,8 @@ class MultiplayerTandemUI : public Component {
   UIButton* UI_Button_Join = nullptr;
   UIButton* UI_Button_Back = nullptr;
   UIText* UI_Label_Serverstatus = nullptr;
+  // Turns while the connection is being made; Host, Join and the room list wait for it.
+  GameObject* UI_Busy = nullptr;
   // The room-list page and its button on the first page; usable once the lobby is joined,
   // since the list shows the lobby's rooms.
   GameObject* UI_RoomList = nullptr;
@@ -46,6 +49,9 @@ class MultiplayerTandemUI : public Component {
   void UI_Button_Back_Multiplayer_Menu();
   void UI_FriendCode_Set(const std::string& args);
   void UI_Close_and_Disconnect();
+
+  // The connection state in a player's words, or nothing where there is nothing to say.
+  static const char* StatusText(ClientState state);
 
  private:
   void OnBecameVisible();

@@ -161,6 +161,10 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
   menu.ui_friendinvationwaiting = &page;
   MultiplayerTandemUI& friends = page.AddComponent<MultiplayerTandemUI>();
   friends.UI_Label_Serverstatus = &ScreenLabel(world, "UI_Label_Serverstatus", &page, {0.0f, -440.0f, 0.0f}, 28.0f);
+  UIImage& busy = ScreenImage(world, "FriendsBusy", &page, "UI/Timer", {0.0f, -370.0f, 0.0f}, {80.0f, 80.0f});
+  busy.gameObject().AddComponent<UI_Busy>();
+  busy.gameObject().SetActive(false);
+  friends.UI_Busy = &busy.gameObject();
   friends.UI_Button_Host = &ScreenButton(world, n::kHost, &page, "Host a game", {0.0f, 220.0f, 0.0f}, kWide,
                                          [&friends] { friends.UI_Button_Multiplayer_Create(); });
   friends.UI_Button_Join = &ScreenButton(world, n::kJoin, &page, "Join by code", {0.0f, 60.0f, 0.0f}, kWide,

@@ -231,7 +231,7 @@ TEST_F(Devices, TheFriendsMenuJoinsNothingWithoutACodeAndItsBackButtonLeavesTheR
   BotDevice& host = Add(true, "Anna");
   ASSERT_TRUE(StepUntil([&] { return host.Code().has_value(); }));
   auto& menu = *host.engine().World().FindObjectOfType<MultiplayerTandemUI>();
-  EXPECT_EQ(menu.UI_Label_Serverstatus->text, "Joined");
+  EXPECT_EQ(menu.UI_Label_Serverstatus->text, "") << "the waiting page says what the room is for";
   EXPECT_TRUE(menu.UI_WaitingForPlayers->ActiveSelf());
   EXPECT_FALSE(menu.UI_Button_Host->gameObject().ActiveSelf());
 

@@ -14,6 +14,7 @@
 #include "board/GameHandler.h"
 #include "net/EnetMultiplayerClient.h"
 #include "online/MultiplayerHandler.h"
+#include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
 #include "online/ui_invites_list_system.h"
 #include "scenes/GameScreen.h"
@@ -31,10 +32,11 @@ class FriendsGame : public test::OnlineMenuFixture {
  protected:
   FriendsGame() : OnlineMenuFixture(1) {}
 
-  // A device at the friends page.
+  // A device at the friends page, once its connection is up and Host and Join can be used.
   MenuProgram& Device(const std::string& name) {
     MenuProgram& p = OnlineMenuFixture::Device(name);
     p.Press(n::kWithFriend);
+    EXPECT_TRUE(StepUntil([&] { return p.Shown(n::kHost)->GetComponent<UIButton>()->interactable; }));
     return p;
   }
 
@@ -45,6 +47,8 @@ class FriendsGame : public test::OnlineMenuFixture {
     const std::string code = Text(host, n::kCodeLabel);
     EXPECT_FALSE(code.empty()) << "the code is shown";
     EXPECT_TRUE(host.Shown("UI_WaitingForPlayers"));
+    // As a friend would, the guest types the code once the room is there to join.
+    EXPECT_TRUE(StepUntil([&] { return NetworkManager::Instance(host.engine())->Client()->InRoom(); }));
     guest.Press(n::kJoin);
     guest.Shown(n::kCodeField)->GetComponent<UIInputField>()->Type(code);
     guest.runner.Step();
@@ -259,6 +263,12 @@ TEST(FriendsGameOffline, AServerThatCannotBeReachedSaysSo) {
   p.runner.Step();
   p.Press(n::kPlay);
   p.Press(n::kWithFriend);
+  p.runner.Step();
+  auto status = [&] { return p.Shown("UI_Label_Serverstatus")->GetComponent<UIText>()->text; };
+  EXPECT_EQ(status(), "Reaching the game server...");
+  EXPECT_TRUE(p.Shown("FriendsBusy")) << "a sign of life while connecting";
+  EXPECT_FALSE(p.Shown(n::kHost)->GetComponent<UIButton>()->interactable) << "nothing to host on yet";
+  EXPECT_FALSE(p.Shown(n::kJoin)->GetComponent<UIButton>()->interactable);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   while (!p.Shown("UI_Notice") && std::chrono::steady_clock::now() < deadline) {
     p.runner.Step();
@@ -266,6 +276,15 @@ TEST(FriendsGameOffline, AServerThatCannotBeReachedSaysSo) {
   }
   ASSERT_TRUE(p.Shown("UI_Notice"));
   EXPECT_EQ(p.Shown("UI_Notice/Text")->GetComponent<UIText>()->text, UI_NoticeAlert::kConnectionNotice);
+}
+
+TEST(FriendsGameStatus, NoConnectionStateShowsItsRawName) {
+  for (int i = 0; i <= static_cast<int>(ClientState::Disconnecting); ++i) {
+    const auto state = static_cast<ClientState>(i);
+    const std::string shown = MultiplayerTandemUI::StatusText(state);
+    EXPECT_EQ(shown.find(ClientStateName(state)), std::string::npos) << ClientStateName(state);
+  }
+  EXPECT_EQ(std::string(MultiplayerTandemUI::StatusText(ClientState::Joined)), "") << "the page says what the room is for";
 }
 
 }  // namespace

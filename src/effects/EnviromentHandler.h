@@ -28,6 +28,7 @@ struct Cloud {
 
 class EnviromentHandler : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Start() override;
   void Update() override;
 

@@ -10,6 +10,7 @@ namespace mb {
 // Sways its object: a turn of -Strengh * cos(Speed * (Timer + Offset)) degrees about z.
 class EnviromentRotator : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Update() override;
 
   bool IsActive = true;
@@ -23,6 +24,7 @@ class EnviromentRotator : public Component {
 // when both are asked for.
 class WaterHandler : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Awake() override;
   void Update() override;
 
@@ -40,6 +42,7 @@ class WaterHandler : public Component {
 // handed to the object's image, which the renderer wraps around the picture.
 class Waterfall : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Update() override;
 
   float speed = 0.5f;  // picture lengths per second

@@ -14,6 +14,7 @@ class MatchController;
 
 class SelectionSlotEffectHandler : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   explicit SelectionSlotEffectHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
   void Awake() override;

@@ -8,6 +8,7 @@ namespace mb {
 
 class UIElementShake : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Awake() override;
   void Update() override;
 

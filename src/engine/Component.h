@@ -31,6 +31,10 @@ class Component {
   // skips them; a component with an OnGUI pass says so too.
   virtual bool HasUpdate() const { return true; }
   virtual bool HasGUI() const { return false; }
+  // Components that only change how things look (letters bobbing, a character's pose, a panel
+  // sliding) say so: where nothing is shown they are neither started nor stepped. They must
+  // never feed back into the match.
+  virtual bool OnlyShows() const { return false; }
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;

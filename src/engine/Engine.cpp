@@ -6,7 +6,11 @@ Engine::Engine(EngineDevices devices, std::uint64_t seed)
     : devices_(devices), random_(seed), world_(*this), scenes_(*this) {}
 
 Engine::~Engine() {
-  services_.clear();
+  // The latest first: a service may lean on one set up before it.
+  while (!services_.empty()) {
+    std::shared_ptr<void> gone = std::move(services_.back().object);
+    services_.pop_back();
+  }
 }
 
 void Engine::Frame(float deltaTime, float smoothDeltaTime) {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/GameServices.h"
@@ -56,6 +56,7 @@ class Engine {
   IAudioDevice& Audio() const { return *devices_.audio; }
   IInput& Input() const { return *devices_.input; }
   IPlatformServices& Platform() const { return *devices_.platform; }
+  bool ShowsScene() const { return devices_.platform->ShowsScene(); }
   ISettingsStore& Settings() const { return *devices_.settings; }
   void SetSettings(ISettingsStore& store) { devices_.settings = &store; }
   IGameServices* GameServices() const { return devices_.services; }
@@ -63,19 +64,30 @@ class Engine {
 
   // Objects the game reaches through a static accessor (GameStatistics::Instance ...) live
   // here, one per type per engine.
+  // Components look some of these up every frame, so the few there are sit in a short list
+  // keyed by one address per type.
   template <class T>
   T* FindService() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const Service* found = Find(ServiceKey<T>());
+    return found ? static_cast<T*>(found->object.get()) : nullptr;
   }
   template <class T>
   T& SetService(std::shared_ptr<T> service) {
     T& ref = *service;
-    services_[typeid(T)] = std::move(service);
+    if (Service* found = Find(ServiceKey<T>())) {
+      found->object = std::move(service);
+    } else {
+      services_.push_back({ServiceKey<T>(), std::move(service)});
+    }
     return ref;
   }
   template <class T>
-  void ResetService() { services_.erase(typeid(T)); }
+  void ResetService() {
+    if (Service* found = Find(ServiceKey<T>())) {
+      std::shared_ptr<void> gone = std::move(found->object);
+      services_.erase(services_.begin() + (found - services_.data()));
+    }
+  }
 
 
  private:
@@ -86,7 +98,26 @@ class Engine {
   PhysicsWorld physics_;
   SceneWorld world_;
   SceneManager scenes_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  struct Service {
+    const void* key;
+    std::shared_ptr<void> object;
+  };
+  template <class T>
+  static const void* ServiceKey() {
+    static const char key = 0;
+    return &key;
+  }
+  const Service* Find(const void* key) const {
+    for (const Service& s : services_) {
+      if (s.key == key) {
+        return &s;
+      }
+    }
+    return nullptr;
+  }
+  Service* Find(const void* key) { return const_cast<Service*>(std::as_const(*this).Find(key)); }
+
+  std::vector<Service> services_;
   bool firstFrame_ = true;
 };
 

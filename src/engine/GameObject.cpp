@@ -55,16 +55,24 @@ GameObject::GameObject(Engine& engine, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->transform.Parent()) {
-    if (!o->activeSelf_) {
-      return false;
-    }
+void GameObject::SetActive(bool shown) {
+  if (shown != activeSelf_) {
+    activeSelf_ = shown;
+    engine_->World().HierarchyChanged();
   }
-  return true;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+  const std::uint64_t now = engine_->World().HierarchyVersion();
+  if (activeAsOf_ != now) {
+    activeInHierarchy_ = activeSelf_ && (!transform.parent_ || transform.parent_->ActiveInHierarchy());
+    activeAsOf_ = now;
+  }
+  return activeInHierarchy_;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  engine_->World().HierarchyChanged();
   const Vector3 position = transform.Position();
   const Quaternion rotation = transform.Rotation();
   if (transform.parent_) {

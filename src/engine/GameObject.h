@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, shown or hidden, a transform with a parent, and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Engine& engine() const { return *engine_; }
 
   // Shown objects are drawn and stepped; a hidden parent hides its children too.
-  void SetActive(bool shown) { activeSelf_ = shown; }
+  void SetActive(bool shown);
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const;
 
@@ -107,6 +108,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   Engine* engine_;
   bool activeSelf_ = true;
+  // ActiveInHierarchy as of the world's shown-or-hidden count it was worked out at.
+  mutable bool activeInHierarchy_ = true;
+  mutable std::uint64_t activeAsOf_ = ~std::uint64_t{0};
   bool persistent_ = false;
   bool destroyed_ = false;
   float destroyAt_ = kNever;
@@ -124,8 +128,12 @@ class ObjRef {
         object_(component ? component->gameObject().WeakRef() : std::weak_ptr<GameObject>{}) {}
 
   T* get() const {
-    auto object = object_.lock();
-    return object && !object->IsDestroyed() ? component_ : nullptr;
+    // One thread owns the scene, so an object not yet expired stays alive through this call:
+    // no need to lock it (an atomic count up and down, several times a frame for each block).
+    if (object_.expired()) {
+      return nullptr;
+    }
+    return component_->gameObject().IsDestroyed() ? nullptr : component_;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }

@@ -12,6 +12,8 @@ class IPlatformServices {
   virtual void Quit() = 0;
   virtual bool QuitRequested() const = 0;
   virtual void SetKeepScreenAwake(bool awake) = 0;
+  // False where nothing is ever seen (headless): what only shows is then left out.
+  virtual bool ShowsScene() const { return true; }
 };
 
 }  // namespace mb

@@ -16,7 +16,6 @@ SceneWorld::~SceneWorld() {
       }
     }
   }
-  components_.clear();
   updaters_.clear();
   guis_.clear();
   pending_.clear();
@@ -48,8 +47,12 @@ GameObject& SceneWorld::Instantiate(const Prefab& prefab, Vector3 position, Quat
 }
 
 void SceneWorld::Register(Component& component) {
-  components_.push_back(&component);
+  if (component.OnlyShows() && !engine_.ShowsScene()) {
+    component.Awake();
+    return;
+  }
   pending_.push_back(&component);
+  pendingAdded_ = true;
   if (component.HasUpdate()) {
     updaters_.push_back(&component);
   }
@@ -62,7 +65,7 @@ void SceneWorld::Register(Component& component) {
 void SceneWorld::Destroy(GameObject& object, float delaySeconds) {
   const float at = engine_.Time().time + std::max(0.0f, delaySeconds);
   object.destroyAt_ = std::min(object.destroyAt_, at);
-  sweepNeeded_ = true;
+  nextDestroyAt_ = std::min(nextDestroyAt_, object.destroyAt_);
 }
 
 void SceneWorld::DontDestroyOnLoad(GameObject& object) {
@@ -101,7 +104,25 @@ GameObject* SceneWorld::Find(std::string_view name) const {
   return nullptr;
 }
 
+bool SceneWorld::StartMayFindWork() const {
+  // A waiting component starts once it is switched on and shown. Nothing can have been shown
+  // without a hierarchy change, but a switch is a plain field: those waiting on one are looked at.
+  if (pendingAdded_ || pendingCheckedAt_ != hierarchyVersion_) {
+    return true;
+  }
+  return std::any_of(waitingEnabled_.begin(), waitingEnabled_.end(), [this](std::size_t i) {
+    const Component* c = pending_[i];
+    return c->enabled && !c->destroyed_;
+  });
+}
+
 void SceneWorld::StartPending() {
+  if (!StartMayFindWork()) {
+    return;
+  }
+  pendingAdded_ = false;
+  pendingCheckedAt_ = hierarchyVersion_;
+  waitingEnabled_.clear();
   // Index loop: Start may create objects, whose components are started in this same pass.
   // Components of hidden objects wait until they are shown.
   std::size_t kept = 0;
@@ -112,21 +133,55 @@ void SceneWorld::StartPending() {
     }
     if (c->enabled && c->object_->ActiveInHierarchy()) {
       c->started_ = true;
+      runningStale_ = true;
       c->Start();
     } else {
+      if (!c->enabled && c->object_->ActiveInHierarchy()) {
+        waitingEnabled_.push_back(kept);
+      }
       pending_[kept++] = c;
     }
   }
   pending_.resize(kept);
 }
 
-void SceneWorld::UpdateAll() {
-  // Components created during this pass wait for the next frame (they have not started).
-  const std::size_t count = updaters_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+void SceneWorld::ListRunning() {
+  running_.clear();
+  for (std::size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (c->started_ && !c->destroyed_ && !c->object_->destroyed_ && c->object_->ActiveInHierarchy()) {
+      running_.push_back({c, i});
+    }
+  }
+  runningStale_ = false;
+  runningListedAt_ = hierarchyVersion_;
+}
+
+void SceneWorld::UpdateFrom(std::size_t first, std::size_t count) {
+  for (std::size_t i = first; i < count; ++i) {
     Component* c = updaters_[i];
     if (c->started_ && !c->destroyed_ && c->enabled && !c->object_->destroyed_ &&
         c->object_->ActiveInHierarchy()) {
+      c->Update();
+    }
+  }
+}
+
+void SceneWorld::UpdateAll() {
+  // Components created during this pass wait for the next frame (they have not started).
+  const std::size_t count = updaters_.size();
+  if (runningStale_ || runningListedAt_ != hierarchyVersion_) {
+    ListRunning();
+  }
+  const std::uint64_t listedAt = runningListedAt_;
+  for (std::size_t k = 0; k < running_.size(); ++k) {
+    if (hierarchyVersion_ != listedAt) {
+      // A step showed or hid something: from here on each one is asked again, as it comes.
+      UpdateFrom(k == 0 ? 0 : running_[k - 1].place + 1, count);
+      return;
+    }
+    Component* c = running_[k].component;
+    if (c->enabled) {
       c->Update();
     }
   }
@@ -162,20 +217,30 @@ void SceneWorld::DestroyNow(GameObject& object) {
 }
 
 void SceneWorld::SweepDestroyed(float now) {
-  if (!sweepNeeded_) {
+  if (now < nextDestroyAt_) {
     return;
   }
-  sweepNeeded_ = false;
+  // Requests made while sweeping (by OnDestroy) lower it again.
+  nextDestroyAt_ = GameObject::kNever;
+  bool destroyed = false;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
+    if (o.destroyed_) {
+      continue;
+    }
     if (o.destroyAt_ <= now) {
       DestroyNow(o);
-    } else if (o.destroyAt_ < GameObject::kNever) {
-      sweepNeeded_ = true;
+      destroyed = true;
+    } else {
+      nextDestroyAt_ = std::min(nextDestroyAt_, o.destroyAt_);
     }
   }
+  if (!destroyed) {
+    return;
+  }
+  runningStale_ = true;
+  pendingAdded_ = true;  // the waiting list's places move
   auto gone = [](Component* c) { return c->destroyed_; };
-  std::erase_if(components_, gone);
   std::erase_if(updaters_, gone);
   std::erase_if(guis_, gone);
   std::erase_if(pending_, gone);
@@ -192,7 +257,7 @@ void SceneWorld::DestroyAllButPersistent() {
       o->destroyAt_ = -GameObject::kNever;
     }
   }
-  sweepNeeded_ = true;
+  nextDestroyAt_ = -GameObject::kNever;
   SweepDestroyed(-1.0e38f);
 }
 

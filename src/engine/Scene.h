@@ -2,6 +2,7 @@
 // The objects of the running scene, in creation order, and the three things done to all of them
 // each frame: start what is new, step what is running, sweep what was destroyed.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,18 +65,40 @@ class SceneWorld {
   // Scene change: everything not kept across loads goes at once.
   void DestroyAllButPersistent();
 
+  // Counts every change that may show or hide an object (shown, hidden, moved to another
+  // parent), so that who is shown is worked out again only after one.
+  void HierarchyChanged() { ++hierarchyVersion_; }
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
  private:
   friend class GameObject;
   void Register(Component& component);
   void DestroyNow(GameObject& object);
+  bool StartMayFindWork() const;
+  void ListRunning();
+  void UpdateFrom(std::size_t first, std::size_t count);
 
   Engine& engine_;
   std::vector<std::shared_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order, which is also the step order
-  std::vector<Component*> updaters_;    // those with a per-frame step, same order
+  std::vector<Component*> updaters_;    // those with a per-frame step, in creation order
   std::vector<Component*> guis_;        // those with a GUI pass, same order
   std::vector<Component*> pending_;     // not started yet, same order
-  bool sweepNeeded_ = false;
+
+  std::uint64_t hierarchyVersion_ = 0;
+  // Most frames nothing is shown, hidden, created or destroyed, and the same components run
+  // as in the last one: the lists below say which, so that a frame need not ask every
+  // component again. Each is made again after a change that may alter it.
+  bool pendingAdded_ = false;                 // since the last start pass
+  std::uint64_t pendingCheckedAt_ = ~std::uint64_t{0};  // hierarchy version of that pass
+  std::vector<std::size_t> waitingEnabled_;   // in pending_: shown, but switched off then
+  struct Running {
+    Component* component;
+    std::size_t place;  // in updaters_
+  };
+  std::vector<Running> running_;              // started and shown
+  std::uint64_t runningListedAt_ = ~std::uint64_t{0};
+  bool runningStale_ = true;                  // something started or went since
+  float nextDestroyAt_ = GameObject::kNever;  // the earliest time an object is due to go
 };
 
 }  // namespace mb

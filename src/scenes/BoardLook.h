@@ -21,6 +21,7 @@ class UIText;
 // Lights the notch a press would push from (under the mouse) and rings the selected slot.
 class SlotCues : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Update() override;
 
   GameHandler* board = nullptr;

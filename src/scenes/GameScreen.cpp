@@ -233,9 +233,13 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
   for (const auto& [name, fixedText] : kBanners) {
     events.EventSprites.push_back(BannerWithLook(EventBannerPrefab(name, variant), events, fixedText));
   }
-  events.EventChargeEffects.push_back(ChargeEffectPrefab());
-  events.EventRemoveEffects.push_back(RemoveEffectPrefab());
-  events.PointEffectTemplate = TokenWithLook(PointTokenPrefab(variant));
+  // The glow, the smoke and the point tokens only show, and end themselves as they play out:
+  // where nothing is shown the match makes none.
+  if (engine.ShowsScene()) {
+    events.EventChargeEffects.push_back(ChargeEffectPrefab());
+    events.EventRemoveEffects.push_back(RemoveEffectPrefab());
+    events.PointEffectTemplate = TokenWithLook(PointTokenPrefab(variant));
+  }
   return screen;
 }
 

@@ -21,6 +21,7 @@ constexpr Color kYes = palette::kWon;
 // Shows its own picture exactly while the target object is shown.
 class FollowShown : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Update() override {
     if (auto* image = gameObject().GetComponent<UIImage>()) {
       image->enabled = target && target->ActiveSelf();

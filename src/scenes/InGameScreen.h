@@ -32,6 +32,7 @@ inline constexpr const char* kChatMessageButton = "ChatMessage/";
 // Writes the result into the rematch panel's title when the panel comes up.
 class RematchPanelLook : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Update() override;
 
   UI_InGame* menu = nullptr;

@@ -16,6 +16,7 @@ class SP_SingleplayerHandler;
 // Slides the point table up into view while the board says it is open, and away when closed.
 class PointTableLook : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Start() override;
   void Update() override;
 

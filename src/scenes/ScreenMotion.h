@@ -17,6 +17,7 @@ class UIText;
 
 class BannerLook : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Start() override;
   void Update() override;
 
@@ -31,6 +32,7 @@ class BannerLook : public Component {
 
 class CharacterLook : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Start() override;
   void Update() override;
 
@@ -45,6 +47,7 @@ class CharacterLook : public Component {
 
 class TimerLook : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Update() override;
 
   UIText* label = nullptr;

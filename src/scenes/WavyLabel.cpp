@@ -26,6 +26,9 @@ UI_LabelInfluenceHandler& MakeWavy(SceneWorld& world, UIText& label, const WaveL
   handler.Speed = look.speed;
   handler.Strength = look.strength;
   handler.StepTimeOffset = look.step;
+  if (!label.engine().ShowsScene()) {
+    return handler;  // nothing to lift where nothing is shown
+  }
   // The letters rest at the origin of their own, invisible objects: their height is the lift.
   for (int i = 0; i < look.letters; ++i) {
     GameObject& letter = world.Create(owner.name + "Letter" + std::to_string(i), &owner);

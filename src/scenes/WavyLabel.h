@@ -15,6 +15,7 @@ class UI_TextInfluence;
 
 class LetterWave : public Component {
  public:
+  bool OnlyShows() const override { return true; }
   void Update() override;
 
   UIText* Label = nullptr;

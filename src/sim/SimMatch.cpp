@@ -160,6 +160,7 @@ SimOutcome RunSimMatch(const SimSettings& settings, const EmitLine& emit) {
   const std::uint64_t seed = scenario ? scenario->seed : MatchSeed(settings.seed, settings.match);
   const bool dummy = scenario ? scenario->dummy : settings.dummy;
   HeadlessRunner runner(seed);
+  runner.platform.showsScene = settings.showsScene;
   Engine& engine = runner.engine();
 
   BlockDraws& draws = BlockDraws::Of(engine);

@@ -22,6 +22,8 @@ struct SimSettings {
   bool dummy = false;       // invented-opponent mode
   const Scenario* scenario = nullptr;
   float maxGameSeconds = 4.0f * 3600.0f;  // a match still open by then ends undecided
+  // Also make and step what only shows, as a window does; the match plays the same.
+  bool showsScene = false;
 };
 
 struct SimOutcome {

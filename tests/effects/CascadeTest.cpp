@@ -7,6 +7,7 @@
 #include "support/CascadeStage.h"
 #include "EffectTestSupport.h"
 #include "effects/UIElementShake.h"
+#include "support/ShowingRunner.h"
 
 namespace mb {
 namespace {
@@ -18,7 +19,7 @@ struct CascadeMatch {
     runner.Step();
     test::StartCascade(scene);
   }
-  HeadlessRunner runner{46};
+  test::ShowingRunner runner{46};
   SinglePlayerScene scene;
 };
 

@@ -9,6 +9,7 @@
 #include "effects/UIElementShake.h"
 #include "engine/UI.h"
 #include "platform/headless/Headless.h"
+#include "support/ShowingRunner.h"
 
 namespace mb {
 namespace {
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Points, QuadraticCurve,
 
 class EffectScene : public ::testing::Test {
  protected:
-  HeadlessRunner runner{1};
+  test::ShowingRunner runner{1};
   Engine& engine() { return runner.engine(); }
   float Now() { return engine().Time().time; }
 };
@@ -84,7 +85,7 @@ class TimedEffect : public ::testing::TestWithParam<TimedCase> {};
 
 TEST_P(TimedEffect, GoesAfterItsMomentLeavingItsFollowUpOnce) {
   const TimedCase c = GetParam();
-  HeadlessRunner runner(1);
+  test::ShowingRunner runner(1);
   Engine& engine = runner.engine();
   GameObject& glow = engine.World().Instantiate(ChargeEffectPrefab(), {2, 1, -0.125f});
   auto* timed = glow.GetComponent<ParticleEffectHandler>();

@@ -15,6 +15,7 @@
 #include "effects/UIElementShake.h"
 #include "engine/Sprite.h"
 #include "scenes/BoardContent.h"
+#include "support/ShowingRunner.h"
 
 namespace mb {
 namespace {
@@ -53,7 +54,7 @@ class SmokeAtAge : public ::testing::TestWithParam<SmokeMoment> {};
 // nothing after.
 TEST_P(SmokeAtAge, ShootsOutBrakesHardGrowsAndFades) {
   const SmokeMoment m = GetParam();
-  HeadlessRunner runner(3, kStep);
+  test::ShowingRunner runner(3, kStep);
   Engine& engine = runner.engine();
   GameObject& puff = engine.World().Create("Puff");
   puff.transform.localPosition = {2, 1, 0};
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST(SmokePuff, SendsFifteenParticlesWithinItsReachNoneOutlivingOneSecond) {
-  HeadlessRunner runner(5, kStep);
+  test::ShowingRunner runner(5, kStep);
   Engine& engine = runner.engine();
   GameObject& puff = engine.World().Create("Puff");
   AddSmokePuff(puff);
@@ -107,7 +108,7 @@ TEST(SmokePuff, SendsFifteenParticlesWithinItsReachNoneOutlivingOneSecond) {
 }
 
 TEST(RemovalFlash, LeavesAPuffAndStillEndsItselfAfterItsLifetime) {
-  HeadlessRunner runner(1, kStep);
+  test::ShowingRunner runner(1, kStep);
   Engine& engine = runner.engine();
   GameObject& flash = engine.World().Instantiate(RemoveEffectPrefab(), {1, 2, 0});
   std::weak_ptr<GameObject> alive = flash.WeakRef();
@@ -134,7 +135,7 @@ class SelectionMarker : public ::testing::Test {
     runner.Step();
   }
   Vector3 Scale() const { return marker->transform.localScale; }
-  HeadlessRunner runner{1, kStep};
+  test::ShowingRunner runner{1, kStep};
   MatchController* match = nullptr;
   GameObject* marker = nullptr;
   SelectionSlotEffectHandler* pulse = nullptr;
@@ -225,7 +226,7 @@ TEST(PingPong, RisesFromNothingToItsLengthAndBack) {
 }
 
 TEST(PanelShake, PastItsDeadlineTheDeadlineStepPutsThePanelBackAndStops) {
-  HeadlessRunner runner(1, kStep);
+  test::ShowingRunner runner(1, kStep);
   GameObject& panel = runner.engine().World().Create("Panel");
   panel.transform.localPosition = {10, 20, 5};
   auto& shake = panel.AddComponent<UIElementShake>();

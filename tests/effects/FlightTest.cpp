@@ -12,6 +12,7 @@
 #include "effects/QuadraticCurve.h"
 #include "engine/UI.h"
 #include "match/PreviewBlockHandler.h"
+#include "support/ShowingRunner.h"
 
 namespace mb {
 namespace {
@@ -66,7 +67,7 @@ class TrailAtFrameRate : public ::testing::TestWithParam<float> {};
 
 TEST_P(TrailAtFrameRate, LeavesAtMostOneDotPerFrameAndNoneBeforeTheStart) {
   const float step = GetParam();
-  HeadlessRunner runner(1, step);
+  test::ShowingRunner runner(1, step);
   Engine& engine = runner.engine();
   runner.Step();
   PointEffectHandler& flight = LaunchToken(engine);
@@ -102,7 +103,7 @@ TEST_P(TrailAtFrameRate, LeavesAtMostOneDotPerFrameAndNoneBeforeTheStart) {
 INSTANTIATE_TEST_SUITE_P(Intervals, TrailAtFrameRate, ::testing::Values(1.0f / 240, 1.0f / 60, 0.025f, 1.0f / 30, 0.1f, 0.7f));
 
 TEST(TrailDots, KeepTheTokensTurnFromTheFrameTheyWereLeft) {
-  HeadlessRunner runner(1, 1.0f / 30);
+  test::ShowingRunner runner(1, 1.0f / 30);
   Engine& engine = runner.engine();
   runner.Step();
   PointEffectHandler& flight = LaunchToken(engine);
@@ -132,7 +133,7 @@ class EndBursts : public ::testing::Test {
       }
     }
   }
-  HeadlessRunner runner{1};
+  test::ShowingRunner runner{1};
   float end = 0.0f;
   std::vector<PointEndEffectHandler*> bursts;
 };
@@ -168,7 +169,7 @@ TEST_F(EndBursts, AWaitingBurstIsUnseenAndUnfadedThenGrowsToThreeTimesAndFadesOu
 }
 
 TEST(TokenDeathEffect, ComesOnceWhereTheFlightEndsAndGoesAfterItsDelay) {
-  HeadlessRunner runner(1);
+  test::ShowingRunner runner(1);
   runner.Step();
   PointEffectHandler& flight = LaunchToken(runner.engine(), 0.5f, 0.5f);
   flight.SetDeathEffectTemplate(Prefab{"Sparkle", [](GameObject&) {}}, 2.0f);
@@ -188,7 +189,7 @@ TEST(TokenDeathEffect, ComesOnceWhereTheFlightEndsAndGoesAfterItsDelay) {
 class ArrivalAtFrameRate : public ::testing::TestWithParam<float> {};
 
 TEST_P(ArrivalAtFrameRate, FollowsTheSharedCurveAndLandsExactlySquare) {
-  HeadlessRunner runner(1, GetParam());
+  test::ShowingRunner runner(1, GetParam());
   Engine& engine = runner.engine();
   GameObject& block = engine.World().Create("Block");
   auto& arrival = block.AddComponent<SP_PreviewBlockHandler>();

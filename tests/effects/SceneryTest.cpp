@@ -16,6 +16,7 @@
 #include "engine/UI.h"
 #include "engine/Sprite.h"
 #include "scenes/SinglePlayerScene.h"
+#include "support/ShowingRunner.h"
 
 namespace mb {
 namespace {
@@ -46,7 +47,7 @@ class CloudTemplateChoice : public ::testing::TestWithParam<ChoiceCase> {};
 // Uniform over all templates but the last; a lone template is always the one.
 TEST_P(CloudTemplateChoice, NeverPicksTheLastOfSeveralAndSpreadsEvenlyOverTheRest) {
   const ChoiceCase c = GetParam();
-  HeadlessRunner runner(9, kStep);
+  test::ShowingRunner runner(9, kStep);
   auto& sky = runner.engine().World().Create("Sky").AddComponent<EnviromentHandler>();
   sky.CloudTemplates = NamedTemplates(c.templates);
   constexpr int kDraws = 6000;
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, CloudTemplateChoice,
                          [](const auto& test) { return test.param.name; });
 
 TEST(Sky, StartsFullWithCloudsSizedAndPacedByTheirBounds) {
-  HeadlessRunner runner(4, kStep);
+  test::ShowingRunner runner(4, kStep);
   GameObject& object = runner.engine().World().Create("Sky");
   auto& sky = object.AddComponent<EnviromentHandler>();
   sky.CloudTemplates = NamedTemplates(4);
@@ -96,7 +97,7 @@ TEST(Sky, StartsFullWithCloudsSizedAndPacedByTheirBounds) {
 }
 
 TEST(Sky, ACloudPastTheRightEdgeGoesThatFrameAndANewOneComesInFromTheLeft) {
-  HeadlessRunner runner(4, kStep);
+  test::ShowingRunner runner(4, kStep);
   GameObject& object = runner.engine().World().Create("Sky");
   auto& sky = object.AddComponent<EnviromentHandler>();
   sky.CloudTemplates = NamedTemplates(1);
@@ -133,7 +134,7 @@ class Sway : public ::testing::TestWithParam<SwayCase> {};
 
 TEST_P(Sway, TurnsByMinusStrengthTimesTheCosineOfItsPhase) {
   const SwayCase c = GetParam();
-  HeadlessRunner runner(1, 0.25f);
+  test::ShowingRunner runner(1, 0.25f);
   auto& sway = runner.engine().World().Create("Palm").AddComponent<EnviromentRotator>();
   sway.Strengh = 4.0f;
   sway.Speed = c.speed;
@@ -170,7 +171,7 @@ class WaterBob : public ::testing::TestWithParam<BobCase> {};
 
 TEST_P(WaterBob, MovesFromItsRestPlaceAndTheHorizontalBobWinsWhenBothAreSet) {
   const BobCase c = GetParam();
-  HeadlessRunner runner(1, 0.5f);
+  test::ShowingRunner runner(1, 0.5f);
   GameObject& water = runner.engine().World().Create("Water");
   water.transform.localPosition = {1, 2, 3};
   auto& bob = water.AddComponent<WaterHandler>();
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, WaterBob,
                          [](const auto& test) { return test.param.name; });
 
 TEST(WaterfallScroll, OffsetsItsPictureVerticallyWithTheClock) {
-  HeadlessRunner runner(1, 0.25f);
+  test::ShowingRunner runner(1, 0.25f);
   auto& fall = runner.engine().World().Create("Waterfall").AddComponent<Waterfall>();
   fall.speed = 0.4f;
   runner.RunFor(2.0f);
@@ -204,8 +205,8 @@ TEST(WaterfallScroll, OffsetsItsPictureVerticallyWithTheClock) {
 // Clouds and smoke draw from a stream of their own: the game's draws come out the same with
 // them as without, so recorded matches replay exactly.
 TEST(VisualDraws, LeaveTheGamesRandomSourceWhereItWas) {
-  HeadlessRunner plain(77, kStep);
-  HeadlessRunner busy(77, kStep);
+  test::ShowingRunner plain(77, kStep);
+  test::ShowingRunner busy(77, kStep);
   auto& sky = busy.engine().World().Create("Sky").AddComponent<EnviromentHandler>();
   sky.CloudTemplates = NamedTemplates(4);
   GameObject& puff = busy.engine().World().Create("Puff");
@@ -219,7 +220,7 @@ TEST(VisualDraws, LeaveTheGamesRandomSourceWhereItWas) {
 }
 
 TEST(GameSceneBackdrop, HoldsFullSkiesAScrollingFallAndMovingWaterBehindTheBoardAndAPulsingHalo) {
-  HeadlessRunner runner(2, kStep);
+  test::ShowingRunner runner(2, kStep);
   BuildSinglePlayerScene(runner.engine());
   runner.Step();
   Engine& engine = runner.engine();

@@ -18,6 +18,7 @@
 #include "scenes/SinglePlayerScene.h"
 #include "scenes/WavyLabel.h"
 #include "ui/UI_InGame.h"
+#include "support/ShowingRunner.h"
 
 namespace mb {
 namespace {
@@ -34,7 +35,7 @@ struct Screen {
     return runner.engine().World().Find(name)->GetComponent<UIText>()->text;
   }
 
-  HeadlessRunner runner;
+  test::ShowingRunner runner;
   SinglePlayerScene scene;
 };
 
@@ -94,7 +95,7 @@ TEST(GameScreen, ThePointTableOpensWithItsButtonAndFollowsTheMultiplier) {
 }
 
 TEST(GameScreen, PlayAgainAtTheEndOfAMatchLoadsAFreshMatch) {
-  HeadlessRunner runner;
+  test::ShowingRunner runner;
   RegisterGameScenes(runner.engine(), {});
   runner.engine().Scenes().LoadScene(kSinglePlayerScene);
   runner.engine().Scenes().EndOfFrame();

@@ -69,6 +69,25 @@ TEST(Sim, ReplayReproducesTheMatchInBothModes) {
   }
 }
 
+// Headless, what only shows is left out; the matches must not notice. Any look that fed back
+// into the rules (a turn waiting for an animation, a draw from the game's random source) would
+// part the two reports.
+TEST(Sim, MatchesPlayTheSameWhetherOrNotTheirLooksAreMade) {
+  for (bool dummy : {false, true}) {
+    for (int m = 0; m < 6; ++m) {
+      SimSettings settings;
+      settings.seed = 11;
+      settings.match = m;
+      settings.dummy = dummy;
+      const Played headless = Play(settings);
+      settings.showsScene = true;
+      const Played shown = Play(settings);
+      EXPECT_EQ(headless.lines, shown.lines) << "match " << m << (dummy ? " dummy" : "");
+      EXPECT_EQ(headless.outcome.frames, shown.outcome.frames) << "match " << m << (dummy ? " dummy" : "");
+    }
+  }
+}
+
 TEST(Sim, StrongComputerBeatsAWeakAutopilot) {
   int computerWins = 0;
   for (int m = 0; m < 20; ++m) {

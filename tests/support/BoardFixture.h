@@ -128,7 +128,11 @@ class BoardFixture {
   }
 
   // The screen side of a game scene, as the game scenes build it.
-  void AddEventScene() { BuildGameScreen(engine(), variant_, camera, *board, *match, *events, *condition); }
+  // The screen as a window shows it, its effects and moving parts included.
+  void AddEventScene() {
+    runner.platform.showsScene = true;
+    BuildGameScreen(engine(), variant_, camera, *board, *match, *events, *condition);
+  }
 
   Engine& engine() { return runner.engine(); }
   const FrameClock& Clock() { return runner.engine().Time(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 #include "engine/Resources.h"
 
@@ -11,20 +13,44 @@ HeadlessAudio::HeadlessAudio(std::filesystem::path assetRoot) : root_(std::move(
 
 std::filesystem::path HeadlessAudio::DefaultRoot() { return DefaultAssetRoot(); }
 
+namespace {
+
+struct ClipFile {
+  float length = HeadlessAudio::kMissingClipLength;
+  bool silent = true;
+};
+
+// Each sound file is measured once per process: the simulator and the bots start thousands of
+// matches, each on a new device that asks for the same clips (and the bots do so on threads).
+ClipFile MeasureClip(const std::filesystem::path& root, const std::string& resourcePath) {
+  static std::mutex gate;
+  static std::map<std::pair<std::string, std::string>, ClipFile> measured;
+  const std::lock_guard<std::mutex> hold(gate);
+  auto key = std::make_pair(root.string(), resourcePath);
+  if (auto it = measured.find(key); it != measured.end()) {
+    return it->second;
+  }
+  ClipFile clip;
+  if (auto file = FindSoundFile(root, resourcePath)) {
+    if (auto length = WavLengthSeconds(*file)) {
+      clip = {*length, false};
+    }
+  }
+  measured.emplace(std::move(key), clip);
+  return clip;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> HeadlessAudio::LoadClip(const std::string& resourcePath) {
   if (auto it = cache_.find(resourcePath); it != cache_.end()) {
     return it->second;
   }
+  const ClipFile file = MeasureClip(root_, resourcePath);
   auto clip = std::make_shared<AudioClip>();
   clip->path = resourcePath;
-  clip->length = kMissingClipLength;
-  clip->silent = true;
-  if (auto file = FindSoundFile(root_, resourcePath)) {
-    if (auto length = WavLengthSeconds(*file)) {
-      clip->length = *length;
-      clip->silent = false;
-    }
-  }
+  clip->length = file.length;
+  clip->silent = file.silent;
   cache_[resourcePath] = clip;
   return clip;
 }

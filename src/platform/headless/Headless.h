@@ -102,10 +102,13 @@ class HeadlessPlatformServices : public IPlatformServices {
   void Quit() override { quitRequested = true; }
   bool QuitRequested() const override { return quitRequested; }
   void SetKeepScreenAwake(bool awake) override { keepScreenAwake = awake; }
+  bool ShowsScene() const override { return showsScene; }
 
   std::vector<std::string> openedAddresses;
   bool quitRequested = false;
   bool keepScreenAwake = false;
+  // Tests of how the game looks set this before building their scene; the rules run the same.
+  bool showsScene = false;
 };
 
 // An engine on the headless platform, stepped at a fixed rate.

@@ -12,6 +12,8 @@ class IPlatformServices {
   virtual void Quit() = 0;
   virtual bool QuitRequested() const = 0;
   virtual void SetKeepScreenAwake(bool awake) = 0;
+  // Puts text on the device's clipboard for the player to paste elsewhere; none by default.
+  virtual void SetClipboardText(const std::string& text) { (void)text; }
   // False where nothing is ever seen (headless): what only shows is then left out.
   virtual bool ShowsScene() const { return true; }
 };

@@ -36,19 +36,33 @@ std::string RefusalText(const std::string& room, ListedRoomState state) {
 
 }  // namespace
 
-Prefab RoomEntryTemplate(Vector2 size, float fontSize) {
-  return Prefab{"button_for_invite_system", [size, fontSize](GameObject& object) {
+Prefab RoomEntryTemplate(Vector2 size, float fontSize, float copyWidth) {
+  return Prefab{"button_for_invite_system", [size, fontSize, copyWidth](GameObject& object) {
+                  constexpr Color kText{0.227f, 0.165f, 0.102f, 1.0f};
                   object.AddComponent<UIRect>(size.x, size.y);
                   auto& entry = object.AddComponent<button_for_invite_system>();
                   entry.button = &object.AddComponent<UIButton>();
-                  // The label is a child so that it is drawn over the button.
-                  GameObject& label = object.engine().World().Create("buttontext", &object);
+                  // The labels are children so that they are drawn over their buttons; the
+                  // copy button, drawn after the entry, takes the touches on it.
+                  SceneWorld& world = object.engine().World();
+                  GameObject& label = world.Create("buttontext", &object);
                   entry.buttontext = &label.AddComponent<UIText>();
                   entry.buttontext->fontSize = fontSize;
-                  entry.buttontext->color = Color{0.227f, 0.165f, 0.102f, 1.0f};
+                  entry.buttontext->color = kText;
                   entry.button->onClick = [&entry] { entry.buttonself(); };
+                  GameObject& copy = world.Create("CopyCode", &object);
+                  copy.transform.localPosition = {(size.x + copyWidth) / 2.0f + 20.0f, 0.0f, 0.0f};
+                  copy.AddComponent<UIRect>(copyWidth, size.y);
+                  entry.copyButton = &copy.AddComponent<UIButton>();
+                  entry.copyButton->onClick = [&entry] { entry.CopyCode(); };
+                  UIText& copyLabel = world.Create("CopyCode/Text", &copy).AddComponent<UIText>();
+                  copyLabel.text = "Copy";
+                  copyLabel.fontSize = fontSize * 0.8f;
+                  copyLabel.color = kText;
                 }};
 }
+
+std::string CopiedText(const std::string& room) { return "Code " + room + " copied"; }
 
 std::string RoomEntryLabel(const std::string& name, int players, int maxPlayers, ListedRoomState state) {
   return name + " " + std::to_string(players) + "/" + std::to_string(maxPlayers) + StateSuffix(state);
@@ -67,6 +81,16 @@ void button_for_invite_system::buttonself() {
   }
 }
 
+void button_for_invite_system::CopyCode() {
+  engine().Platform().SetClipboardText(inviteID);
+  for (GameObject* at = &gameObject(); at; at = at->transform.Parent()) {
+    if (auto* list = at->GetComponent<ui_invites_list_system>()) {
+      list->OnEntryCopied(inviteID);
+      break;
+    }
+  }
+}
+
 void button_for_invite_system::ShowState(ListedRoomState state) {
   State = state;
   if (buttontext) {
@@ -74,6 +98,7 @@ void button_for_invite_system::ShowState(ListedRoomState state) {
     if (buttontext->text != label) buttontext->text = std::move(label);
   }
   if (button) button->interactable = state == ListedRoomState::Open;
+  if (copyButton) copyButton->interactable = state == ListedRoomState::Open;
 }
 
 // Looked up each time: the list may be asked for before its first frame, and the network
@@ -262,6 +287,11 @@ void ui_invites_list_system::FollowRoomStates() {
     ++pass_;
   }
   ShowRows();
+}
+
+void ui_invites_list_system::OnEntryCopied(const std::string& room) {
+  Log().Info(CopiedText(room));
+  if (ui_hint) ui_hint->text = CopiedText(room);
 }
 
 void ui_invites_list_system::OnEntryJoin(const std::string& room) {

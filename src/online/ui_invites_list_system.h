@@ -46,11 +46,14 @@ class button_for_invite_system : public Component {
   // Joins the entry's room through the network manager.
   void buttonself();
   void buttonSelf_ablehnen() {}
-  // The label and whether a touch joins, for the room's state.
+  // Puts the room's code on the clipboard, for the player to send to a friend.
+  void CopyCode();
+  // The label and whether a touch joins or copies, for the room's state.
   void ShowState(ListedRoomState state);
 
   UIText* buttontext = nullptr;
   UIButton* button = nullptr;
+  UIButton* copyButton = nullptr;
   std::string inviteID;  // the room name
   int Players = 0;       // as last listed
   int MaxPlayers = 0;
@@ -105,6 +108,8 @@ class ui_invites_list_system : public Component {
 
   // Called by an entry after asking to join: remembers the room so a refusal can be explained.
   void OnEntryJoin(const std::string& room);
+  // Called by an entry whose code went to the clipboard: the hint line says so.
+  void OnEntryCopied(const std::string& room);
 
  private:
   void StartRefreshCycle();
@@ -139,8 +144,11 @@ class ui_invites_list_system : public Component {
 };
 
 // The list's entry: a button of the overlay with its label, joining the entry's room when
-// clicked or touched.
-Prefab RoomEntryTemplate(Vector2 size = {640.0f, 110.0f}, float fontSize = 52.0f);
+// clicked or touched, and beside it to the right a "Copy" button copyWidth wide for its code.
+Prefab RoomEntryTemplate(Vector2 size = {640.0f, 110.0f}, float fontSize = 52.0f, float copyWidth = 180.0f);
+
+// "Code 512 copied", on the hint line after a copy.
+std::string CopiedText(const std::string& room);
 
 // "512 1/2", and the room's state after it when it cannot be joined ("512 2/2 full").
 std::string RoomEntryLabel(const std::string& name, int players, int maxPlayers, ListedRoomState state);

@@ -64,6 +64,8 @@ class FieldToLabel : public Component {
 };
 
 constexpr Vector2 kWide{640.0f, 140.0f};
+constexpr Vector2 kNoticeSize{860.0f, 560.0f};
+constexpr float kNoticeMargin = 50.0f;
 
 GameObject& Page(SceneWorld& world, const char* name, GameObject* parent) {
   return ScreenObject(world, name, parent, {540.0f, 780.0f, 0.0f});
@@ -135,10 +137,11 @@ void BuildRoomListPage(SceneWorld& world, GameObject& canvas, GameObject& friend
   GameObject& page = ScreenObject(world, n::kRoomListPage, &friendsPage, {});
   auto& list = canvas.AddComponent<ui_invites_list_system>();
   list.ui_hint = &ScreenLabel(world, "RoomListHint", &page, {0.0f, 300.0f, 0.0f}, 36.0f);
-  list.entryTemplate = RoomEntryTemplate({640.0f, 100.0f}, 46.0f);
+  list.entryTemplate = RoomEntryTemplate({560.0f, 100.0f}, 46.0f, 170.0f);
   list.entrySpacing = 115.0f;
   list.ui_invite_list = &ScreenObject(world, "ui_invite_list", &page, {});
-  list.ui_transform = &ScreenObject(world, "ui_transform", list.ui_invite_list, {0.0f, 210.0f, 0.0f});
+  // Left of the middle by half the copy button and its gap, so that entry and button are centred.
+  list.ui_transform = &ScreenObject(world, "ui_transform", list.ui_invite_list, {-95.0f, 210.0f, 0.0f});
   list.ui_join_notice = &ScreenLabel(world, "ui_join_notice", &page, {0.0f, -215.0f, 0.0f}, 34.0f, palette::kBad);
   ui_invites_list_system* owner = &list;
   list.ui_refreshbutton = &ScreenButton(world, n::kRefreshRooms, &page, "Refresh", {-250.0f, -320.0f, 0.0f},
@@ -206,14 +209,16 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
 }
 
 UI_NoticeAlert& BuildNotice(SceneWorld& world, GameObject& canvas, GameObject& menuRoot) {
-  GameObject& panel = Dialog(world, "UI_Notice", canvas, {860.0f, 520.0f}, "");
+  GameObject& panel = ScreenImage(world, "UI_Notice", &canvas, "UI/Panel", {540.0f, 960.0f, 0.0f}, kNoticeSize).gameObject();
+  panel.SetActive(false);
   // On the canvas: a hidden panel's components do not start.
   UI_NoticeAlert& notice = canvas.AddComponent<UI_NoticeAlert>();
   notice.UI_Notice = &panel;
   notice.UI_Menue = &menuRoot;
-  GameObject* message = world.Find("UI_Notice/Text");
-  notice.UI_Notice_Message = message ? message->GetComponent<UIText>() : nullptr;
-  ScreenButton(world, n::kNoticeClose, &panel, "OK", {0.0f, -140.0f, 0.0f}, {360.0f, 130.0f},
+  // Four lines within the panel's margins hold the longest notice.
+  notice.UI_Notice_Message = &WrappedLabel(world, "UI_Notice/Text", &panel, {0.0f, 70.0f, 0.0f}, 46.0f,
+                                           kNoticeSize.x - 2.0f * kNoticeMargin, 4, palette::kPanelText, true);
+  ScreenButton(world, n::kNoticeClose, &panel, "OK", {0.0f, -170.0f, 0.0f}, {360.0f, 130.0f},
                [&notice] { notice.UI_Notice_Close(); });
   return notice;
 }

@@ -146,6 +146,28 @@ TEST(RoomListFloodFollow, TheLastListedRoomIsFollowedToo) {
   EXPECT_EQ(page.RowText(3), last + " 2/2 full");
 }
 
+// "Copy" beside an entry puts its room's code on the clipboard and says so on the hint line;
+// one beside a full room's entry cannot be used.
+TEST(RoomListCopy, CopyPutsTheRoomsCodeOnTheClipboard) {
+  FloodedPage page(6);
+  ASSERT_TRUE(page.OpenPage());
+  ui_invites_list_system& list = page.List();
+  button_for_invite_system& second = *list.listinvites.at(1);
+  ASSERT_NE(second.copyButton, nullptr);
+  ASSERT_TRUE(second.copyButton->gameObject().ActiveInHierarchy());
+  second.copyButton->Click();
+  page.program.runner.Step();
+  EXPECT_EQ(page.program.runner.platform.clipboardText, testing::FloodRoomName(1));
+  EXPECT_EQ(page.Hint(), CopiedText(testing::FloodRoomName(1)));
+  EXPECT_EQ(page.program.Scene(), kMainMenuScene) << "a copy joins nothing";
+
+  wire::RoomListUpdate update;
+  update.Rooms.push_back({testing::FloodRoomName(0), 2, 2, true, false});
+  page.flood->Incoming.push_back(testing::EncodedMessage(update));
+  page.program.runner.Step(2);
+  EXPECT_FALSE(list.listinvites.at(0)->copyButton->interactable) << "the room is full";
+}
+
 // Rooms ahead of the list's own close while it is looking the list over: the client moves the
 // later rooms forward, and none of those that stay is ever shown gone.
 TEST(RoomListFloodFollow, RoomsThatStayAreNeverShownGoneWhileOthersClose) {

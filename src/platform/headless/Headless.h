@@ -102,9 +102,11 @@ class HeadlessPlatformServices : public IPlatformServices {
   void Quit() override { quitRequested = true; }
   bool QuitRequested() const override { return quitRequested; }
   void SetKeepScreenAwake(bool awake) override { keepScreenAwake = awake; }
+  void SetClipboardText(const std::string& text) override { clipboardText = text; }
   bool ShowsScene() const override { return showsScene; }
 
   std::vector<std::string> openedAddresses;
+  std::string clipboardText;
   bool quitRequested = false;
   bool keepScreenAwake = false;
   // Tests of how the game looks set this before building their scene; the rules run the same.

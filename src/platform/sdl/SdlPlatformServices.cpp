@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace mb {
 
 void SdlPlatformServices::OpenURL(const std::string& address) {
@@ -17,6 +21,22 @@ void SdlPlatformServices::SetKeepScreenAwake(bool awake) {
   } else {
     SDL_EnableScreenSaver();
   }
+}
+
+void SdlPlatformServices::SetClipboardText(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  // SDL keeps a browser's clipboard text to itself; the page's own clipboard takes it (it
+  // asks for a secure page, so elsewhere the copy quietly does nothing).
+  EM_ASM(
+      {
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+          navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
+        }
+      },
+      text.c_str());
+#else
+  SDL_SetClipboardText(text.c_str());
+#endif
 }
 
 }  // namespace mb

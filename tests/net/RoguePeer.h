@@ -56,7 +56,8 @@ class RoguePeer {
         enet_packet_destroy(event.packet);
         if (!answer_) continue;
         for (const wire::Bytes& reply : answer_(connection, kind)) {
-          enet_peer_send(event.peer, 0, enet_packet_create(reply.data(), reply.size(), ENET_PACKET_FLAG_RELIABLE));
+          ENetPacket* packet = enet_packet_create(reply.data(), reply.size(), ENET_PACKET_FLAG_RELIABLE);
+          if (packet && enet_peer_send(event.peer, 0, packet) != 0) enet_packet_destroy(packet);
         }
       }
     }

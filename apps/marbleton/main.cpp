@@ -49,6 +49,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marbleton: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  // Without a font every label, score and button text would be blank.
+  if (!app->Renderer().Texts().HasFont()) {
+    std::fprintf(stderr, "marbleton: no usable font: DejaVu Sans was not found through fontconfig "
+                         "(install the fonts-dejavu-core package)\n");
+    return 1;
+  }
 
   mb::FileSettingsStore settings(options.configDir.empty() ? mb::FileSettingsStore::DefaultFolder()
                                                            : std::filesystem::path(options.configDir));

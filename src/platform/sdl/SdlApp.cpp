@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/Engine.h"
+#include "platform/sdl/WindowIdentity.h"
 
 #ifdef MARBLETON_HAS_IMGUI
 #include "platform/sdl/imgui/ImGuiLayer.h"
@@ -49,6 +50,7 @@ void KeepLargeBuffersMapped() {
 
 std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& error) {
   KeepLargeBuffersMapped();
+  NameWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -85,6 +87,7 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
     error = SDL_GetError();
     return nullptr;
   }
+  SetWindowIcon(app->window_);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (options.softwareRenderer) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

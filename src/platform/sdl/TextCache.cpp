@@ -59,9 +59,24 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   }
   regularPath_ = FindFontFile("DejaVu Sans");
   boldPath_ = FindFontFile("DejaVu Sans:style=Bold");
-  if (boldPath_.empty()) {
+  // fontconfig names its best match even when that is no font file SDL_ttf can read.
+  if (!Usable(regularPath_)) {
+    regularPath_ = Usable(boldPath_) ? boldPath_ : std::string();
+  }
+  if (!Usable(boldPath_)) {
     boldPath_ = regularPath_;
   }
+}
+
+bool TextCache::Usable(const std::string& path) {
+  if (path.empty()) {
+    return false;
+  }
+  TTF_Font* font = TTF_OpenFont(path.c_str(), 12);
+  if (font) {
+    TTF_CloseFont(font);
+  }
+  return font != nullptr;
 }
 
 TextCache::~TextCache() {

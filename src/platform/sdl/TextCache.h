@@ -43,7 +43,7 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // False when no font file was found; Get then returns empty textures.
+  // False when no font file SDL_ttf can open was found; Get then returns empty textures.
   bool HasFont() const { return !regularPath_.empty(); }
   const std::string& FontPath(bool bold) const { return bold ? boldPath_ : regularPath_; }
 
@@ -57,6 +57,7 @@ class TextCache {
 
   // The file of a font pattern such as "DejaVu Sans:style=Bold", or empty.
   static std::string FindFontFile(const std::string& pattern);
+  static bool Usable(const std::string& path);  // SDL_ttf opens it
 
  private:
   TTF_Font* Font(int size, bool bold, int outline);

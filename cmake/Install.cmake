@@ -10,15 +10,21 @@ endforeach()
 
 # The unit's dir is under the prefix, where systemd looks for /usr and /usr/local alike.
 set(MARBLETON_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "where the systemd unit goes, under the prefix")
-install(FILES packaging/marbleton-server.conf DESTINATION "${CMAKE_INSTALL_SYSCONFDIR}/marbleton")
-# The unit names the installed program and settings file; they are known only at install time,
-# when --prefix may still move them. It is written straight into the destination, so that
-# installs into several staging folders at once never share a file in the build tree.
+# The settings file and the unit naming it (and the installed program) are placed at install
+# time, when --prefix may still move them: the settings go to /etc for the prefix /usr, as
+# GNUInstallDirs does at configure time, and under the prefix otherwise. The unit is written
+# straight into the destination, so that installs into several staging folders at once never
+# share a file in the build tree.
 install(CODE "
   set(etc \"${CMAKE_INSTALL_SYSCONFDIR}\")
   if(NOT IS_ABSOLUTE \"\${etc}\")
-    set(etc \"\${CMAKE_INSTALL_PREFIX}/\${etc}\")
+    if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr/*$\")
+      set(etc \"/\${etc}\")
+    else()
+      set(etc \"\${CMAKE_INSTALL_PREFIX}/\${etc}\")
+    endif()
   endif()
+  file(INSTALL DESTINATION \"\${etc}/marbleton\" TYPE FILE FILES \"${PROJECT_SOURCE_DIR}/packaging/marbleton-server.conf\")
   set(units \"${MARBLETON_SYSTEMD_UNIT_DIR}\")
   if(NOT IS_ABSOLUTE \"\${units}\")
     set(units \"\${CMAKE_INSTALL_PREFIX}/\${units}\")

@@ -92,6 +92,25 @@ TEST_F(Installed, UnitPassesSystemdsChecker) {
   EXPECT_EQ(verify.Output, "") << "systemd-analyze has a complaint";
 }
 
+// A packager's install: the prefix /usr, given at install time over the one configured. The
+// settings go to /etc, where the unit and the manual page look for them, never /usr/etc.
+TEST(InstalledToUsr, PutsTheSettingsInEtcAndTheUnitNamesThem) {
+  test::TempFolder stage;
+  const test::ProgramResult install = test::RunProgram(
+      {MARBLETON_CMAKE, "--install", MARBLETON_BUILD_DIR, "--prefix", "/usr"}, {"DESTDIR=" + stage.Path().string()});
+  ASSERT_EQ(install.Status, 0) << install.Output;
+  EXPECT_EQ(Read(stage.Path() / "etc/marbleton/marbleton-server.conf"), Read(MARBLETON_EXAMPLE_SETTINGS));
+  EXPECT_FALSE(fs::exists(stage.Path() / "usr/etc"));
+  const std::string service = Read(stage.Path() / "usr/lib/systemd/system/marbleton-server.service");
+  EXPECT_NE(service.find("ExecStart=/usr/bin/marbleton-server --config /etc/marbleton/marbleton-server.conf\n"),
+            std::string::npos)
+      << service;
+  if (MARBLETON_HAS_MAN_PAGES) {
+    EXPECT_NE(Read(stage.Path() / "usr/share/man/man1/marbleton-server.1").find("/etc/marbleton/marbleton-server.conf"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace mb

@@ -253,7 +253,7 @@ void ui_invites_list_system::ShowRows() {
     entry->Players = room.Players;
     entry->MaxPlayers = room.MaxPlayers;
     entry->ShowState(StateAt(at));
-    ++work_.rowsShown;
+    ++work_.rowsUpdated;
   }
 }
 

@@ -69,7 +69,7 @@ class ui_invites_list_system : public Component {
   // Work done since the list was made, for tests that hold a frame's work to the screen.
   struct Work {
     std::size_t roomsVisited = 0;  // rooms of the client's list looked at for news
-    std::size_t rowsShown = 0;     // row updates drawn from the listed rooms
+    std::size_t rowsUpdated = 0;   // rows relabelled from the listed rooms
     std::size_t rowsCreated = 0;   // row objects made
   };
 

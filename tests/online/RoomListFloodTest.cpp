@@ -114,7 +114,7 @@ TEST_P(RoomListFlood, AFramesWorkDoesNotGrowWithTheList) {
     page.program.runner.Step();
     const ui_invites_list_system::Work& after = list.WorkDone();
     ASSERT_LE(after.roomsVisited - before.roomsVisited, followed) << "frame " << frame;
-    ASSERT_LE(after.rowsShown - before.rowsShown, list.rowsShown) << "frame " << frame;
+    ASSERT_LE(after.rowsUpdated - before.rowsUpdated, list.rowsShown) << "frame " << frame;
   }
   EXPECT_EQ(list.WorkDone().rowsCreated, 4u);
 }

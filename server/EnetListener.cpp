@@ -20,13 +20,11 @@ constexpr enet_uint32 kPingIntervalMs = 2000;
 // Events handled in one pass; bounded so the deadlines and the hand-over keep up.
 constexpr std::size_t kEventsPerPass = 512;
 // Messages from other threads waiting for one host, per peer slot: a peer that falls this far
-// behind is closed for its backlog anyway.
+// behind is closed for its backlog anyway. A bound, not a size: the ring holds what waits.
 constexpr std::size_t kHandOverItemsPerSlot = 64;
 
 std::size_t HandOverItems(int slots) {
-  std::size_t items = 4096;
-  while (items < kHandOverItemsPerSlot * static_cast<std::size_t>(slots)) items *= 2;
-  return items;
+  return std::max<std::size_t>(4096, kHandOverItemsPerSlot * static_cast<std::size_t>(slots));
 }
 
 // The host being serviced on this thread (ENet's intercept hook names only the host), and the
@@ -162,10 +160,7 @@ bool EnetListener::Start(std::uint16_t port) {
   const int rcv = SetSocketBuffer(host_->socket, SO_RCVBUF, SO_RCVBUFFORCE, config.SocketBufferBytes);
   const int snd = SetSocketBuffer(host_->socket, SO_SNDBUF, SO_SNDBUFFORCE, config.SocketBufferBytes);
   port_ = host_->address.port;
-  peers_.reserve(host_->peerCount);
-  for (std::size_t i = 0; i < host_->peerCount; ++i) {
-    peers_.push_back(std::make_unique<Peer>(*this, static_cast<std::uint32_t>(i), &host_->peers[i]));
-  }
+  peers_.resize(host_->peerCount);  // each made when its slot first sees a peer
   ShrinkToPeers();
   shared_.Log.Info("listening")
       .Field("bind", config.Bind)
@@ -265,7 +260,9 @@ void EnetListener::DrainHandOver() {
 }
 
 void EnetListener::HandleLocked(const ENetEvent& event, std::int64_t nowMs) {
-  Peer& peer = *peers_[static_cast<std::size_t>(event.peer - host_->peers)];
+  const auto slot = static_cast<std::size_t>(event.peer - host_->peers);
+  if (!peers_[slot]) peers_[slot] = std::make_unique<Peer>(*this, static_cast<std::uint32_t>(slot), event.peer);
+  Peer& peer = *peers_[slot];
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
       peer.Reset();

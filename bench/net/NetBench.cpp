@@ -3,7 +3,8 @@
 // CPU per relayed call at 100 and 4000 clients in the same repetition, with 4 and 15 threads; open-loop capacity
 // found by a search over offered rates, with 1 and 4 threads in the same repetition; one-way
 // latency at half of it; how fast a burst of connects over the cap hears "server full"; a
-// match's traffic from 10 000 clients; and what 4000 idle clients cost.
+// match's traffic from 10 000 clients; what 4000 idle clients cost; and what an empty server
+// holds with the defaults.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -350,6 +351,20 @@ void IdleClients(benchmark::State& state) {
   }
 }
 
+// What a server holds before anyone comes, as it starts by default: the default cap, one
+// thread per core. Read once its threads have made their first sweeps.
+void EmptyServer(benchmark::State& state) {
+  for (auto _ : state) {
+    ServerProcess server(MARBLETON_SERVER_BIN, {}, "warn");
+    constexpr double kSettleSeconds = 1.0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+    const ProcessUse empty = Use(server.Pid());
+    state.SetIterationTime(kSettleSeconds);
+    state.counters["rss_mb"] = empty.RssMb;
+    state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
+  }
+}
+
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -371,6 +386,7 @@ BENCHMARK(LatencyAtHalfCapacity)->Arg(2000)->Apply([](benchmark::internal::Bench
 BENCHMARK(OverCapBurst)->Arg(200)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(MatchTraffic)->Arg(10000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 BENCHMARK(IdleClients)->Arg(4000)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
+BENCHMARK(EmptyServer)->Apply([](benchmark::internal::Benchmark* b) { Figure(b); });
 
 }  // namespace
 }  // namespace mb

@@ -163,7 +163,7 @@ void BotDevice::RegisterScenes() {
 NetworkManager* BotDevice::Network() { return NetworkManager::Instance(engine()); }
 
 void BotDevice::Step() {
-  if (Finished()) return;
+  if (Finished() || std::chrono::steady_clock::now() < silentUntil_) return;
   runner_->Step();
   const bool backAtMenu = engine().Scenes().ActiveSceneIndex() == kMainMenuScene && everPaired_;
   if (Finished() || !backAtMenu) return;
@@ -189,7 +189,24 @@ void BotDevice::OnMatchFinished() {
 void BotDevice::OnOpponentLeft() { opponentLeft_ = true; }
 
 void BotDevice::Emit(nlohmann::json line) {
+  const bool turn = line["event"] == "turn" && line["match"] == 0 && line["turn"].is_number_integer();
   if (emit_) emit_(line);
+  if (turn) CutLinkAt(line["turn"].get<int>());
+}
+
+void BotDevice::CutLinkAt(int turn) {
+  cutsDone_.resize(settings_.cuts.size());
+  for (std::size_t i = 0; i < settings_.cuts.size(); ++i) {
+    const BotSettings::LinkCut& cut = settings_.cuts[i];
+    if (cutsDone_[i] || cut.turn != turn) continue;
+    cutsDone_[i] = true;
+    const auto length = std::chrono::milliseconds(static_cast<std::int64_t>(cut.seconds * 1000.0));
+    if (cut.silent) {
+      silentUntil_ = std::chrono::steady_clock::now() + length;
+    } else if (room_) {
+      room_->DropLink(static_cast<std::uint32_t>(length.count()));
+    }
+  }
 }
 
 void BotDevice::ShowNotice(const std::string& message) {

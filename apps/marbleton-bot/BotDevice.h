@@ -3,6 +3,7 @@
 // network manager, a main menu whose friends-game menu the bot works like a player, and the
 // online game scene. Several devices step side by side in one process.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,15 @@ struct BotSettings {
   std::uint32_t replyTimeoutMs = 0;
   // Reach the server over WebSocket (its --ws-port) instead of ENet.
   bool webSocket = false;
+  // Cuts of this device's link, each once, when its first match reaches the turn: silent
+  // stops the device (no frame, no packet, so the server sees a real timeout); otherwise the
+  // link is dropped at once and the device plays on until it is let back after the seconds.
+  struct LinkCut {
+    int turn = 0;
+    double seconds = 0;
+    bool silent = false;
+  };
+  std::vector<LinkCut> cuts;
 };
 
 // How a device ended; the values are the program's exit statuses.
@@ -95,6 +105,7 @@ class BotDevice : private OnlineNoticeHooks {
   void ShowConnectionWarning() override;
   void Finish(BotOutcome outcome, std::string message);
   void RegisterScenes();
+  void CutLinkAt(int turn);
 
   BotSettings settings_;
   BotEmit emit_;
@@ -110,6 +121,8 @@ class BotDevice : private OnlineNoticeHooks {
   int opponentWins_ = 0;
   bool opponentLeft_ = false;
   bool everPaired_ = false;
+  std::vector<bool> cutsDone_;
+  std::chrono::steady_clock::time_point silentUntil_{};
 };
 
 }  // namespace mb

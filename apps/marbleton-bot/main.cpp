@@ -110,8 +110,27 @@ int main(int argc, char** argv) {
                  "how long a request waits for the server's answer before the bot gives up (0: the client's "
                  "default of 10 s)")
       ->capture_default_str()->check(CLI::Range(0u, 600000u));
+  std::vector<int> dropAt;
+  std::vector<double> dropFor;
+  std::vector<std::string> dropBy;
+  app.add_option("--drop-at", dropAt,
+                 "cut this device's link when its first match reaches this turn (may be given several times, "
+                 "each with its own --drop-for and --drop-by); the session is taken back afterwards")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--drop-for", dropFor, "seconds each cut lasts")->check(CLI::Range(0.0, 600.0));
+  app.add_option("--drop-by", dropBy,
+                 "how each cut is made: link (the link is dropped at once and a new one made after the "
+                 "seconds) or silence (the device stops, so the server sees its link time out); default link")
+      ->check(CLI::IsMember({"link", "silence"}));
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
   CLI11_PARSE(app, argc, argv);
+  if (dropFor.size() != dropAt.size() || dropBy.size() > dropAt.size()) {
+    std::fprintf(stderr, "marbleton-bot: give each --drop-at one --drop-for (and at most one --drop-by)\n");
+    return 1;
+  }
+  for (std::size_t i = 0; i < dropAt.size(); ++i) {
+    settings.cuts.push_back({dropAt[i], dropFor[i], i < dropBy.size() && dropBy[i] == "silence"});
+  }
 
   if (!webSocket.empty()) {
     if (!ParseWebSocketServer(webSocket, settings)) {

@@ -27,6 +27,9 @@ class IClientTransport {
   virtual bool Connect(const std::string& host, std::uint16_t port, std::uint32_t connectData) = 0;
   // Polite goodbye; the disconnect still arrives through Poll.
   virtual void Disconnect() = 0;
+  // Drops the link at once without a word to the server, as a killed process would; no
+  // disconnect arrives through Poll then. False where the link cannot do that (it is left up).
+  virtual bool AbandonNow() { return false; }
   // Queues one message reliably; false when there is no link.
   virtual bool Send(const std::uint8_t* data, std::size_t size) = 0;
   // Delivers everything received so far, in order, without waiting.

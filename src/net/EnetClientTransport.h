@@ -39,6 +39,10 @@ class EnetClientTransport : public IClientTransport {
 
   // Drops the link without a word to the server, as a killed process would.
   void Abandon();
+  bool AbandonNow() override {
+    Abandon();
+    return true;
+  }
   // The UDP socket, for tools that wait on many clients at once; -1 before the first connect.
   long NativeSocket() const;
 

@@ -103,6 +103,13 @@ class IMultiplayerListener {
   virtual void OnRemoteCall(const RemoteCall& /*call*/) {}
   // Any other refused request (a call to an actor not in the room, a lobby refused ...).
   virtual void OnOperationFailed(std::uint8_t /*operation*/, NetError /*code*/, const std::string& /*message*/) {}
+  // Another player's link dropped; the room holds its place for graceMs. It came back.
+  virtual void OnPlayerAway(const PlayerHandle& /*player*/, std::uint32_t /*graceMs*/) {}
+  virtual void OnPlayerBack(const PlayerHandle& /*player*/) {}
+  // Our own link dropped in a room and the client is taking the session back on its own; it
+  // has, and nothing sent either way was lost. If it cannot, OnDisconnected follows instead.
+  virtual void OnConnectionInterrupted() {}
+  virtual void OnConnectionRestored() {}
 };
 
 class IMultiplayerClient {

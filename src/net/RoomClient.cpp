@@ -54,6 +54,7 @@ std::int64_t RoomClient::NowUs() {
 
 void RoomClient::Service() {
   counter_.DispatchPass(NowUs());
+  KeepSession(NowUs());
   transport_->Poll(*this);
   GiveUpWhenLate();
   counter_.SendPass(NowUs());
@@ -71,7 +72,11 @@ bool RoomClient::IsConnectedAndReady() const {
 }
 
 bool RoomClient::ConnectTransport(const std::string& host, std::uint16_t port, const std::string& gameVersion) {
-  return transport_->Connect(host, port, wire::GameVersionHash(gameVersion.data(), gameVersion.size()));
+  if (!transport_->Connect(host, port, wire::GameVersionHash(gameVersion.data(), gameVersion.size()))) return false;
+  linkHost_ = host;
+  linkPort_ = port;
+  linkUp_ = true;
+  return true;
 }
 
 bool RoomClient::Connect(const std::string& gameVersion) {
@@ -83,6 +88,8 @@ bool RoomClient::Connect(const std::string& gameVersion) {
   }
   gameVersion_ = gameVersion;
   goodbyeRequested_ = false;
+  session_.Reset();
+  resuming_ = false;
   redirect_ = RedirectState{};
   limits_ = wire::Limits{};
   malformedInARow_ = 0;
@@ -125,9 +132,13 @@ void RoomClient::Disconnect() {
 }
 
 bool RoomClient::Send(const wire::Bytes& message, bool isCall) {
-  if (!transport_->Send(message.data(), message.size())) {
+  if (resuming_) {
+    // No link: what counts waits in the session for the new one.
+    if (!SessionKeeper::Counted(message[0])) return false;
+  } else if (!transport_->Send(message.data(), message.size())) {
     return false;
   }
+  session_.Sent(message);
   counter_.CountSent(isCall, message.size());
   return true;
 }
@@ -287,6 +298,13 @@ void RoomClient::ResetTrafficStats() { counter_.Reset(NowUs(), transport_->Link(
 TrafficStats RoomClient::GetTrafficStats() const { return counter_.Snapshot(NowUs(), transport_->Link()); }
 
 void RoomClient::OnTransportConnected() {
+  if (resuming_) {
+    scratch_.clear();
+    wire::Encode(scratch_, wire::Resume{wire::kProtocolVersion, gameVersion_, nickname_, session_.Token(),
+                                        session_.ReceivedCount()});
+    transport_->Send(scratch_.data(), scratch_.size());
+    return;
+  }
   if (!FollowingRedirect()) {
     state_ = ClientState::Authenticating;
     Await("Welcome");
@@ -297,6 +315,7 @@ void RoomClient::OnTransportConnected() {
 }
 
 void RoomClient::LeaveRoomState() {
+  session_.StopKeeping();
   roomName_.clear();
   roomMaxPlayers_ = 0;
   localActor_ = 0;
@@ -305,6 +324,12 @@ void RoomClient::LeaveRoomState() {
 }
 
 void RoomClient::OnTransportDisconnected(std::uint32_t reason, bool wasConnected) {
+  linkUp_ = false;
+  session_.LinkLost();
+  if (ResumesAfter(reason)) {
+    LinkLostInRoom(wasConnected);
+    return;
+  }
   if (FollowingRedirect() && !goodbyeRequested_ && RedirectOnDisconnect()) return;
   redirect_ = RedirectState{};
   reply_.Stop();
@@ -332,6 +357,7 @@ void RoomClient::OnTransportMessage(const std::uint8_t* data, std::size_t size) 
     return;
   }
   const std::uint8_t kind = data[0];
+  session_.Received(kind);
   wire::ByteReader in(data + 1, size - 1);
   const bool isCall = kind == static_cast<std::uint8_t>(MessageKind::CallDelivered);
   // Created-or-joined sits in the first field of RoomJoined.

@@ -11,6 +11,7 @@
 #include "net/Deadline.h"
 #include "net/Messages.h"
 #include "net/MultiplayerClient.h"
+#include "net/SessionKeeper.h"
 
 namespace mb {
 
@@ -71,6 +72,16 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   // What the client last gave up waiting for ("no Welcome within 10000 ms"); empty if nothing.
   const std::string& GaveUp() const { return gaveUp_; }
 
+  // The link dropped in a room and the session is being taken back (the listener heard
+  // OnConnectionInterrupted); calls sent meanwhile wait for the new link.
+  bool Resuming() const { return resuming_; }
+  // Drops the link now, without a goodbye, and stays off for downMs before taking the
+  // session back: how the bot and the tests cut a player off.
+  void DropLink(std::uint32_t downMs);
+  // A client not serviced for this long (a process stopped, a phone asleep) takes it that the
+  // server has let its link go, and takes the session back over a new one at once.
+  static constexpr std::int64_t kStaleLinkUs = 3 * 1000 * 1000;
+
  private:
   void OnTransportConnected() override;
   void OnTransportMessage(const std::uint8_t* data, std::size_t size) override;
@@ -94,6 +105,16 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   void OnMasterChanged(wire::MasterChanged& m);
   void OnNicknameChanged(wire::NicknameChanged& m);
   void OnCallDelivered(wire::CallDelivered& m);
+  // Sessions that outlive a link (RoomClientResume.cpp).
+  void OnSessionToken(wire::SessionToken& m) { session_.Issued(m); }
+  void OnAcked(wire::Acked& m) { session_.Acknowledged(m.Received); }
+  void OnResumed(wire::Resumed& m);
+  void OnPlayerAway(wire::PlayerAway& m);
+  void OnPlayerBack(wire::PlayerBack& m);
+  bool ResumesAfter(std::uint32_t reason) const;
+  void LinkLostInRoom(bool wasConnected);
+  void KeepSession(std::int64_t nowUs);
+  void StopResuming(const std::string& why);
   void AwaitFirstCall();
   // Following a Redirect: leave this server, join the room on the one that holds it, and
   // come home when that one cannot be reached. The listener hears only the final outcome.
@@ -161,6 +182,16 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
     bool Late = false;  // the room's server did not answer in time
   };
   RedirectState redirect_;
+
+  SessionKeeper session_;
+  bool resuming_ = false;
+  bool linkUp_ = false;      // the transport is connected, or connecting while resuming
+  std::int64_t resumeUntilUs_ = 0;
+  std::int64_t retryAtUs_ = 0;
+  std::int64_t lastServiceUs_ = 0;
+  // Where the link last went: a resume goes back to the server that holds the room.
+  std::string linkHost_;
+  std::uint16_t linkPort_ = 0;
 
   TrafficCounter counter_;
   wire::Bytes scratch_;

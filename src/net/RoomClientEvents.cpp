@@ -40,6 +40,11 @@ bool RoomClient::Handle(std::uint8_t kind, wire::ByteReader& in) {
     case MessageKind::NicknameChanged:
       return DecodeThen<wire::NicknameChanged>(in, on(&RoomClient::OnNicknameChanged));
     case MessageKind::CallDelivered: return DecodeThen<wire::CallDelivered>(in, on(&RoomClient::OnCallDelivered));
+    case MessageKind::SessionToken: return DecodeThen<wire::SessionToken>(in, on(&RoomClient::OnSessionToken));
+    case MessageKind::Acked: return DecodeThen<wire::Acked>(in, on(&RoomClient::OnAcked));
+    case MessageKind::Resumed: return DecodeThen<wire::Resumed>(in, on(&RoomClient::OnResumed));
+    case MessageKind::PlayerAway: return DecodeThen<wire::PlayerAway>(in, on(&RoomClient::OnPlayerAway));
+    case MessageKind::PlayerBack: return DecodeThen<wire::PlayerBack>(in, on(&RoomClient::OnPlayerBack));
     case MessageKind::Redirect:
       return DecodeThen<wire::Redirect>(in, on(&RoomClient::OnRedirect)) || (OnMalformedRedirect(), false);
     default: return false;
@@ -54,6 +59,9 @@ void RoomClient::OnWelcome(wire::Welcome& m) {
   limits_.MaxArguments = m.MaxArguments;
   messagesPerSecond_ = m.MessagesPerSecond;
   messageBurst_ = m.MessageBurst;
+  // A new session (also on a redirect's server): counting starts here.
+  session_.Reset();
+  session_.LinkWelcomed();
   if (FollowingRedirect()) {
     RedirectWelcomed();
     return;
@@ -94,6 +102,7 @@ void RoomClient::OnRoomJoined(wire::RoomJoined& m) {
   masterActor_ = m.MasterActor;
   players_ = std::move(m.Players);
   state_ = ClientState::Joined;
+  session_.StartKeeping();
   heardCall_ = false;
   AwaitFirstCall();
   if (m.Created) listener_->OnCreatedRoom();
@@ -109,6 +118,9 @@ void RoomClient::OnRoomLeft() {
 
 void RoomClient::OnFailure(wire::OperationFailed& failed) {
   switch (static_cast<MessageKind>(failed.Operation)) {
+    case MessageKind::Resume:
+      StopResuming("the server would not take the session back: " + failed.Message);
+      return;
     case MessageKind::CreateRoom:
       reply_.Stop();
       if (state_ == ClientState::Joining) state_ = stateBeforeRequest_;

@@ -306,6 +306,31 @@ void NetworkManager::OnPlayerLeftRoom(const PlayerHandle& player) {
   Disconnect();
 }
 
+// A dropped link is not a leave: the match waits for the player's return, for as long as the
+// room holds the place.
+void NetworkManager::OnPlayerAway(const PlayerHandle& player, std::uint32_t graceMs) {
+  Log().Warning(player.ToString() + " lost the connection; the room holds the place for " +
+                std::to_string(graceMs / 1000) + " s");
+  if (player.ActorNumber == OpponentPlayer.ActorNumber && multiplayerHandler) {
+    multiplayerHandler->OpponentAway(static_cast<float>(graceMs) / 1000.0f);
+  }
+}
+
+void NetworkManager::OnPlayerBack(const PlayerHandle& player) {
+  Log().Info(player.ToString() + " is back");
+  if (player.ActorNumber == OpponentPlayer.ActorNumber && multiplayerHandler) multiplayerHandler->OpponentBack();
+}
+
+void NetworkManager::OnConnectionInterrupted() {
+  Log().Warning("Connection lost; taking the session back");
+  if (multiplayerHandler) multiplayerHandler->ConnectionInterrupted();
+}
+
+void NetworkManager::OnConnectionRestored() {
+  Log().Info("Connection restored");
+  if (multiplayerHandler) multiplayerHandler->ConnectionRestored();
+}
+
 void NetworkManager::OnPlayerNicknameChanged(const PlayerHandle& player) {
   if (player.ActorNumber == OpponentPlayer.ActorNumber) OpponentPlayer.NickName = player.NickName;
   if (player.ActorNumber == Player.ActorNumber) Player.NickName = player.NickName;

@@ -119,6 +119,10 @@ class NetworkManager : public Component, private IMultiplayerListener {
   void OnPlayerEnteredRoom(const PlayerHandle& player) override;
   void OnPlayerLeftRoom(const PlayerHandle& player) override;
   void OnPlayerNicknameChanged(const PlayerHandle& player) override;
+  void OnPlayerAway(const PlayerHandle& player, std::uint32_t graceMs) override;
+  void OnPlayerBack(const PlayerHandle& player) override;
+  void OnConnectionInterrupted() override;
+  void OnConnectionRestored() override;
   void OnRemoteCall(const RemoteCall& call) override { ReceiveCall(call); }
 
   // A room request waits for the lobby when the connection is not ready yet.

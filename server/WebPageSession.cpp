@@ -15,6 +15,10 @@ namespace {
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 
+// A request's headers, from the moment the connection is free for one, including the wait
+// for its first byte: a socket that sends nothing or trickles a byte at a time is let go.
+constexpr auto kHeaderDeadline = std::chrono::seconds(5);
+// The body of a request (refused anyway) and the writing of an answer.
 constexpr auto kRequestTimeout = std::chrono::seconds(10);
 constexpr std::size_t kRequestHeaderBytes = 8 * 1024;
 constexpr std::size_t kRequestBodyBytes = 16 * 1024;
@@ -22,29 +26,44 @@ constexpr std::size_t kRequestBodyBytes = 16 * 1024;
 // One HTTP connection: static files from the web root, or the upgrade to a WebSocket peer.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(WebSocketHub& owner, tcp::socket&& socket) : owner_(owner), stream_(std::move(socket)) {}
+  HttpSession(WebSocketHub& owner, tcp::socket&& socket, AddressSlot&& slot)
+      : owner_(owner), slot_(std::move(slot)), stream_(std::move(socket)) {}
 
   void Read() {
     parser_.emplace();
     parser_->header_limit(kRequestHeaderBytes);
     parser_->body_limit(kRequestBodyBytes);
-    stream_.expires_after(kRequestTimeout);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    stream_.expires_after(kHeaderDeadline);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
   }
 
  private:
+  void OnHeader(beast::error_code ec) {
+    if (ec) return Drop();
+    stream_.expires_after(kRequestTimeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
+  }
+
   void OnRead(beast::error_code ec) {
-    if (ec) {
-      stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
-      return;
-    }
+    if (ec) return Drop();
     http::request<http::string_body> request = parser_->release();
-    if (websocket::is_upgrade(request) && IsWebSocketTarget(View(request.target()))) {
-      StartWebSocketPeer(owner_, std::move(stream_), std::move(request));
+    if (websocket::is_upgrade(request)) {
+      if (!IsWebSocketTarget(View(request.target()))) {
+        Plain(request, http::status::not_found, "not found\n");
+        return;
+      }
+      StartWebSocketPeer(owner_, std::move(stream_), std::move(request), std::move(slot_));
       return;
     }
     Answer(request);
+  }
+
+  // A timed-out stream is closed already; the rest hear that nothing more comes.
+  void Drop() {
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
   }
 
   void Answer(const http::request<http::string_body>& request) {
@@ -115,6 +134,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   WebSocketHub& owner_;
   Counted counted_{owner_.connections};
+  AddressSlot slot_;  // handed on with an upgrade
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
@@ -122,8 +142,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
 }  // namespace
 
-void StartWebPageSession(WebSocketHub& hub, tcp::socket&& socket) {
-  std::make_shared<HttpSession>(hub, std::move(socket))->Read();
+void StartWebPageSession(WebSocketHub& hub, tcp::socket&& socket, AddressSlot&& slot) {
+  std::make_shared<HttpSession>(hub, std::move(socket), std::move(slot))->Read();
 }
 
 }  // namespace mb

@@ -1,7 +1,8 @@
 #pragma once
 // What the WebSocket listener's connections share, inside the listener's own sources: the
-// room logic, the one I/O context whose thread runs them all, the web root, and the counts of
-// open connections. Beast's names are shortened here for those sources alone.
+// room logic, the one I/O context whose thread runs them all, the web root, the counts of open
+// connections (in all and by address) and the log of refusals. Beast's names are shortened
+// here for those sources alone.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -17,6 +18,7 @@
 
 #include "EnetListener.h"
 #include "WebRoot.h"
+#include "WebSocketListenerLimits.h"
 
 namespace mb {
 
@@ -25,21 +27,25 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
 struct WebSocketHub {
-  WebSocketHub(SharedRooms& s, std::string b, std::uint16_t p, const std::string& folder)
-      : shared(s), bind(std::move(b)), port(p), webRootFolder(folder), root(folder) {}
+  WebSocketHub(SharedRooms& s, std::string b, std::uint16_t p, const std::string& folder, int maxPerAddress)
+      : shared(s), bind(std::move(b)), port(p), webRootFolder(folder), root(folder), addresses(maxPerAddress) {}
 
   SharedRooms& shared;
   std::string bind;
   std::uint16_t port;
   std::string webRootFolder;  // as given
   WebRoot root;
+  // Before the I/O context: connections its handlers still hold give their places back here
+  // when it goes.
+  AddressCounts addresses;
+  std::atomic<int> connections{0};  // HTTP connections not (yet) upgraded
+  std::atomic<int> peers{0};        // WebSocket connections
   net::io_context io{1};
   tcp::acceptor acceptor{io};
   net::steady_timer retry{io};
+  RefusalLog refusals{io, shared.Log};
   std::thread thread;
-  std::atomic<int> connections{0};  // HTTP connections not (yet) upgraded
-  std::atomic<int> peers{0};        // WebSocket connections
-  bool stopping = false;            // on the listener's thread
+  bool stopping = false;  // on the listener's thread
 
   template <class Work>
   void Locked(Work&& work) {

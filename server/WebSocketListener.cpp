@@ -40,19 +40,26 @@ void WebSocketHub::Accept() {
       });
       return;
     }
+    // Small messages go out at once: a relayed call waits for no acknowledgement of the last.
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    const tcp::endpoint remote = socket.remote_endpoint(ignored);
+    if (ignored) return Accept();  // gone already
+    auto slot = addresses.Take(remote.address());
     const int open = connections.load() + peers.load();
-    if (open < shared.Config.MaxCcu + kSpareConnections) {
-      StartWebPageSession(*this, std::move(socket));
+    if (slot && open < shared.Config.MaxCcu + kSpareConnections) {
+      StartWebPageSession(*this, std::move(socket), std::move(*slot));
     } else {
-      shared.Log.Info("refused").Field("reason", "too_many_connections").Field("peer", RemoteName(socket));
+      const WebTurnAway why = slot ? WebTurnAway::AllConnections : WebTurnAway::FromAddress;
+      refusals.Refused(why, RemoteName(socket));
     }
     Accept();
   });
 }
 
 WebSocketListener::WebSocketListener(SharedRooms& shared, std::string bind, std::uint16_t port,
-                                     const std::string& webRoot)
-    : hub_(std::make_unique<WebSocketHub>(shared, std::move(bind), port, webRoot)) {}
+                                     const std::string& webRoot, int maxPerAddress)
+    : hub_(std::make_unique<WebSocketHub>(shared, std::move(bind), port, webRoot, maxPerAddress)) {}
 
 WebSocketListener::~WebSocketListener() { Stop(); }
 
@@ -78,7 +85,8 @@ bool WebSocketListener::Start() {
   hub.shared.Log.Info("ws_listening")
       .Field("bind", bind)
       .Field("ws_port", Port())
-      .Field("web_root", hub.root.Serves() ? hub.root.Folder() : std::string());
+      .Field("web_root", hub.root.Serves() ? hub.root.Folder() : std::string())
+      .Field("max_per_address", hub.addresses.Max());
   return true;
 }
 
@@ -98,6 +106,7 @@ void WebSocketListener::Stop() {
   if (!hub.thread.joinable()) return;
   net::post(hub.io, [&hub] {
     hub.stopping = true;
+    hub.refusals.Stop();
     beast::error_code ec;
     hub.acceptor.close(ec);
   });

@@ -20,8 +20,11 @@ namespace websocket = beast::websocket;
 // lock; the stream is touched only by the listener's thread, where Send and Close post to.
 class WsPeer : public IConnection, public std::enable_shared_from_this<WsPeer> {
  public:
-  WsPeer(WebSocketHub& owner, beast::tcp_stream&& stream)
-      : owner_(owner), ws_(std::move(stream)), describe_(RemoteName(beast::get_lowest_layer(ws_).socket())),
+  WsPeer(WebSocketHub& owner, beast::tcp_stream&& stream, AddressSlot&& slot)
+      : owner_(owner),
+        slot_(std::move(slot)),
+        ws_(std::move(stream)),
+        describe_(RemoteName(beast::get_lowest_layer(ws_).socket())),
         maxPending_(owner.shared.Config.MaxPendingBytes) {}
 
   void Start(http::request<http::string_body>&& request) {
@@ -173,6 +176,7 @@ class WsPeer : public IConnection, public std::enable_shared_from_this<WsPeer> {
 
   WebSocketHub& owner_;
   Counted counted_{owner_.peers};
+  AddressSlot slot_;
   websocket::stream<beast::tcp_stream> ws_;
   std::string describe_;
   std::size_t maxPending_;
@@ -190,8 +194,9 @@ class WsPeer : public IConnection, public std::enable_shared_from_this<WsPeer> {
 
 }  // namespace
 
-void StartWebSocketPeer(WebSocketHub& hub, beast::tcp_stream&& stream, http::request<http::string_body>&& request) {
-  std::make_shared<WsPeer>(hub, std::move(stream))->Start(std::move(request));
+void StartWebSocketPeer(WebSocketHub& hub, beast::tcp_stream&& stream, http::request<http::string_body>&& request,
+                        AddressSlot&& slot) {
+  std::make_shared<WsPeer>(hub, std::move(stream), std::move(slot))->Start(std::move(request));
 }
 
 }  // namespace mb

@@ -10,8 +10,9 @@
 
 namespace mb {
 
-// Answers the upgrade; the peer then lives for as long as its connection.
+// Answers the upgrade; the peer then lives for as long as its connection, and holds its
+// address's place for as long.
 void StartWebSocketPeer(WebSocketHub& hub, beast::tcp_stream&& stream,
-                        beast::http::request<beast::http::string_body>&& request);
+                        beast::http::request<beast::http::string_body>&& request, AddressSlot&& slot);
 
 }  // namespace mb

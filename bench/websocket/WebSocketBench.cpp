@@ -1,6 +1,9 @@
 // A relayed call's round trip through the room server on loopback, over ENet and over
 // WebSocket, each figure the median of five repetitions with min and max: two players in one
 // room, one calls the other, which answers at once; the next call goes when the answer is in.
+// In the burst rounds the caller sends three calls at once, as a turn does, and the round is
+// over when all three answers are in: the server then writes small messages back to back,
+// which a TCP socket that waits for acknowledgements (Nagle) would hold up.
 // The server runs on cores 13 and 14, the two clients on core 12.
 
 #include <benchmark/benchmark.h>
@@ -66,9 +69,10 @@ double Percentile(std::vector<double> v, double p) {
   return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-// Argument: 0 over ENet, 1 over WebSocket.
+// Arguments: 0 over ENet, 1 over WebSocket; the calls of a round.
 void CallRoundTrip(benchmark::State& state) {
   const bool webSocket = state.range(0) == 1;
+  const int burst = static_cast<int>(state.range(1));
   const std::vector<int> mine = AllowedCpus();
   PinThisThread({12});
   ServerProcess server(MARBLETON_SERVER_BIN,
@@ -94,8 +98,8 @@ void CallRoundTrip(benchmark::State& state) {
     const auto start = Clock::now();
     for (int i = 0; i < kRoundTrips; ++i) {
       const auto sent = Clock::now();
-      anna.client.SendCall("Ping", CallTarget::Others, 0, args);
-      if (!ServiceUntil(anna, bea, [&] { return anna.answered == i + 1; })) break;
+      for (int k = 0; k < burst; ++k) anna.client.SendCall("Ping", CallTarget::Others, 0, args);
+      if (!ServiceUntil(anna, bea, [&] { return anna.answered == (i + 1) * burst; })) break;
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -114,9 +118,11 @@ double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v
 double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 BENCHMARK(CallRoundTrip)
-    ->ArgName("websocket")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"websocket", "burst"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 3})
+    ->Args({1, 3})
     ->Iterations(1)
     ->Repetitions(5)
     ->ComputeStatistics("min", Min)

@@ -1,6 +1,8 @@
 #pragma once
 // Plain TCP to the server on 127.0.0.1 for tests that must write bytes no well-behaved client
-// would: hand-made HTTP requests and broken WebSocket frames.
+// would: hand-made HTTP requests, broken WebSocket frames, sockets that say nothing. A link
+// may go out from another loopback address (Linux routes all of 127.0.0.0/8 to lo), to stand
+// for a second machine.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,7 +19,15 @@ namespace testing {
 
 class Loopback {
  public:
-  explicit Loopback(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit Loopback(std::uint16_t port, const char* from = nullptr) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (from && fd_ >= 0) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      if (inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+          bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        return;
+      }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -38,8 +48,8 @@ class Loopback {
   // against a hang; no test measures it). Received holds everything so far.
   bool ReadUntil(const std::string& text) { return Read([&] { return Received.find(text) != std::string::npos; }); }
   // Reads until the server closes the connection; true when it did.
-  bool ReadUntilClosed() {
-    Read([] { return false; });
+  bool ReadUntilClosed(std::chrono::milliseconds guard = std::chrono::seconds(5)) {
+    Read([] { return false; }, guard);
     return closed_;
   }
 
@@ -64,8 +74,8 @@ class Loopback {
   }
 
   template <class Done>
-  bool Read(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool Read(Done done, std::chrono::milliseconds guard = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + guard;
     while (!done() && !closed_ && std::chrono::steady_clock::now() < deadline) {
       pollfd p{fd_, POLLIN, 0};
       if (poll(&p, 1, 50) > 0) Take();

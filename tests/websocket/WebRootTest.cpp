@@ -119,6 +119,12 @@ struct HttpCase {
 
 void PrintTo(const HttpCase& c, std::ostream* out) { *out << c.Name; }
 
+// A browser's upgrade request; the test's own "Connection: close" comes after, and the first
+// Connection header is the one read.
+constexpr const char* kUpgradeHeaders =
+    "Upgrade: websocket\r\nConnection: Upgrade, close\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+    "Sec-WebSocket-Version: 13\r\n";
+
 // One server for the whole suite: the requests here change nothing on it.
 class PageServer : public ::testing::Test {
  protected:
@@ -189,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         HttpCase{"PutIsRefused", "PUT /index.html", 405, "", nullptr},
         HttpCase{"DeleteIsRefused", "DELETE /index.html", 405, "", nullptr},
         HttpCase{"OptionsIsRefused", "OPTIONS *", 405, "", nullptr},
-        HttpCase{"PropfindIsRefused", "PROPFIND /", 405, "", nullptr}),
+        HttpCase{"PropfindIsRefused", "PROPFIND /", 405, "", nullptr},
+        // An upgrade is taken only at the WebSocket path; anywhere else there is nothing to
+        // upgrade to, even where a file lies.
+        HttpCase{"UpgradeAtTheRootIsNotFound", "GET /", 404, "", nullptr, kUpgradeHeaders},
+        HttpCase{"UpgradeAtAFileIsNotFound", "GET /marbleton.js", 404, "", nullptr, kUpgradeHeaders}),
     [](const auto& param) { return std::string(param.param.Name); });
 
 TEST_F(PageServer, RefusedMethodsNameTheAllowedOnes) {

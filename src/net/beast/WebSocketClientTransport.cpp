@@ -75,10 +75,21 @@ struct WebSocketClientTransport::Impl {
 
   void OnResolved(std::uint64_t gen, beast::error_code ec, const tcp::resolver::results_type& results) {
     if (gen != generation) return;
+    if (ec || results.empty()) return End(0);
+    beast::tcp_stream& stream = beast::get_lowest_layer(*ws);
+    stream.expires_after(std::chrono::milliseconds(settings.ConnectTimeoutMs));
+    if (settings.LocalAddress.empty()) {
+      stream.async_connect(results, [this, gen](beast::error_code e, const tcp::endpoint&) { OnConnected(gen, e); });
+      return;
+    }
+    // A connect to a list of endpoints opens a fresh socket for each, which would lose the
+    // bound address: the first endpoint alone, from a socket bound first.
+    const tcp::endpoint remote = *results.begin();
+    const tcp::endpoint local(net::ip::make_address(settings.LocalAddress, ec), 0);
+    if (!ec) stream.socket().open(remote.protocol(), ec);
+    if (!ec) stream.socket().bind(local, ec);
     if (ec) return End(0);
-    beast::get_lowest_layer(*ws).expires_after(std::chrono::milliseconds(settings.ConnectTimeoutMs));
-    beast::get_lowest_layer(*ws).async_connect(
-        results, [this, gen](beast::error_code e, const tcp::endpoint&) { OnConnected(gen, e); });
+    stream.async_connect(remote, [this, gen](beast::error_code e) { OnConnected(gen, e); });
   }
 
   void OnConnected(std::uint64_t gen, beast::error_code ec) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "net/ClientTransport.h"
 
@@ -15,6 +16,8 @@ struct WebSocketTransportSettings {
   // Silence after which the server counts as gone; the link pings at half of it.
   std::uint32_t TimeoutMs = 10000;
   std::uint32_t ConnectTimeoutMs = 10000;
+  // The numeric address the link goes out from; empty: the system's choice.
+  std::string LocalAddress;
 };
 
 class WebSocketClientTransport : public IClientTransport {

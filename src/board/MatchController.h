@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Rounding.h"
 #include "engine/Time.h"
 #include "engine/Scene.h"
 
@@ -70,6 +71,9 @@ class MatchController : public Component {
   // The decided match's events have played: the rematch panel opens and the local player is
   // awarded the experience.
   virtual void EndMatch(int /*experience*/) {}
+
+  // The experience a decided match pays: a tenth of the local score, half of that for a loss.
+  static int MatchExperience(float score, bool won) { return RoundToInt(score * 0.1f * (won ? 1.0f : 0.5f)); }
 };
 
 }  // namespace mb

@@ -97,7 +97,7 @@ bool GameHandler::HandleEndOfEvents() {
       match.GameReady = false;
       match.GameDone = true;
       const float score = static_cast<float>(ScoreShown(LocalPointText));
-      match.EndMatch(won ? RoundToInt(score * 0.1f) : RoundToInt(score * 0.1f * 0.5f));
+      match.EndMatch(MatchController::MatchExperience(score, won));
       return true;
     }
     case kEventRefill:

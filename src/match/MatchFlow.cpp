@@ -173,6 +173,22 @@ void MatchFlow::EndMatch(int experience) {
   }
 }
 
+std::string MatchFlow::CreditWalkover(const std::string& opponentName) {
+  const std::string who = opponentName.empty() ? "Your opponent" : opponentName;
+  if (!GameReady || GameDone) {
+    return who + " left the match";
+  }
+  GameReady = false;
+  GameDone = true;
+  CountWin(true);
+  const int experience = MatchExperience(static_cast<float>(LocalPlayerPoints), true);
+  if (ui_XpHandler) {
+    ui_XpHandler->AddExperience(experience);
+    ui_XpHandler->VizualizeExperience();
+  }
+  return who + " left the match \u2014 you win (+" + std::to_string(experience) + " XP)";
+}
+
 std::string MatchFlow::DisplayName(const std::string& nickname) {
   if (!nickname.empty()) {
     return nickname;

@@ -49,6 +49,9 @@ class MatchFlow : public MatchController {
   // The opponent's selection: the active block moves there and its wobble restarts.
   void UpdateSlotSelection(int slotID);
   void EndMatch(int experience) override;
+  // The opponent has gone from a running match: the local player wins it, with the tally and
+  // the experience of a win. Returns what to tell the player.
+  std::string CreditWalkover(const std::string& opponentName);
   // "Anomymous" and a number for an empty nickname.
   std::string DisplayName(const std::string& nickname);
 

@@ -14,6 +14,7 @@
 #include "ui/UIHelpers.h"
 #include "ui/UI_ChatBubbleSystem.h"
 #include "ui/UI_InGame.h"
+#include "ui/UI_NoticeAlert.h"
 
 namespace mb {
 
@@ -278,6 +279,8 @@ void MultiplayerHandler::ChatMessageRecieved(int messageType) {
 
 void MultiplayerHandler::OpponentLeaved() {
   OpponentHasLeft = true;
+  // The game scene gives way to the main menu at once: the menu's notice tells the rest.
+  UI_NoticeAlert::HoldForMenu(engine(), CreditWalkover(RemotePlayerName ? RemotePlayerName->text : ""));
   if (OpponentAwayUI) OpponentAwayUI->SetActive(false);
   if (OpponentLeavedUI) OpponentLeavedUI->SetActive(true);
   if (GameDone && !OpponentWishKnown) TakeOpponentWish(false);

@@ -13,6 +13,9 @@ namespace {
 struct NoticeSlot {
   UI_NoticeAlert* instance = nullptr;
 };
+struct HeldMenuNotice {
+  std::string message;
+};
 }  // namespace
 
 UI_NoticeAlert* UI_NoticeAlert::instance(Engine& engine) {
@@ -22,10 +25,19 @@ UI_NoticeAlert* UI_NoticeAlert::instance(Engine& engine) {
 
 void UI_NoticeAlert::Awake() { engine().SetService(std::make_shared<NoticeSlot>(NoticeSlot{this})); }
 
+void UI_NoticeAlert::HoldForMenu(Engine& engine, const std::string& message) {
+  engine.SetService(std::make_shared<HeldMenuNotice>(HeldMenuNotice{message}));
+}
+
 void UI_NoticeAlert::Start() {
   network_ = NetworkManager::Instance(engine());
   if (network_) {
     network_->SetNoticeAlert(this);
+  }
+  if (auto* held = engine().FindService<HeldMenuNotice>()) {
+    const std::string message = held->message;
+    engine().ResetService<HeldMenuNotice>();
+    UI_Notice_MessageSet(message);
   }
 }
 

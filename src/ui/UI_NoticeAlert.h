@@ -23,6 +23,10 @@ class UI_NoticeAlert : public Component, public OnlineNoticeHooks {
   void Update() override;
   void OnDestroy() override;
 
+  // Keeps a notice for the menu's panel, which shows it when it starts (a match that ended
+  // while away from the menu says how).
+  static void HoldForMenu(Engine& engine, const std::string& message);
+
   void UI_Notice_MessageSet(const std::string& args);
   void UI_Notice_Close();
 

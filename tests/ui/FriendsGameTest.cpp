@@ -17,6 +17,7 @@
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
 #include "online/ui_invites_list_system.h"
+#include "profile/GameStatsLevelXP.h"
 #include "scenes/GameScreen.h"
 #include "scenes/InGameScreen.h"
 #include "ui/OnlineMenuFixture.h"
@@ -96,6 +97,28 @@ TEST_F(FriendsGame, HostAndJoinByCodePlayAMatchThenOneLeavesAndTheOtherReturnsTo
   guest.Press(kDeclineRematchButton);
   EXPECT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }))
       << "the host is taken back when the guest leaves";
+}
+
+TEST_F(FriendsGame, AnOpponentWhoLeavesMidMatchHandsTheWinAndItsExperienceOver) {
+  MenuProgram& host = Device("Ann");
+  MenuProgram& guest = Device("Hana");
+  ASSERT_TRUE(Pair(host, guest));
+  ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameReady; }));
+  const float xpBefore = GameStatsLevelXP::Instance(host.engine()).xp;
+  NetworkManager::Instance(guest.engine())->LeaveRoom();
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene; })) << "the host is taken back";
+  host.runner.Step();
+  ASSERT_TRUE(host.Shown("UI_Notice")) << "the menu says how the match ended";
+  const std::string told = Text(host, "UI_Notice/Text");
+  const std::string expected = "Hana left the match \u2014 you win (+";
+  ASSERT_EQ(told.rfind(expected, 0), 0u) << told;
+  const int experience = std::stoi(told.substr(expected.size()));
+  const GameStatsLevelXP& record = GameStatsLevelXP::Instance(host.engine());
+  EXPECT_FLOAT_EQ(record.xp, xpBefore + static_cast<float>(experience)) << "credited as a won match";
+  EXPECT_FLOAT_EQ(host.store.GetFloat("XP"), record.xp) << "and kept";
+  host.Press(n::kNoticeClose);
+  EXPECT_FALSE(host.Shown("UI_Notice"));
+  EXPECT_TRUE(host.Shown(n::kPlay) || host.Shown(n::kWithFriend)) << "dismissed, the menu is back";
 }
 
 TEST_F(FriendsGame, TwoAutopilotsPlayOneMatchAndBothLeaveOnTheirOwn) {

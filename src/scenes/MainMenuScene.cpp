@@ -64,6 +64,8 @@ class FieldToLabel : public Component {
 };
 
 constexpr Vector2 kWide{640.0f, 140.0f};
+constexpr Vector2 kNoticeSize{860.0f, 560.0f};
+constexpr float kNoticeMargin = 50.0f;
 
 GameObject& Page(SceneWorld& world, const char* name, GameObject* parent) {
   return ScreenObject(world, name, parent, {540.0f, 780.0f, 0.0f});
@@ -207,14 +209,16 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
 }
 
 UI_NoticeAlert& BuildNotice(SceneWorld& world, GameObject& canvas, GameObject& menuRoot) {
-  GameObject& panel = Dialog(world, "UI_Notice", canvas, {860.0f, 520.0f}, "");
+  GameObject& panel = ScreenImage(world, "UI_Notice", &canvas, "UI/Panel", {540.0f, 960.0f, 0.0f}, kNoticeSize).gameObject();
+  panel.SetActive(false);
   // On the canvas: a hidden panel's components do not start.
   UI_NoticeAlert& notice = canvas.AddComponent<UI_NoticeAlert>();
   notice.UI_Notice = &panel;
   notice.UI_Menue = &menuRoot;
-  GameObject* message = world.Find("UI_Notice/Text");
-  notice.UI_Notice_Message = message ? message->GetComponent<UIText>() : nullptr;
-  ScreenButton(world, n::kNoticeClose, &panel, "OK", {0.0f, -140.0f, 0.0f}, {360.0f, 130.0f},
+  // Four lines within the panel's margins hold the longest notice.
+  notice.UI_Notice_Message = &WrappedLabel(world, "UI_Notice/Text", &panel, {0.0f, 70.0f, 0.0f}, 46.0f,
+                                           kNoticeSize.x - 2.0f * kNoticeMargin, 4, palette::kPanelText, true);
+  ScreenButton(world, n::kNoticeClose, &panel, "OK", {0.0f, -170.0f, 0.0f}, {360.0f, 130.0f},
                [&notice] { notice.UI_Notice_Close(); });
   return notice;
 }

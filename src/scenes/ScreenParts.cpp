@@ -1,6 +1,7 @@
 #include "scenes/ScreenParts.h"
 
 #include "engine/Scene.h"
+#include "tutorial/DialogBoxLines.h"
 
 namespace mb {
 
@@ -31,6 +32,22 @@ UIText& ScreenLabel(SceneWorld& world, const std::string& name, GameObject* pare
   UIText& label = ScreenObject(world, name, parent, at).AddComponent<UIText>();
   StyleLabel(label, fontSize, color, bold);
   return label;
+}
+
+UIText& WrappedLabel(SceneWorld& world, const std::string& name, GameObject* parent, Vector3 at, float fontSize,
+                     float width, int lines, Color color, bool bold) {
+  UIText& source = ScreenLabel(world, name, parent, at, fontSize, color, bold);
+  source.enabled = false;
+  auto& wrap = source.gameObject().AddComponent<DialogBoxLines>();
+  wrap.Source = &source;
+  wrap.LineSpacing = fontSize * 1.25f;
+  // DejaVu Sans letters average under 0.6 of the size (bold 0.64) in running text.
+  wrap.MaxChars = static_cast<std::size_t>(width / (fontSize * (bold ? 0.64f : 0.6f)));
+  for (int i = 0; i < lines; ++i) {
+    wrap.Lines.push_back(&ScreenLabel(world, name + "/Line" + std::to_string(i), &source.gameObject(), {}, fontSize,
+                                      color, bold));
+  }
+  return source;
 }
 
 UIButton& ScreenButton(SceneWorld& world, const std::string& name, GameObject* parent, const std::string& label,

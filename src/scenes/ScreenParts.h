@@ -51,6 +51,11 @@ UIImage& ScreenImage(SceneWorld& world, const std::string& name, GameObject* par
                      Vector3 at, Vector2 size, int layer = 0);
 UIText& ScreenLabel(SceneWorld& world, const std::string& name, GameObject* parent, Vector3 at, float fontSize,
                     Color color = palette::kPanelText, bool bold = false);
+// A label whose text is shown wrapped at word boundaries over up to `lines` lines that fit in
+// `width` (a paragraph of DejaVu Sans at that size, by its wide letters); the returned label
+// holds the text and is itself not drawn.
+UIText& WrappedLabel(SceneWorld& world, const std::string& name, GameObject* parent, Vector3 at, float fontSize,
+                     float width, int lines, Color color = palette::kPanelText, bool bold = false);
 // Gives an existing label its look.
 void StyleLabel(UIText& label, float fontSize, Color color, bool bold, float outline = 0.0f);
 UIButton& ScreenButton(SceneWorld& world, const std::string& name, GameObject* parent, const std::string& label,

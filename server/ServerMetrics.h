@@ -25,6 +25,11 @@ static_assert(static_cast<std::size_t>(wire::ErrorCode::ResumeRefused) + 1 == st
 static_assert(static_cast<std::size_t>(wire::DisconnectReason::Replaced) + 1 == kCloseSlots,
               "a new disconnect reason needs a close slot and a label");
 
+// Why the web port let a TCP connection go before it carried a player: turned away at once
+// (too many from its address, or in all), or its request's headers too slow to come.
+enum class WebRefusal : std::uint8_t { FromAddress, AllConnections, HeaderDeadline };
+constexpr std::size_t kWebRefusalSlots = 3;
+
 // Whether the shared room directory is in use and reachable.
 enum class DirectoryHealth : int { Off = 0, Up = 1, Down = 2 };
 
@@ -38,8 +43,10 @@ struct ServerMetrics {
   std::array<std::atomic<std::uint64_t>, kRefusalSlots> Refusals{};
   // Connections the server closed, by the reason it gave.
   std::array<std::atomic<std::uint64_t>, kCloseSlots> Closes{};
+  std::array<std::atomic<std::uint64_t>, kWebRefusalSlots> WebRefusals{};  // by WebRefusal
   std::atomic<DirectoryHealth> Directory{DirectoryHealth::Off};
   std::atomic<std::uint64_t> DirectoryOutages{0};  // times it went from up to unreachable
+  std::atomic<std::uint64_t> DirectoryRefused{0};  // records read from it that did not verify or parse
   std::atomic<std::int64_t> RemoteRooms{0};        // other instances' rooms in the lists
   std::atomic<std::uint64_t> Redirects{0};         // requests sent on to another instance
   std::atomic<std::uint64_t> QuickPairs{0};        // quick-match pairs made here
@@ -51,6 +58,7 @@ struct ServerMetrics {
   void Refused(wire::ErrorCode code) { CountSlot(Refusals, static_cast<std::size_t>(code)); }
   void Refused(Refusal why) { CountSlot(Refusals, static_cast<std::size_t>(why)); }
   void Closed(wire::DisconnectReason reason) { CountSlot(Closes, static_cast<std::size_t>(reason)); }
+  void Refused(WebRefusal why) { CountSlot(WebRefusals, static_cast<std::size_t>(why)); }
 
  private:
   template <std::size_t N>
@@ -73,6 +81,12 @@ inline const char* CloseLabel(std::size_t slot) {
   static constexpr std::array<const char*, kCloseSlots> kLabels = {
       nullptr,     "server_full", "version_mismatch", "protocol_mismatch", "malformed",
       "rate_limited", "backlog",  "server_shutdown",  "hello_timeout",     "replaced"};
+  return slot < kLabels.size() ? kLabels[slot] : nullptr;
+}
+
+inline const char* WebRefusalLabel(std::size_t slot) {
+  static constexpr std::array<const char*, kWebRefusalSlots> kLabels = {"too_many_from_address",
+                                                                        "too_many_connections", "header_deadline"};
   return slot < kLabels.size() ? kLabels[slot] : nullptr;
 }
 

@@ -40,6 +40,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
  private:
   void OnHeader(beast::error_code ec) {
+    if (ec == beast::error::timeout) owner_.shared.Rooms.Metrics().Refused(WebRefusal::HeaderDeadline);
     if (ec) return Drop();
     stream_.expires_after(kRequestTimeout);
     http::async_read(stream_, buffer_, *parser_,

@@ -51,6 +51,8 @@ void WebSocketHub::Accept() {
       StartWebPageSession(*this, std::move(socket), std::move(*slot));
     } else {
       const WebTurnAway why = slot ? WebTurnAway::AllConnections : WebTurnAway::FromAddress;
+      shared.Rooms.Metrics().Refused(why == WebTurnAway::FromAddress ? WebRefusal::FromAddress
+                                                                      : WebRefusal::AllConnections);
       refusals.Refused(why, RemoteName(socket));
     }
     Accept();

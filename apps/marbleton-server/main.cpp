@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   // interface unless told otherwise; ENet keeps to --bind.
   std::string wsBind = "0.0.0.0";
   std::string webRoot;
+  int wsMaxPerAddress = mb::kDefaultMaxPerAddress;
   CLI::App app{"Marbleton room server: lobbies, rooms and relayed calls for the game's online matches"};
   app.add_option("--bind", config.Bind, "Address to listen on")->capture_default_str();
   app.add_option("--port", config.Port, "UDP port to listen on (0 picks a free one)")->capture_default_str();
@@ -115,6 +116,11 @@ int main(int argc, char** argv) {
                  "Also speak the same messages over WebSocket (at /ws) on this TCP port (0 picks a free one)")
       ->check(mb::OffWhenEmpty(CLI::Range(0, 65535), "-1"));
   app.add_option("--ws-bind", wsBind, "Address the WebSocket port listens on")->capture_default_str();
+  app.add_option("--ws-max-per-address", wsMaxPerAddress,
+                 "TCP connections (page loads and WebSocket players) one address may hold open on the WebSocket "
+                 "port; more are closed at once (0: no limit)")
+      ->capture_default_str()
+      ->check(CLI::Range(0, mb::kMaxCcuLimit));
   app.add_option("--web-root", webRoot,
                  "Serve this folder's files over HTTP on the WebSocket port (GET and HEAD; e.g. build/web)")
       ->check(mb::OffWhenEmpty(CLI::ExistingDirectory, ""));
@@ -134,7 +140,8 @@ int main(int argc, char** argv) {
   mb::AddServiceOptions(app, service);
   app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port or the metrics address cannot be "
              "bound, 2 when --max-ccu needs more threads than given, 3 when --redis or --public-address is not "
-             "HOST:PORT, 100 or more when the command line or the settings file is refused.");
+             "HOST:PORT or the directory key file cannot be used, 100 or more when the command line or the settings "
+             "file is refused.");
   if (const auto status = mb::ParseOrExit(app, argc, argv)) return *status;
   mb::ParseLogLevel(level, config.Level);
   mb::LogFormat format = mb::LogFormat::Text;
@@ -159,6 +166,14 @@ int main(int argc, char** argv) {
     return 3;
   }
 
+  if (!service.DirectoryKeyFile.empty()) {
+    std::string why;
+    if (!mb::ReadDirectoryKey(service.DirectoryKeyFile, directorySettings.Key, why)) {
+      std::fprintf(stderr, "marbleton-server: %s\n", why.c_str());
+      return 3;
+    }
+  }
+
   mb::ServerLog log(config.Level);
   log.SetFormat(format);
   mb::RoomServer rooms(config, log);
@@ -169,7 +184,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<mb::WebSocketListener> webSocket;
   if (wsPort >= 0) {
     webSocket = std::make_unique<mb::WebSocketListener>(listener.Shared(), wsBind, static_cast<std::uint16_t>(wsPort),
-                                                        webRoot);
+                                                        webRoot, wsMaxPerAddress);
     if (!webSocket->Start()) return 1;
   }
   mb::MetricsEndpoint metrics(rooms.Metrics(), log);

@@ -47,6 +47,9 @@ std::string RenderMetrics(const ServerMetrics& m) {
            &RefusalLabel);
   ByReason(out, "marbleton_closed_total", "Connections the server closed, by the reason it gave.", m.Closes,
            &CloseLabel);
+  ByReason(out, "marbleton_web_refusals_total",
+           "TCP connections to the web port let go before they carried a player, by reason.", m.WebRefusals,
+           &WebRefusalLabel);
   const DirectoryHealth directory = Read(m.Directory);
   Single(out, "marbleton_directory_enabled", "gauge", "1 when the server shares a room directory with others.",
          directory == DirectoryHealth::Off ? 0 : 1);
@@ -54,6 +57,10 @@ std::string RenderMetrics(const ServerMetrics& m) {
          directory == DirectoryHealth::Up ? 1 : 0);
   Single(out, "marbleton_directory_outages_total", "counter", "Times the shared room directory became unreachable.",
          Read(m.DirectoryOutages));
+  Single(out, "marbleton_directory_records_refused_total", "counter",
+         "Records read from the shared room directory that were not signed with the service's key or did not "
+         "parse, each time they were read.",
+         Read(m.DirectoryRefused));
   Single(out, "marbleton_remote_rooms", "gauge", "Rooms of the other servers shown in this server's lists.",
          Read(m.RemoteRooms));
   Single(out, "marbleton_redirects_total", "counter", "Joins sent on to the server holding the room.",

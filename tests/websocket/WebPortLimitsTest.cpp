@@ -69,6 +69,29 @@ void PlaysAMatchFrom(const TestServer& server, const char* from) {
   ASSERT_TRUE(Pump({anna.get(), &bea}, [&] { return anna->Calls.size() == 1 && bea.Calls.size() == 1; }));
 }
 
+// The server's metrics port, read off its log.
+std::uint16_t MetricsPort(const TestServer& server) {
+  std::smatch m;
+  const std::string log = server.Log();
+  if (!std::regex_search(log, m, std::regex("event=metrics_listening address=127\\.0\\.0\\.1:(\\d+)"))) return 0;
+  return static_cast<std::uint16_t>(std::stoi(m[1]));
+}
+
+// One figure of the metrics page, or -1 when it is not there.
+double Figure(const TestServer& server, const std::string& name) {
+  Loopback link(MetricsPort(server));
+  if (!link.Write("GET /metrics HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n") || !link.ReadUntilClosed()) return -1;
+  std::istringstream lines(BodyOf(link.Received));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(name + " ", 0) == 0) return std::stod(line.substr(name.size() + 1));
+  }
+  return -1;
+}
+
+std::string WebRefusals(const char* reason) {
+  return std::string("marbleton_web_refusals_total{reason=\"") + reason + "\"}";
+}
+
 TEST(WebPortSlowloris, PlayersOfOtherAddressesStillGetThePageAndPlay) {
   PageFolder page;
   // A small user cap keeps the port's own limit on open connections within a test's reach:
@@ -95,6 +118,69 @@ TEST(WebPortSlowloris, PlayersOfOtherAddressesStillGetThePageAndPlay) {
   PlaysAMatchFrom(server, kNeighbour);
 }
 
+// The cap is a setting like the others: given on the command line or in the settings file.
+struct CapCase {
+  const char* Name;
+  const char* File;  // the settings file, when not empty
+  std::vector<std::string> Flags;
+};
+
+void PrintTo(const CapCase& c, std::ostream* out) { *out << c.Name; }
+
+class WebPortCap : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(WebPortCap, ClosesAnAddressesConnectionsPastItAndServesTheOthers) {
+  test::TempFolder folder;
+  std::vector<std::string> args = {"--ws-port", "0", "--ws-bind", "127.0.0.1", "--metrics-address", "127.0.0.1:0"};
+  if (*GetParam().File) {
+    const std::string path = (folder.Path() / "marbleton-server.conf").string();
+    std::ofstream(path) << GetParam().File;
+    args.insert(args.end(), {"--config", path});
+  }
+  args.insert(args.end(), GetParam().Flags.begin(), GetParam().Flags.end());
+  TestServer server(args);
+  ASSERT_TRUE(server.Running() && server.WsPort() != 0) << server.Log();
+  EXPECT_NE(server.Log().find("max_per_address=4"), std::string::npos) << server.Log();
+
+  std::vector<std::unique_ptr<Loopback>> held;
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(std::make_unique<Loopback>(server.WsPort(), kAttacker));
+    ASSERT_TRUE(held.back()->Write(kPartialRequest));
+  }
+  Loopback fifth(server.WsPort(), kAttacker);
+  ASSERT_TRUE(fifth.Connected());
+  EXPECT_TRUE(fifth.ReadUntilClosed());
+  EXPECT_EQ(fifth.Received, "");
+  for (auto& link : held) EXPECT_FALSE(link->ClosedByServer());
+
+  // Another address is served all the while (no web root here: a 404 is an answer).
+  Loopback neighbour(server.WsPort(), kNeighbour);
+  ASSERT_TRUE(neighbour.Write(PageRequest()));
+  ASSERT_TRUE(neighbour.ReadUntilClosed());
+  EXPECT_EQ(StatusOf(neighbour.Received), 404) << neighbour.Received;
+
+  // A place given back is free again.
+  held.pop_back();
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  bool served = false;
+  int refusedAgain = 0;  // while the server has not yet seen the socket go
+  while (!served && Clock::now() < deadline) {
+    Loopback again(server.WsPort(), kAttacker);
+    served = again.Write(PageRequest()) && again.ReadUntilClosed() && StatusOf(again.Received) == 404;
+    if (!served) ++refusedAgain;
+  }
+  EXPECT_TRUE(served);
+  EXPECT_EQ(Figure(server, WebRefusals("too_many_from_address")), 1 + refusedAgain) << server.Log();
+  EXPECT_EQ(Figure(server, WebRefusals("too_many_connections")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebPortCap,
+                         ::testing::Values(CapCase{"Flag", "", {"--ws-max-per-address", "4"}},
+                                           CapCase{"SettingsFile", "ws-max-per-address = 4\n", {}},
+                                           CapCase{"FlagOverridesFile", "ws-max-per-address = 2\n",
+                                                   {"--ws-max-per-address", "4"}}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
 // What a socket does after it connects, and whether the header deadline ends it.
 struct DeadlineCase {
   const char* Name;
@@ -107,7 +193,7 @@ void PrintTo(const DeadlineCase& c, std::ostream* out) { *out << c.Name; }
 class HeaderDeadline : public ::testing::TestWithParam<DeadlineCase> {};
 
 TEST_P(HeaderDeadline, ClosesASocketWhoseHeadersDoNotComeWithinFiveSeconds) {
-  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1"});
+  TestServer server({"--ws-port", "0", "--ws-bind", "127.0.0.1", "--metrics-address", "127.0.0.1:0"});
   ASSERT_TRUE(server.Running() && server.WsPort() != 0) << server.Log();
   Loopback link(server.WsPort());
   ASSERT_TRUE(link.Write(GetParam().First));
@@ -124,6 +210,7 @@ TEST_P(HeaderDeadline, ClosesASocketWhoseHeadersDoNotComeWithinFiveSeconds) {
   EXPECT_TRUE(link.ClosedByServer()) << "still open after " << seconds << " s";
   EXPECT_GT(seconds, 4.0);
   EXPECT_LT(seconds, 7.0);
+  EXPECT_EQ(Figure(server, WebRefusals("header_deadline")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

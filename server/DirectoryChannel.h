@@ -22,6 +22,9 @@ struct RoomRecord {
   bool Open = true;
   bool Visible = true;
   std::string Address;  // the holding instance's public address (rooms of other instances)
+  // When the room was made (wall clock, ms since 1970), stamped by the directory: when two
+  // instances made rooms of one name while Redis was away, the older one keeps the name.
+  std::int64_t CreatedMs = 0;
 };
 
 struct DirectoryJob {
@@ -54,6 +57,7 @@ struct DirectoryResult {
     Matched,      // Session, waiting here, was paired into Room at Room.Address
     Rooms,        // Changed rooms of other instances, and Gone ones (Version and Name only)
     Health,       // the directory became reachable (Up) or not
+    Lost,         // an older room of another instance holds Room's name: this one must close
   };
   Kind What = Kind::Health;
   std::uint64_t Session = 0;

@@ -3,8 +3,6 @@
 #include <hiredis/hiredis.h>
 
 #include <chrono>
-#include <cstdio>
-#include <sstream>
 
 #include "DirectoryScripts.h"
 #include "ServerClock.h"
@@ -15,28 +13,10 @@ namespace {
 using Kind = DirectoryJob::Kind;
 using Result = DirectoryResult::Kind;
 
-// A room's record in its instance's hash: "type players max open visible lobby".
-std::string EncodeRecord(const RoomRecord& r) {
-  return std::to_string(r.LobbyType) + " " + std::to_string(r.Players) + " " + std::to_string(r.MaxPlayers) + " " +
-         (r.Open ? "1" : "0") + " " + (r.Visible ? "1" : "0") + " " + r.LobbyName;
-}
-
-bool DecodeRecord(const std::string& field, const std::string& value, RoomRecord& r) {
-  const auto colon = field.find(':');
-  if (colon == std::string::npos) return false;
-  const unsigned long length = std::strtoul(field.c_str(), nullptr, 10);
-  if (colon + 1 + length + 1 > field.size() || field[colon + 1 + length] != ':') return false;
-  r.Version = field.substr(colon + 1, length);
-  r.Name = field.substr(colon + 2 + length);
-  int type = 0, open = 0, visible = 0, used = 0;
-  if (std::sscanf(value.c_str(), "%d %d %d %d %d %n", &type, &r.Players, &r.MaxPlayers, &open, &visible, &used) < 5) {
-    return false;
-  }
-  r.LobbyType = static_cast<std::uint8_t>(type);
-  r.Open = open != 0;
-  r.Visible = visible != 0;
-  r.LobbyName = value.substr(static_cast<std::size_t>(used));
-  return true;
+// Wall-clock milliseconds: rooms of different machines are compared by when they were made.
+std::int64_t WallMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 bool SameListing(const RoomRecord& a, const RoomRecord& b) {
@@ -52,8 +32,14 @@ RedisDirectory::RedisDirectory(DirectorySettings settings, DirectoryChannel& cha
       channel_(channel),
       log_(log),
       metrics_(metrics),
-      link_(settings_.Host, settings_.Port, settings_.TimeoutMs) {
+      link_(settings_.Host, settings_.Port, settings_.TimeoutMs),
+      signer_(settings_.Key) {
   metrics_.Directory = DirectoryHealth::Down;  // until the first connect
+  if (!signer_.Signing()) {
+    log_.Warn("directory_unsigned")
+        .Field("why", "no --directory-key-file")
+        .Field("trusting", "every record in Redis as it is, and every address it names");
+  }
 }
 
 RedisDirectory::~RedisDirectory() { Stop(); }
@@ -167,23 +153,23 @@ void RedisDirectory::Do(const DirectoryJob& job) {
   switch (job.What) {
     case Kind::Claim: Claim(job); return;
     case Kind::Update:
-      rooms_[field] = job.Room;
-      if (!Publish(job.Room) && up_) {
-        log_.Warn("room_name_conflict").Field("room", job.Room.Name).Field("version", job.Room.Version);
-      }
+      if (!lost_.count(field) && !Publish(Keep(job.Room), true) && up_) Lose(field);
       return;
     case Kind::Release:
       rooms_.erase(field);
+      lost_.erase(field);
       if (!link_.Eval(directory::kRelease, Args({settings_.InstanceId, field}))) GoDown();
       return;
     case Kind::Lookup: Lookup(job); return;
     case Kind::Search: Search(job.Session, job.Ticket, job.Room.Version); return;
-    case Kind::Announce:
-      if (!link_.Run({"SET", directory::TicketKey(job.Peer), job.Room.Name + "\n" + settings_.PublicAddress, "PX",
+    case Kind::Announce: {
+      const std::string pair = EncodeTicketPair(job.Room.Name, settings_.PublicAddress);
+      if (!link_.Run({"SET", directory::TicketKey(job.Peer), signer_.Sign(RecordKind::Ticket, {job.Peer}, pair), "PX",
                       std::to_string(settings_.ExpiryMs * 3), "XX"})) {
         GoDown();
       }
       return;
+    }
     case Kind::Requeue:
       if (!link_.Eval(directory::kRequeue, Args({job.Room.Version, job.Peer, std::to_string(settings_.ExpiryMs)}))) {
         GoDown();
@@ -204,11 +190,17 @@ void RedisDirectory::DoOffline(const DirectoryJob& job) {
   result.Room = job.Room;
   switch (job.What) {
     case Kind::Claim:
-      rooms_[field] = job.Room;
+      lost_.erase(field);
+      Keep(job.Room);
       result.What = Result::Claimed;
       break;
-    case Kind::Update: rooms_[field] = job.Room; return;
-    case Kind::Release: rooms_.erase(field); return;
+    case Kind::Update:
+      if (!lost_.count(field)) Keep(job.Room);
+      return;
+    case Kind::Release:
+      rooms_.erase(field);
+      lost_.erase(field);
+      return;
     case Kind::Lookup: result.What = Result::NotFound; break;
     case Kind::Search: result.What = Result::SearchLocal; break;
     case Kind::Cancel: waiting_.erase(job.Ticket); return;
@@ -218,11 +210,45 @@ void RedisDirectory::DoOffline(const DirectoryJob& job) {
   channel_.Answer(std::move(result));
 }
 
-bool RedisDirectory::Publish(const RoomRecord& room) {
+RoomRecord& RedisDirectory::Keep(const RoomRecord& room) {
+  const auto [it, fresh] = rooms_.try_emplace(directory::RoomField(room.Version, room.Name), room);
+  const std::int64_t created = fresh ? WallMs() : it->second.CreatedMs;
+  it->second = room;
+  it->second.CreatedMs = created;
+  return it->second;
+}
+
+// An older room of another instance holds the name (two rooms were made under it while Redis
+// was away): this one gives it up, and the room logic closes it.
+void RedisDirectory::Lose(const std::string& field) {
+  const auto it = rooms_.find(field);
+  if (it == rooms_.end()) return;
+  log_.Warn("room_name_lost").Field("room", it->second.Name).Field("version", it->second.Version).Field(
+      "why", "an older room of another instance holds the name");
+  DirectoryResult lost;
+  lost.What = Result::Lost;
+  lost.Room = it->second;
+  rooms_.erase(it);
+  lost_.insert(field);
+  channel_.Answer(std::move(lost));
+  if (!link_.Eval(directory::kRelease, Args({settings_.InstanceId, field}))) GoDown();
+}
+
+bool RedisDirectory::Verified(RecordKind kind, std::initializer_list<std::string_view> where, std::string_view value,
+                              std::string_view& payload) {
+  if (signer_.Open(kind, where, value, payload)) return true;
+  ServerMetrics::Count(metrics_.DirectoryRefused);
+  return false;
+}
+
+bool RedisDirectory::Publish(const RoomRecord& room, bool ageWins) {
+  const std::string field = directory::RoomField(room.Version, room.Name);
   RedisReply reply = link_.Eval(
       directory::kClaim,
-      Args({settings_.InstanceId, directory::RoomField(room.Version, room.Name), EncodeRecord(room),
-            std::to_string(settings_.ExpiryMs), std::to_string(ClaimTtlMs())}));
+      Args({settings_.InstanceId, field,
+            signer_.Sign(RecordKind::Room, {settings_.InstanceId, field}, EncodeRoomRecord(room)),
+            std::to_string(settings_.ExpiryMs), std::to_string(ClaimTtlMs()), std::to_string(room.CreatedMs),
+            ageWins ? "1" : "0"}));
   if (!reply) {
     GoDown();
     return true;
@@ -232,13 +258,19 @@ bool RedisDirectory::Publish(const RoomRecord& room) {
 }
 
 void RedisDirectory::Claim(const DirectoryJob& job) {
-  const bool mine = Publish(job.Room);
+  RoomRecord room = job.Room;
+  room.CreatedMs = WallMs();
+  const bool mine = Publish(room, false);
   if (!up_) return;  // answered offline by the caller
   DirectoryResult result;
   result.What = mine ? Result::Claimed : Result::Taken;
   result.Session = job.Session;
   result.Room = job.Room;
-  if (mine) rooms_[directory::RoomField(job.Room.Version, job.Room.Name)] = job.Room;
+  if (mine) {
+    const std::string field = directory::RoomField(room.Version, room.Name);
+    lost_.erase(field);
+    rooms_[field] = room;
+  }
   channel_.Answer(std::move(result));
 }
 
@@ -251,9 +283,17 @@ void RedisDirectory::Lookup(const DirectoryJob& job) {
   DirectoryResult result;
   result.Session = job.Session;
   result.Room = job.Room;
-  const bool found = ReplyItems(reply.get()) == 2 && ReplyText(ReplyItem(reply.get(), 0)) != settings_.InstanceId;
-  result.What = found ? Result::Located : Result::NotFound;
-  if (found) result.Room.Address = ReplyText(ReplyItem(reply.get(), 1));
+  result.What = Result::NotFound;
+  if (ReplyItems(reply.get()) == 2) {
+    const std::string owner = ReplyText(ReplyItem(reply.get(), 0));
+    const std::string record = ReplyText(ReplyItem(reply.get(), 1));
+    std::string_view address;
+    // Only to an instance that signed its own address: never where a forged record points.
+    if (owner != settings_.InstanceId && Verified(RecordKind::Instance, {owner}, record, address)) {
+      result.What = Result::Located;
+      result.Room.Address = std::string(address);
+    }
+  }
   channel_.Answer(std::move(result));
 }
 
@@ -281,23 +321,34 @@ void RedisDirectory::Search(std::uint64_t session, const std::string& ticket, co
 void RedisDirectory::Beat() {
   const bool renewClaims = ++beats_ % settings_.ClaimBeats == 0;
   std::vector<std::string> args =
-      Args({settings_.InstanceId, settings_.PublicAddress, std::to_string(settings_.ExpiryMs),
-            renewClaims ? std::to_string(ClaimTtlMs()) : "0"});
+      Args({settings_.InstanceId, signer_.Sign(RecordKind::Instance, {settings_.InstanceId}, settings_.PublicAddress),
+            std::to_string(settings_.ExpiryMs), renewClaims ? std::to_string(ClaimTtlMs()) : "0"});
   for (const auto& [ticket, waiting] : waiting_) args.push_back(ticket);
   RedisReply reply = link_.Eval(directory::kBeat, args);
   if (!reply) {
     GoDown();
     return;
   }
-  if (ReplyIsError(reply.get())) log_.Error("directory_script").Field("why", ReplyText(reply.get()));
-  if (ReplyInteger(reply.get()) == 0) RegisterAll();
+  if (ReplyIsError(reply.get())) {
+    log_.Error("directory_script").Field("why", ReplyText(reply.get()));
+    return;
+  }
+  if (ReplyItems(reply.get()) == 0 || ReplyInteger(ReplyItem(reply.get(), 0)) == 0) {
+    RegisterAll();
+    return;
+  }
+  for (std::size_t i = 1; i < ReplyItems(reply.get()) && up_; ++i) Lose(ReplyText(ReplyItem(reply.get(), i)));
 }
 
 // After a start or after Redis lost its data: every room and every waiting search again.
 void RedisDirectory::RegisterAll() {
-  int conflicts = 0;
+  std::vector<std::string> lost;
   for (const auto& [field, room] : rooms_) {
-    if (!Publish(room)) ++conflicts;
+    if (!Publish(room, true)) lost.push_back(field);
+    if (!up_) return;
+  }
+  for (const std::string& field : lost) {
+    Lose(field);
     if (!up_) return;
   }
   const auto waiting = waiting_;
@@ -307,7 +358,7 @@ void RedisDirectory::RegisterAll() {
     if (!up_) return;
   }
   log_.Info("directory_registered").Field("rooms", rooms_.size()).Field("searching", waiting.size()).Field(
-      "conflicts", conflicts);
+      "lost", lost.size());
 }
 
 void RedisDirectory::Snapshot() {
@@ -316,17 +367,49 @@ void RedisDirectory::Snapshot() {
     GoDown();
     return;
   }
-  std::map<std::string, RoomRecord> now;
-  for (std::size_t i = 0; i + 1 < ReplyItems(reply.get()); i += 2) {
-    const std::string address = ReplyText(ReplyItem(reply.get(), i));
-    const redisReply* hash = ReplyItem(reply.get(), i + 1);
+  const std::uint64_t refusedBefore = metrics_.DirectoryRefused.load();
+  std::map<std::string, RoomRecord> all;
+  for (std::size_t i = 0; i + 2 < ReplyItems(reply.get()); i += 3) {
+    const std::string id = ReplyText(ReplyItem(reply.get(), i));
+    const std::string record = ReplyText(ReplyItem(reply.get(), i + 1));
+    const redisReply* hash = ReplyItem(reply.get(), i + 2);
+    std::string_view address;
+    if (!Verified(RecordKind::Instance, {id}, record, address)) continue;
     for (std::size_t f = 0; f + 1 < ReplyItems(hash); f += 2) {
       RoomRecord room;
       const std::string field = ReplyText(ReplyItem(hash, f));
-      if (!DecodeRecord(field, ReplyText(ReplyItem(hash, f + 1)), room) || !room.Visible) continue;
-      room.Address = address;
-      now.emplace(field, std::move(room));
+      const std::string value = ReplyText(ReplyItem(hash, f + 1));
+      std::string_view text;
+      if (!Verified(RecordKind::Room, {id, field}, value, text)) continue;
+      if (!DecodeRoomRecord(field, text, room)) {
+        ServerMetrics::Count(metrics_.DirectoryRefused);
+        continue;
+      }
+      if (!room.Visible) continue;
+      room.Address = std::string(address);
+      all.emplace(field, std::move(room));
     }
+  }
+  const std::size_t refused = static_cast<std::size_t>(metrics_.DirectoryRefused.load() - refusedBefore);
+  if (refused != refused_ && refused > 0) {
+    log_.Warn("directory_records_refused")
+        .Field("records", refused)
+        .Field("why", signer_.Signing() ? "not signed with this service's key, or malformed" : "malformed");
+  }
+  refused_ = refused;
+
+  // Past the cap, the rooms already listed stay and the rest wait for a place.
+  std::map<std::string, RoomRecord> now;
+  for (auto& [field, room] : all) {
+    if (now.size() < kMaxRemoteRooms && remote_.count(field)) now.emplace(field, std::move(room));
+  }
+  for (auto& [field, room] : all) {
+    if (now.size() >= kMaxRemoteRooms) break;
+    if (!remote_.count(field)) now.emplace(field, std::move(room));
+  }
+  if ((all.size() > kMaxRemoteRooms) != capped_) {
+    capped_ = all.size() > kMaxRemoteRooms;
+    if (capped_) log_.Warn("directory_rooms_capped").Field("rooms", all.size()).Field("listed", kMaxRemoteRooms);
   }
   DirectoryResult result;
   result.What = Result::Rooms;
@@ -367,16 +450,24 @@ void RedisDirectory::Poll() {
       continue;
     }
     const std::string text = ReplyText(value);
-    const auto newline = text.find('\n');
-    if (newline == std::string::npos) continue;  // waiting or claimed
+    if (text == "waiting" || text == "claimed") continue;
+    std::string_view pair;
+    std::string room, address;
+    if (!Verified(RecordKind::Ticket, {tickets[i]}, text, pair) || !DecodeTicketPair(pair, room, address)) {
+      // Not written by an instance of this service: the searcher waits again, here.
+      waiting_.erase(entry);
+      Search(waiting.Session, tickets[i], waiting.Version);
+      if (!up_) return;
+      continue;
+    }
     waiting_.erase(entry);
     link_.Run({"DEL", directory::TicketKey(tickets[i])});
     DirectoryResult result;
     result.What = Result::Matched;
     result.Session = waiting.Session;
     result.Room.Version = waiting.Version;
-    result.Room.Name = text.substr(0, newline);
-    result.Room.Address = text.substr(newline + 1);
+    result.Room.Name = std::move(room);
+    result.Room.Address = std::move(address);
     channel_.Answer(std::move(result));
   }
 }

@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "DirectoryChannel.h"
+#include "RedisDirectoryRecords.h"
 #include "RedisLink.h"
 #include "ServerLog.h"
 #include "ServerMetrics.h"
@@ -31,7 +33,14 @@ struct DirectorySettings {
   int PollMs = 100;      // how often waiting quick-match tickets are checked
   int TimeoutMs = 500;   // per connect and per command
   int RetryMs = 500;     // between connects while Redis is unreachable
+  // The service's shared key: records are signed with it and read only when they verify.
+  // Empty: every record is trusted as it is.
+  std::string Key;
 };
+
+// The most rooms of other instances a server takes into its lobbies' lists, all together: the
+// client's list holds no more, and a directory full of records must not flood the lobbies.
+inline constexpr std::size_t kMaxRemoteRooms = 2000;
 
 class RedisDirectory {
  public:
@@ -65,8 +74,15 @@ class RedisDirectory {
   void Beat();
   void Snapshot();
   void Poll();
-  bool Publish(const RoomRecord& room);  // false when another live instance holds the name
+  // False when another live instance holds the name; ageWins lets an existing room take it
+  // from a younger one.
+  bool Publish(const RoomRecord& room, bool ageWins);
+  RoomRecord& Keep(const RoomRecord& room);  // ours from now on, stamped when new
+  void Lose(const std::string& field);
   void RegisterAll();
+  // Reads a value through the signer; a value that does not verify is counted and dropped.
+  bool Verified(RecordKind kind, std::initializer_list<std::string_view> where, std::string_view value,
+                std::string_view& payload);
   std::vector<std::string> Args(std::initializer_list<std::string> rest) const;
 
   DirectorySettings settings_;
@@ -74,6 +90,7 @@ class RedisDirectory {
   ServerLog& log_;
   ServerMetrics& metrics_;
   RedisLink link_;
+  DirectorySigner signer_;
   bool up_ = false;
   bool warned_ = false;
   std::int64_t nextConnectMs_ = 0;
@@ -81,8 +98,11 @@ class RedisDirectory {
   std::int64_t nextPollMs_ = 0;
   int beats_ = 0;
   std::map<std::string, RoomRecord> rooms_;    // ours, by field
+  std::set<std::string> lost_;                 // ours until their rooms close: not published again
   std::map<std::string, Waiting> waiting_;     // our tickets in the shared queue
   std::map<std::string, RoomRecord> remote_;   // other instances' listed rooms, by field
+  std::size_t refused_ = 0;                    // records the last snapshot dropped unverified
+  bool capped_ = false;                        // the last snapshot had more than kMaxRemoteRooms
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -487,6 +487,10 @@ void RoomServer::OnLeaveRoom(Session& s, wire::ByteReader& in) {
     Refuse(s, kind, ErrorCode::NotInRoom, "not in a room");
     return;
   }
+  LeaveRoom(s);
+}
+
+void RoomServer::LeaveRoom(Session& s) {
   ExitRoom(s);
   ReplyEmpty(s, MessageKind::RoomLeft);
   if (s.ReturnToLobby) {

@@ -130,6 +130,7 @@ class RoomServer {
   void OnClaimed(const DirectoryResult& r, bool claimed);
   void OnLocated(const DirectoryResult& r, bool found);
   void OnRemoteRooms(const DirectoryResult& r);
+  void OnNameLost(const DirectoryResult& r);
   void SendRedirect(Session& s, std::uint8_t operation, const std::string& room, const std::string& address);
   void MarkDirtyName(Realm& realm, const LobbyKey& lobby, const std::string& name);
 
@@ -151,6 +152,7 @@ class RoomServer {
   void ExitLobby(Session& s);
   void EnterRoom(Session& s, Room& room, bool created);
   void ExitRoom(Session& s);
+  void LeaveRoom(Session& s);  // out of the room with RoomLeft, and back to its lobby
   void MarkDirty(Realm& realm, Room& room);
   void Unlist(Realm& realm, Lobby& lobby, Room& room);
   void SendRoomList(Realm& realm, const LobbyKey& key, const std::vector<Session*>& to, bool replaceAll,

@@ -58,6 +58,7 @@ void RoomServer::ApplyDirectory() {
       case Result::Matched: OnMatched(r); break;
       case Result::Rooms: OnRemoteRooms(r); break;
       case Result::Health: OnDirectoryHealth(r.Up); break;
+      case Result::Lost: OnNameLost(r); break;
     }
   }
   results_.clear();
@@ -105,6 +106,26 @@ void RoomServer::OnLocated(const DirectoryResult& r, bool found) {
     Refuse(*s, kind, ErrorCode::RoomNotFound, "no room named '" + r.Room.Name + "'");
   }
   CloseOverflowed();
+}
+
+// Two instances made a room of one name while Redis was away; the older keeps it, and this
+// one's players are told why and put back into their lobby.
+void RoomServer::OnNameLost(const DirectoryResult& r) {
+  auto realm = realms_.find(r.Room.Version);
+  if (realm == realms_.end()) return;
+  auto room = realm->second->Rooms.find(r.Room.Name);
+  if (room == realm->second->Rooms.end()) return;
+  std::vector<Session*> members;
+  for (const auto& [actor, member] : room->second->Members) members.push_back(member);
+  log_.Warn("room_closed").Field("room", r.Room.Name).Field("players", members.size()).Field(
+      "why", "an older room of another instance holds the name");
+  const std::string why = "room '" + r.Room.Name +
+                          "' was closed: while the servers could not reach each other, another server made an "
+                          "older room of that name, which keeps it";
+  for (Session* s : members) {
+    Refuse(*s, 0, ErrorCode::RoomClosed, why);
+    LeaveRoom(*s);
+  }
 }
 
 const RoomRecord* RoomServer::FindRemote(const std::string& version, const std::string& name) const {

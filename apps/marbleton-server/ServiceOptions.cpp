@@ -26,6 +26,12 @@ void AddServiceOptions(CLI::App& app, ServiceOptions& options) {
   app.add_option("--metrics-address", options.MetricsAddress,
                  "Serve Prometheus metrics over HTTP at http://HOST:PORT/metrics (off when not given)")
       ->check(OffWhenEmpty(address, ""));
+  app.add_option("--directory-key-file", options.DirectoryKeyFile,
+                 "File holding the key every server of the service shares (at least 16 bytes): records in the "
+                 "--redis directory are signed with it, and records not signed with it are ignored "
+                 "(docs/directory.md). Unset, the directory is trusted as it is")
+      ->type_name("FILE")
+      ->check(OffWhenEmpty(CLI::ExistingFile, ""));
 }
 
 CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off) {

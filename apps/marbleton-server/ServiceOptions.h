@@ -1,6 +1,6 @@
 #pragma once
 // The options that let marbleton-server run as a service: a settings file read beside the
-// flags, the log's format, and the metrics endpoint's address.
+// flags, the log's format, the metrics endpoint's address, and the key of the shared directory.
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +12,7 @@ namespace mb {
 struct ServiceOptions {
   std::string LogFormat = "text";
   std::string MetricsAddress;  // empty: no metrics endpoint
+  std::string DirectoryKeyFile;  // empty: the shared directory's records are not signed
 };
 
 void AddServiceOptions(CLI::App& app, ServiceOptions& options);

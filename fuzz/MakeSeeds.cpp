@@ -177,6 +177,15 @@ void SettingsFile(SeedFolder seeds) {
                                       {"MBT2_PlayerName", std::string("Zoë")}}));
 }
 
+// Records as the shared directory keeps them in Redis: a room's field, a NUL, its value.
+void DirectoryRecords(SeedFolder seeds) {
+  const std::string nul(1, '\0');
+  seeds.Add("friend_room", "5:MBT-1:4711" + nul + "0 1 2 1 1 1767500000000 FriendsGame");
+  seeds.Add("default_lobby", "8:MBT-1.10:quick-0123456789abcdef.7" + nul + "3 2 2 0 0 1767500000000 ");
+  seeds.Add("ticket_pair", "5:MBT-1:4711" + nul + "quick-0123456789abcdef.7\n127.0.0.1:7777");
+  seeds.Add("signed_room", "5:MBT-1:4711" + nul + std::string(64, 'a') + " 0 1 2 1 1 1767500000000 FriendsGame");
+}
+
 // Log lines as the console keeps them, each after its two limit bytes.
 void ConsoleText(SeedFolder seeds) {
   const std::string limits("\x0c\x04", 2);
@@ -253,5 +262,6 @@ int main(int argc, char** argv) {
   Scenarios({root, "scenario_parse"}, {root, "scenario_play"});
   MatchCalls({root, "match_calls"});
   WebTargets({root, "web_target"});
+  DirectoryRecords({root, "directory_record"});
   return 0;
 }

@@ -46,9 +46,13 @@ void FieldObject::SetObjectType(int x) {
   }
 }
 
+// The step only runs the removal timer: a board holds dozens of blocks and few are timed.
+void FieldObject::Awake() { SetStepping(false); }
+
 void FieldObject::InitziateRemoveEffect(float removeTime) {
   RemoveTime = removeTime;
   RemoveDelayActive = true;
+  SetStepping(true);
 }
 
 void FieldObject::Update() {
@@ -66,6 +70,7 @@ void FieldObject::Update() {
   engine().World().Destroy(gameObject(), 0.05f);
   RemoveDelayActive = false;
   RemoveTime = kNotScheduled;
+  SetStepping(false);
 }
 
 }  // namespace mb

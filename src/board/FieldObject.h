@@ -19,6 +19,7 @@ class FieldObject : public Component {
  public:
   explicit FieldObject(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

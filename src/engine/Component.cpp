@@ -11,4 +11,11 @@ const FrameClock& Component::Time() const { return engine().Time(); }
 Logger& Component::Log() const { return engine().Log(); }
 RandomSource& Component::Random() const { return engine().Random(); }
 
+void Component::SetStepping(bool stepping) {
+  if (stepping != stepping_) {
+    stepping_ = stepping;
+    engine().World().SteppingChanged();
+  }
+}
+
 }  // namespace mb

@@ -47,12 +47,18 @@ class Component {
   bool Destroyed() const { return destroyed_; }
   bool enabled = true;
 
+  // A component whose step has nothing to do until some later moment (a timer it was not yet
+  // given) may stop being stepped and take it up again; meanwhile it costs the frame nothing.
+  void SetStepping(bool stepping);
+  bool Stepping() const { return stepping_; }
+
  private:
   friend class GameObject;
   friend class SceneWorld;
   GameObject* object_ = nullptr;
   bool started_ = false;
   bool destroyed_ = false;
+  bool stepping_ = true;
 };
 
 }  // namespace mb

@@ -72,7 +72,9 @@ bool GameObject::ActiveInHierarchy() const {
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
-  engine_->World().HierarchyChanged();
+  if (parent != transform.parent_) {
+    engine_->World().HierarchyChanged();
+  }
   const Vector3 position = transform.Position();
   const Quaternion rotation = transform.Rotation();
   if (transform.parent_) {

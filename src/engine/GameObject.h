@@ -100,6 +100,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool DestroyPending() const { return destroyAt_ < kNever; }
   bool IsDestroyed() const { return destroyed_; }
   bool SurvivesSceneLoad() const { return persistent_; }
+  std::uint64_t CreationSerial() const { return serial_; }
 
  private:
   friend class SceneWorld;
@@ -114,6 +115,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool persistent_ = false;
   bool destroyed_ = false;
   float destroyAt_ = kNever;
+  std::uint64_t serial_ = 0;  // creation order in the scene
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -6,6 +6,11 @@
 
 namespace mb {
 
+namespace {
+// The heap order of a sweep: the earliest created on top.
+bool LaterCreated(const GameObject* a, const GameObject* b) { return a->CreationSerial() > b->CreationSerial(); }
+}  // namespace
+
 SceneWorld::~SceneWorld() {
   // Tear down children before parents so no object outlives the one it points to.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
@@ -25,6 +30,7 @@ SceneWorld::~SceneWorld() {
 GameObject& SceneWorld::Create(std::string name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(engine_, std::move(name));
   GameObject& ref = *object;
+  ref.serial_ = nextSerial_++;
   objects_.push_back(std::move(object));
   if (parent) {
     ref.SetParent(parent, false);
@@ -64,8 +70,17 @@ void SceneWorld::Register(Component& component) {
 
 void SceneWorld::Destroy(GameObject& object, float delaySeconds) {
   const float at = engine_.Time().time + std::max(0.0f, delaySeconds);
+  if (object.destroyAt_ >= GameObject::kNever) {
+    doomed_.push_back(&object);
+  }
   object.destroyAt_ = std::min(object.destroyAt_, at);
   nextDestroyAt_ = std::min(nextDestroyAt_, object.destroyAt_);
+  // Asked while sweeping (by an OnDestroy): due now, it goes in this sweep if the sweep has
+  // not passed it yet, as in a walk over the objects in creation order.
+  if (sweeping_ && object.destroyAt_ <= sweepNow_ && object.serial_ > sweptUpTo_ && !object.destroyed_) {
+    due_.push_back(&object);
+    std::push_heap(due_.begin(), due_.end(), LaterCreated);
+  }
 }
 
 void SceneWorld::DontDestroyOnLoad(GameObject& object) {
@@ -149,7 +164,8 @@ void SceneWorld::ListRunning() {
   running_.clear();
   for (std::size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
-    if (c->started_ && !c->destroyed_ && !c->object_->destroyed_ && c->object_->ActiveInHierarchy()) {
+    if (c->started_ && c->stepping_ && !c->destroyed_ && !c->object_->destroyed_ &&
+        c->object_->ActiveInHierarchy()) {
       running_.push_back({c, i});
     }
   }
@@ -160,7 +176,7 @@ void SceneWorld::ListRunning() {
 void SceneWorld::UpdateFrom(std::size_t first, std::size_t count) {
   for (std::size_t i = first; i < count; ++i) {
     Component* c = updaters_[i];
-    if (c->started_ && !c->destroyed_ && c->enabled && !c->object_->destroyed_ &&
+    if (c->started_ && c->stepping_ && !c->destroyed_ && c->enabled && !c->object_->destroyed_ &&
         c->object_->ActiveInHierarchy()) {
       c->Update();
     }
@@ -175,8 +191,9 @@ void SceneWorld::UpdateAll() {
   }
   const std::uint64_t listedAt = runningListedAt_;
   for (std::size_t k = 0; k < running_.size(); ++k) {
-    if (hierarchyVersion_ != listedAt) {
-      // A step showed or hid something: from here on each one is asked again, as it comes.
+    if (hierarchyVersion_ != listedAt || runningStale_) {
+      // A step showed or hid something, or set a step going or stopped one: from here on each
+      // one is asked again, as it comes.
       UpdateFrom(k == 0 ? 0 : running_[k - 1].place + 1, count);
       return;
     }
@@ -220,30 +237,49 @@ void SceneWorld::SweepDestroyed(float now) {
   if (now < nextDestroyAt_) {
     return;
   }
-  // Requests made while sweeping (by OnDestroy) lower it again.
-  nextDestroyAt_ = GameObject::kNever;
-  bool destroyed = false;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject& o = *objects_[i];
-    if (o.destroyed_) {
-      continue;
-    }
-    if (o.destroyAt_ <= now) {
-      DestroyNow(o);
-      destroyed = true;
-    } else {
-      nextDestroyAt_ = std::min(nextDestroyAt_, o.destroyAt_);
+  // Those due go in creation order, as a walk over all objects would take them.
+  due_.clear();
+  for (GameObject* o : doomed_) {
+    if (!o->destroyed_ && o->destroyAt_ <= now) {
+      due_.push_back(o);
     }
   }
+  std::make_heap(due_.begin(), due_.end(), LaterCreated);
+  sweeping_ = true;
+  sweepNow_ = now;
+  sweptUpTo_ = 0;
+  bool destroyed = false;
+  while (!due_.empty()) {
+    std::pop_heap(due_.begin(), due_.end(), LaterCreated);
+    GameObject* o = due_.back();
+    due_.pop_back();
+    if (o->destroyed_) {
+      continue;  // gone with its parent, or listed twice
+    }
+    sweptUpTo_ = o->serial_;
+    DestroyNow(*o);
+    destroyed = true;
+  }
+  sweeping_ = false;
+  nextDestroyAt_ = GameObject::kNever;
+  std::erase_if(doomed_, [this](const GameObject* o) {
+    if (o->destroyed_) {
+      return true;
+    }
+    nextDestroyAt_ = std::min(nextDestroyAt_, o->destroyAt_);
+    return false;
+  });
   if (!destroyed) {
     return;
   }
-  runningStale_ = true;
-  pendingAdded_ = true;  // the waiting list's places move
   auto gone = [](Component* c) { return c->destroyed_; };
-  std::erase_if(updaters_, gone);
+  if (std::erase_if(updaters_, gone) > 0) {
+    runningStale_ = true;
+  }
   std::erase_if(guis_, gone);
-  std::erase_if(pending_, gone);
+  if (std::erase_if(pending_, gone) > 0) {
+    pendingAdded_ = true;  // the waiting list's places moved
+  }
   std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
@@ -254,6 +290,9 @@ void SceneWorld::DestroyAllButPersistent() {
       root = root->transform.Parent();
     }
     if (!root->persistent_) {
+      if (o->destroyAt_ >= GameObject::kNever) {
+        doomed_.push_back(o.get());
+      }
       o->destroyAt_ = -GameObject::kNever;
     }
   }

@@ -68,6 +68,8 @@ class SceneWorld {
   // Counts every change that may show or hide an object (shown, hidden, moved to another
   // parent), so that who is shown is worked out again only after one.
   void HierarchyChanged() { ++hierarchyVersion_; }
+  // A component stopped or took up its per-frame step (Component::SetStepping).
+  void SteppingChanged() { runningStale_ = true; }
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
  private:
@@ -99,6 +101,12 @@ class SceneWorld {
   std::uint64_t runningListedAt_ = ~std::uint64_t{0};
   bool runningStale_ = true;                  // something started or went since
   float nextDestroyAt_ = GameObject::kNever;  // the earliest time an object is due to go
+  std::vector<GameObject*> doomed_;           // those with a time to go, in no order
+  std::vector<GameObject*> due_;              // a sweep's, a heap in creation order
+  std::uint64_t nextSerial_ = 0;
+  bool sweeping_ = false;
+  float sweepNow_ = 0.0f;
+  std::uint64_t sweptUpTo_ = 0;  // the creation serial the sweep has reached
 };
 
 }  // namespace mb

@@ -68,7 +68,6 @@ std::string RoomEntryLabel(const std::string& name, int players, int maxPlayers,
   return name + " " + std::to_string(players) + "/" + std::to_string(maxPlayers) + StateSuffix(state);
 }
 
-
 void button_for_invite_system::buttonself() {
   NetworkManager* network = NetworkManager::Instance(engine());
   if (!network) return;

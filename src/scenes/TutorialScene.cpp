@@ -19,6 +19,7 @@
 #include "tutorial/TutorialEventHandler.h"
 #include "tutorial/TutorialHandler.h"
 #include "ui/DialogBoxProperties.h"
+#include "ui/UI_Widgets.h"
 
 namespace mb {
 
@@ -153,6 +154,7 @@ GameObject& BuildOverview(SceneWorld& world, GameObject& canvas) {
 struct DialogParts {
   GameObject* box = nullptr;
   UIButton* next = nullptr;
+  UIButton* skip = nullptr;
 };
 
 DialogParts BuildDialogBox(SceneWorld& world, GameObject& canvas, TutorialEventHandler& steps) {
@@ -177,7 +179,28 @@ DialogParts BuildDialogBox(SceneWorld& world, GameObject& canvas, TutorialEventH
   auto& look = next.gameObject().AddComponent<NextButtonLook>();
   look.tutorialEventHandler = machine;
   look.Button = &next;
-  return {&box, &next};
+  UIButton& skip = ScreenButton(world, "SkipButton", &box, "Skip", {-200.0f, -112.0f, 0.0f}, {200.0f, 76.0f}, [] {});
+  return {&box, &next, &skip};
+}
+
+// Skip (and Escape) ask once whether to leave for the main menu; Escape on the question stays.
+GameObject& BuildLeaveQuestion(Engine& engine, GameObject& canvas, GameObject& handler, UIButton& skip) {
+  SceneWorld& world = engine.World();
+  GameObject& question = ScreenImage(world, "LeaveTutorialQuestion", &canvas, "UI/Panel", {540.0f, 960.0f, 0.0f},
+                                     {820.0f, 420.0f}).gameObject();
+  ScreenLabel(world, "LeaveTutorialText", &question, {0.0f, 80.0f, 0.0f}, 50.0f, palette::kPanelText, true).text =
+      "Leave the tutorial?";
+  Engine* owner = &engine;
+  ScreenButton(world, "LeaveTutorialButton", &question, "Leave", {-170.0f, -90.0f, 0.0f}, {300.0f, 130.0f},
+               [owner] { owner->Scenes().LoadScene(kMainMenuScene); });
+  ScreenButton(world, "StayInTutorialButton", &question, "Stay", {170.0f, -90.0f, 0.0f}, {300.0f, 130.0f},
+               [&question] { question.SetActive(false); });
+  question.SetActive(false);
+  skip.onClick = [&question] { question.SetActive(true); };
+  QuitOnEscapeOrBack& backKey = handler.AddComponent<QuitOnEscapeOrBack>();
+  backKey.AddBackStep(question, [&question] { question.SetActive(false); });
+  backKey.AskBeforeQuitting([&question] { question.SetActive(true); });
+  return question;
 }
 
 // A touch target is a button drawn as its highlight (a ring, or the glow of a screen element).
@@ -242,6 +265,7 @@ TutorialScene BuildTutorialScene(Engine& engine) {
   scene.nextButton = dialog.next;
   scene.script->TutorialDialogBox = dialog.box;
   scene.sound->tutorialHandler = scene.script;
+  scene.leaveQuestion = &BuildLeaveQuestion(engine, canvas, handler, *dialog.skip);
   return scene;
 }
 

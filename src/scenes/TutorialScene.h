@@ -28,6 +28,7 @@ struct TutorialScene {
   UIButton* nextButton = nullptr;       // the dialog box's button
   UIButton* overviewTarget = nullptr;   // E[13]
   UIButton* squareTarget = nullptr;     // E[6], the marked square
+  GameObject* leaveQuestion = nullptr;  // "Leave the tutorial?", from Skip or Escape
 };
 
 TutorialScene BuildTutorialScene(Engine& engine);

@@ -48,17 +48,17 @@ const std::vector<ScriptStep>& Script() {
        150, -200, -1, false, false, nullptr},
       {"The turn time display shows you how much time is left to place your active block onto the board.",
        List::Highlights, {3}, 0, 160, -1, false, false, nullptr},
-      {"Should  you run out of time your active block will be automatically placed in the slot you had last "
+      {"Should you run out of time your active block will be automatically placed in the slot you had last "
        "selected.",
        List::Highlights, {3}, 0, 160, -1, false, false, nullptr},
       {"Your player name and points are always displayed at the top left side of the screen.", List::Highlights, {1},
        -220, 110, -1, false, false, nullptr},
       {"The opponent player statistics are located at the top right side of the screen.", List::Highlights, {2}, 220,
        110, -1, false, false, nullptr},
-      {"The column to the right of the board shows you the upcoming blocks for the next three turns.", List::None, {},
-       0, 0, -1, false, false, nullptr},
-      {"Try to plan your turns carefully so your opponent won’t get a chance to earn points.", List::Highlights, {4},
-       80, -50, -1, false, false, nullptr},
+      {"The column to the right of the board shows you the upcoming blocks for the next three turns.",
+       List::Highlights, {4}, 80, -50, -1, false, false, nullptr},
+      {"Try to plan your turns carefully so your opponent won’t get a chance to earn points.", List::None, {}, 80, -50,
+       -1, false, false, nullptr},
       {"In this case the upper preview block is a coin type block.\nLet’s take our turn and build a three coin block "
        "row.",
        List::None, {}, 80, -50, -1, false, false, nullptr},
@@ -75,13 +75,13 @@ const std::vector<ScriptStep>& Script() {
        -1, false, false, nullptr},
       {"Place your blocks carefully and try to create combos for maximum points.", List::Staged,
        {19, 24, 29, 18, 23, 28}, 0, -240, -1, false, true, "drop"},
-      {"The lower fruit basket shows the current player points different.\nHe moves in the direction of the player "
+      {"The star on the rope below the name plates shows the difference in points.\nIt moves towards the player "
        "who has more points.",
        List::Highlights, {14}, 0, 0, -1, false, false, nullptr},
-      {"This is a simple way to see which player is in the lead.\nIf the basket is placed on a players island, he "
-       "wins the game.",
+      {"This is a simple way to see which player is in the lead.\nWhen the star reaches a player’s win mark, that "
+       "player wins the game.",
        List::None, {}, 0, 0, -1, false, false, nullptr},
-      {"One last thing to know is that if the bourd is more than half empty there is a chance that it is "
+      {"One last thing to know is that if the board is more than half empty there is a chance that it is "
        "automatically replenished after your turn.",
        List::None, {}, 0, 0, -1, false, false, nullptr},
       {"In this case, think about dismantling blocks because in the event of the refill your opponent gets the "

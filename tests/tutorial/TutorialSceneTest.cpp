@@ -114,6 +114,56 @@ TEST_F(TutorialWalk, AllThirtyOneStepsThenTheAchievementAndTheMainMenu) {
   EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene);
 }
 
+// Skip asks once and leaves for the main menu, from the first, a middle and the last step.
+class TutorialSkip : public TutorialWalk, public testing::WithParamInterface<int> {};
+
+TEST_P(TutorialSkip, SkipAsksOnceAndLeavesForTheMainMenu) {
+  runner.Step();
+  ASSERT_TRUE(RunUntilWaiting());
+  if (GetParam() > 1) {
+    next->Click();
+    ASSERT_TRUE(runner.RunUntil([&] { return StepNumber() == 2; }, 600));
+    PlayTo(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntilWaiting());
+  }
+  GameObject* question = runner.engine().World().Find("LeaveTutorialQuestion");
+  ASSERT_NE(question, nullptr);
+  EXPECT_FALSE(question->ActiveInHierarchy());
+  FindButton("SkipButton")->Click();
+  runner.Step();
+  EXPECT_TRUE(question->ActiveInHierarchy()) << "asked before leaving";
+  EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kTutorialScene);
+  FindButton("LeaveTutorialButton")->Click();
+  runner.Step(2);
+  EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene) << "left from step " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(FromStep, TutorialSkip, testing::Values(1, 16, 31),
+                         [](const testing::TestParamInfo<int>& step) { return "Step" + std::to_string(step.param); });
+
+TEST_F(TutorialWalk, EscapeAsksToLeaveAndEscapeAgainStays) {
+  runner.Step();
+  ASSERT_TRUE(RunUntilWaiting());
+  GameObject* question = runner.engine().World().Find("LeaveTutorialQuestion");
+  auto escape = [&] {
+    runner.input.SetKey(Key::Escape, true);
+    runner.Step();
+    runner.input.SetKey(Key::Escape, false);
+    runner.Step();
+  };
+  escape();
+  EXPECT_TRUE(question->ActiveInHierarchy());
+  escape();
+  EXPECT_FALSE(question->ActiveInHierarchy()) << "Escape on the question stays";
+  EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kTutorialScene);
+  EXPECT_FALSE(runner.platform.quitRequested);
+  escape();
+  FindButton("LeaveTutorialButton")->Click();
+  runner.Step(2);
+  EXPECT_EQ(runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene);
+}
+
 TEST_F(TutorialWalk, TheStagedRunIsPlayedByRealMotion) {
   runner.Step();
   const Vector3 start = At(kStagedActiveBlock);

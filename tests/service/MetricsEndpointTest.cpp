@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <civetweb.h>
-
 #include <map>
 #include <regex>
-#include <sstream>
 
+#include "MetricsPage.h"
 #include "RunProgram.h"
 #include "TestClient.h"
 #include "TestServer.h"
@@ -17,51 +15,12 @@ namespace mb {
 namespace testing {
 namespace {
 
-struct Page {
-  int Status = 0;
-  std::string ContentType;
-  std::string Body;
-};
-
-Page Get(std::uint16_t port, const std::string& method, const std::string& path) {
-  mg_init_library(0);
-  char error[256] = "";
-  const std::string request = method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-  Page page;
-  if (mg_connection* c = mg_download("127.0.0.1", port, 0, error, sizeof error, "%s", request.c_str())) {
-    const mg_response_info* info = mg_get_response_info(c);
-    page.Status = info->status_code;
-    for (int i = 0; i < info->num_headers; ++i) {
-      if (std::string(info->http_headers[i].name) == "Content-Type") page.ContentType = info->http_headers[i].value;
-    }
-    char buffer[4096];
-    for (int n; (n = mg_read(c, buffer, sizeof buffer)) > 0;) page.Body.append(buffer, static_cast<std::size_t>(n));
-    mg_close_connection(c);
-  }
-  mg_exit_library();
-  return page;
-}
-
-// "name{labels} value" lines; the comments are left to the parser test.
-std::map<std::string, double> Figures(const std::string& body) {
-  std::map<std::string, double> figures;
-  std::istringstream lines(body);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto space = line.rfind(' ');
-    figures[line.substr(0, space)] = std::stod(line.substr(space + 1));
-  }
-  return figures;
-}
-
 class MetricsEndpoint : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << server.Log();
-    std::smatch m;
-    const std::string log = server.Log();
-    ASSERT_TRUE(std::regex_search(log, m, std::regex("event=metrics_listening address=127\\.0\\.0\\.1:(\\d+)"))) << log;
-    metricsPort = static_cast<std::uint16_t>(std::stoi(m[1]));
+    metricsPort = MetricsPort(server.Log());
+    ASSERT_NE(metricsPort, 0) << server.Log();
   }
 
   std::map<std::string, double> Scrape() {

@@ -7,85 +7,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <optional>
-
 #include <nlohmann/json.hpp>
 
 #include "BotProcess.h"
-#include "RedisProcess.h"
-#include "ServerProcess.h"
-#include "TestClient.h"
+#include "ServiceFixture.h"
 
 namespace mb {
 namespace testing {
 namespace {
 
 using std::chrono::seconds;
-
-constexpr const char* kLobby = "FriendsGame";
-constexpr const char* kBotVersion = "MBT-1";
-
-bool Listed(const TestClient& c, const std::string& room) {
-  return std::any_of(c.LastRoomList.begin(), c.LastRoomList.end(), [&](const RoomInfo& r) { return r.Name == room; });
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-std::string At(const ServerProcess& server) { return "127.0.0.1:" + std::to_string(server.Port()); }
-
-class Service : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (mb::RedisProcess::Binary().empty()) {
-      GTEST_SKIP() << "redis-server is not installed (Debian package redis-server): the service tests need it";
-    }
-    ASSERT_TRUE(redis.Start()) << "redis-server did not start";
-    for (auto& server : servers) {
-      server = std::make_unique<ServerProcess>(
-          MARBLETON_SERVER_BIN,
-          std::vector<std::string>{"--redis", redis.Address(), "--threads", "2"}, "info");
-      ASSERT_TRUE(server->Running()) << server->Log();
-    }
-    // Every instance has registered before the test begins.
-    for (auto& server : servers) {
-      for (int i = 0; i < 200 && server->Log().find("directory_registered") == std::string::npos; ++i) {
-        PumpFor({}, 10);
-      }
-      ASSERT_NE(server->Log().find("directory_registered"), std::string::npos) << server->Log();
-    }
-  }
-
-  void TearDown() override {
-    for (auto& server : servers) {
-      if (server && server->Pid() > 0) {
-        EXPECT_EQ(server->Stop(), 0) << server->Log();
-      }
-    }
-  }
-
-  ServerProcess& A() { return *servers[0]; }
-  ServerProcess& B() { return *servers[1]; }
-  ServerProcess& C() { return *servers[2]; }
-
-  // Connected and in the friends lobby.
-  void Enter(const std::vector<TestClient*>& clients, const std::string& version = kVersion) {
-    ASSERT_TRUE(ConnectAll(clients, version));
-    for (TestClient* c : clients) c->Client().JoinLobby(kLobby);
-    ASSERT_TRUE(Pump(clients, [&] {
-      return std::all_of(clients.begin(), clients.end(), [](TestClient* c) { return c->Client().InLobby(); });
-    }));
-  }
-
-  mb::RedisProcess redis;
-  std::unique_ptr<ServerProcess> servers[3];
-};
 
 TEST_F(Service, AFriendRoomMadeOnOneInstanceIsListedOnAnotherAndPlayedThroughAThird) {
   BotProcess host({"--server", At(A()), "--host", "--name", "Ann", "--seed", "11", "--peer-timeout-ms", "2000"});

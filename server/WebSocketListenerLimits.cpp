@@ -7,11 +7,15 @@ namespace {
 
 constexpr auto kRefusalLogPeriod = std::chrono::seconds(1);
 
-boost::asio::ip::address Plain(boost::asio::ip::address address) {
-  if (address.is_v6() && address.to_v6().is_v4_mapped()) {
-    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6());
-  }
-  return address;
+// What one machine holds: an IPv4 address, however it is written, or an IPv6 /64, which a
+// single host is commonly given whole and may draw addresses from at will.
+boost::asio::ip::address Holder(const boost::asio::ip::address& address) {
+  if (!address.is_v6()) return address;
+  const boost::asio::ip::address_v6 v6 = address.to_v6();
+  if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6);
+  boost::asio::ip::address_v6::bytes_type bytes = v6.to_bytes();
+  for (std::size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
+  return boost::asio::ip::address_v6(bytes);
 }
 
 }  // namespace
@@ -21,7 +25,7 @@ AddressSlot::~AddressSlot() {
 }
 
 std::optional<AddressSlot> AddressCounts::Take(boost::asio::ip::address address) {
-  address = Plain(address);
+  address = Holder(address);
   std::lock_guard<std::mutex> lock(mutex_);
   int& open = open_[address];
   if (max_ > 0 && open >= max_) return std::nullopt;

@@ -44,7 +44,8 @@ class AddressCounts {
   // maxPerAddress 0: no cap.
   explicit AddressCounts(int maxPerAddress) : max_(maxPerAddress) {}
   // A place for one more connection from the address, or none when it holds its cap already.
-  // An IPv4 address written as IPv6 counts as itself.
+  // An IPv4 address written as IPv6 counts as itself; the addresses of one IPv6 /64 count as
+  // one.
   std::optional<AddressSlot> Take(boost::asio::ip::address address);
   int Max() const { return max_; }
 

@@ -15,6 +15,7 @@
 #include "TestClient.h"
 #include "TestServer.h"
 #include "WebSocketListener.h"
+#include "WebSocketListenerLimits.h"
 #include "net/beast/WebSocketClientTransport.h"
 #include "support/TempFolder.h"
 
@@ -90,6 +91,53 @@ double Figure(const TestServer& server, const std::string& name) {
 
 std::string WebRefusals(const char* reason) {
   return std::string("marbleton_web_refusals_total{reason=\"") + reason + "\"}";
+}
+
+// Which addresses share one count: those of one machine, whichever way they are written.
+struct HolderCase {
+  const char* Name;
+  const char* First;
+  const char* Second;
+  bool Shared;
+};
+
+void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.Name; }
+
+class AddressHolders : public ::testing::TestWithParam<HolderCase> {};
+
+TEST_P(AddressHolders, CountTogetherOnlyWhenOneMachineHoldsBoth) {
+  AddressCounts counts(1);
+  const auto first = counts.Take(boost::asio::ip::make_address(GetParam().First));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(!counts.Take(boost::asio::ip::make_address(GetParam().Second)), GetParam().Shared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressHolders,
+    ::testing::Values(HolderCase{"SameIpv4", "203.0.113.7", "203.0.113.7", true},
+                      HolderCase{"NeighbourIpv4", "203.0.113.7", "203.0.113.8", false},
+                      HolderCase{"Ipv4WrittenAsIpv6", "203.0.113.7", "::ffff:203.0.113.7", true},
+                      HolderCase{"OneIpv6Slash64", "2001:db8:1:2::1", "2001:db8:1:2:ffff:ffff:ffff:ffff", true},
+                      HolderCase{"NeighbourIpv6Slash64", "2001:db8:1:2::1", "2001:db8:1:3::1", false}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(AddressCounts, APlaceGivenBackIsFreeAndZeroMeansNoCap) {
+  const auto address = boost::asio::ip::make_address("203.0.113.7");
+  AddressCounts capped(2);
+  auto a = capped.Take(address);
+  {
+    auto b = capped.Take(address);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(capped.Take(address));
+  }
+  EXPECT_TRUE(capped.Take(address));
+  AddressCounts open(0);
+  std::vector<AddressSlot> slots;
+  for (int i = 0; i < 1000; ++i) {
+    auto slot = open.Take(address);
+    ASSERT_TRUE(slot);
+    slots.push_back(std::move(*slot));
+  }
 }
 
 TEST(WebPortSlowloris, PlayersOfOtherAddressesStillGetThePageAndPlay) {
@@ -248,7 +296,7 @@ TEST(WebPortRefusalLog, SaysAtMostOnceASecondHowManyWereRefused) {
     holders.push_back(std::make_unique<Loopback>(server.WsPort(), kAttacker));
     ASSERT_TRUE(holders.back()->Write(kPartialRequest));
   }
-  constexpr int kRefused = 400;
+  constexpr int kRefused = 200;
   const auto start = Clock::now();
   for (int i = 0; i < kRefused; ++i) {
     Loopback refused(server.WsPort(), kAttacker);

@@ -1,8 +1,10 @@
 // The client's handling of one room-list update of n rooms (only a hostile server sends one
-// so long): linear in n, so a flood costs the frame it arrives in, not seconds.
+// so long): linear in n, so a flood costs the frame it arrives in, not seconds. The client
+// keeps the first kMaxListedRooms of them.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "net/ClientTransport.h"
@@ -53,7 +55,7 @@ void RoomListUpdate(benchmark::State& state) {
     client.Connect("MBT-bench");
     f.Messages = {welcome, lobby, fullBytes, halfBytes};
     client.Service();
-    if (client.RoomList().size() != rooms / 2) state.SkipWithError("wrong list");
+    if (client.RoomList().size() != std::min(rooms, kMaxListedRooms) / 2) state.SkipWithError("wrong list");
   }
   state.SetComplexityN(state.range(0));
 }

@@ -4,6 +4,7 @@
 // Everything the service reports arrives through the listener, on the thread that calls
 // Service(), in the order the server sent it. Nothing here blocks or starts a thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ struct PlayerHandle {
   std::string ToString() const;
   bool IsValid() const { return ActorNumber > 0; }
 };
+
+// The most rooms a client keeps listed: the service lists no more across all its instances,
+// so a longer list comes from a faulty or hostile directory; the rooms past it are dropped.
+inline constexpr std::size_t kMaxListedRooms = 2000;
 
 struct RoomInfo {
   std::string Name;

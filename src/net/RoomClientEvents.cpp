@@ -223,7 +223,7 @@ void RoomClient::OnRoomList(wire::RoomListUpdate& update) {
     if (it != roomIndex_.end()) {
       if (!gone.empty()) gone[it->second] = false;
       roomList_[it->second] = std::move(info);
-    } else {
+    } else if (roomList_.size() < kMaxListedRooms) {
       roomIndex_.emplace(info.Name, roomList_.size());
       roomList_.push_back(std::move(info));
       if (!gone.empty()) gone.push_back(false);

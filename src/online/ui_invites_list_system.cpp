@@ -154,7 +154,8 @@ void ui_invites_list_system::EndRefreshCycle() {
   timeRefresh = cycleTimeRefresh_;
 }
 
-// Takes in the client's list, up to kMaxListedRooms of it, and shows its first page.
+// Takes in the client's list, which keeps no more than kMaxListedRooms (nor does the list, were
+// another client to keep more), and shows its first page.
 void ui_invites_list_system::ListInvites() {
   GPInvitationHandler::Instance(engine()).HasUnseenInvitations = false;
   refused_.clear();
@@ -176,9 +177,6 @@ void ui_invites_list_system::ListInvites() {
   passing_ = false;
   seen_.assign(listed_.size(), pass_ - 1);
   Log().Info(Logger::Text(listed_.size(), "Räume gefunden"));
-  if (rooms.size() > taken) {
-    Log().Warning(Logger::Text("Room list: ", rooms.size() - taken, " rooms beyond ", kMaxListedRooms, " left out"));
-  }
   Show(ui_invite_list, true);
   first_ = 0;
   ShowPage();

@@ -17,17 +17,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "net/MultiplayerClient.h"
 
 namespace mb {
 
-class IMultiplayerClient;
 class UIButton;
 class UIText;
-struct RoomInfo;
-
-// The most rooms the list takes in: the service lists no more than this across all its
-// instances, so a longer list comes from a faulty or hostile directory; the rest are dropped.
-inline constexpr std::size_t kMaxListedRooms = 2000;
 
 // What an entry's room is now, from the service's live room list.
 enum class ListedRoomState { Open, Full, Closed, Gone };

@@ -74,7 +74,7 @@ TEST_P(RoomListFlood, ThePageHoldsAtMostTheCapAndMakesOnlyTheRowsOnScreen) {
   FloodedPage page(sent);
   ASSERT_TRUE(page.OpenPage());
   const std::size_t listed = std::min(sent, kMaxListedRooms);
-  ASSERT_GE(page.client->RoomList().size(), listed) << "the flood reached the client";
+  ASSERT_EQ(page.client->RoomList().size(), listed) << "the client itself keeps no more";
   EXPECT_EQ(page.List().ListedCount(), listed);
   page.program.runner.Step();
   EXPECT_EQ(page.RowObjects(), 4u);

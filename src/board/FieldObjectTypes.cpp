@@ -19,4 +19,12 @@ int GenerateRandomObjectType(RandomSource& random) {
   return ObjectTypeFromDraw(random.Range(0.0f, 600.0f));
 }
 
+namespace {
+const char* const kNames[kBlockTypeCount] = {"Diamond", "Coin", "Star", "Banana", "Cherry", "Orange", "Grapes"};
+const char* const kPluralNames[kBlockTypeCount] = {"diamonds", "coins", "stars", "bananas", "cherries", "oranges", "grapes"};
+}  // namespace
+
+const char* BlockName(int code) { return IsBlockType(code) ? kNames[code] : ""; }
+const char* BlockPluralName(int code) { return IsBlockType(code) ? kPluralNames[code] : ""; }
+
 }  // namespace mb

@@ -22,6 +22,10 @@ inline constexpr int kBlockTypeCount = 7;
 
 constexpr bool IsBlockType(int code) { return code >= 0 && code < kBlockTypeCount; }
 
+// What a player calls one block of a type and several ("Coin", "coins"); empty outside 0-6.
+const char* BlockName(int code);
+const char* BlockPluralName(int code);
+
 // Base price of a run of three at multiplier 1; nothing for a code outside 0-6.
 std::optional<float> BasePoints(int code);
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "board/FieldObject.h"
+#include "board/FieldObjectTypes.h"
 #include "board/MatchController.h"
 #include "effects/ParticleEffectHandler.h"
 #include "effects/PointEffectHandler.h"
@@ -169,18 +170,18 @@ void GameEventHandler::Announce(GameEvent& gameEvent) {
   switch (gameEvent.EventType) {
     case kEventRunCleared: {
       const std::string text =
-          showText ? Logger::Text(gameEvent.EventObjects.size(), " of a Kind: ", gameEvent.EventPoints) : "";
+          showText ? RunBannerText(gameEvent.EventObjects.size(), gameEvent.BlockType, gameEvent.EventPoints) : "";
       ShowBanner(gameEvent, "Anims/Event1", &text);
       PlayRunVoice(gameEvent);
       break;
     }
     case kEventLocalTurn: {
-      const std::string text = showText ? "Its Your Turn" : "";
+      const std::string text = showText ? kLocalTurnText : "";
       ShowBanner(gameEvent, "Anims/Event2", &text);
       break;
     }
     case kEventOpponentTurn: {
-      const std::string text = showText ? "Opponennts Turn" : "";
+      const std::string text = showText ? kOpponentTurnText : "";
       ShowBanner(gameEvent, "Anims/Event2", &text);
       break;
     }
@@ -236,6 +237,10 @@ void GameEventHandler::ShowBanner(GameEvent& gameEvent, const char* clip, const 
     banner.SetParent(EventParent, true);
   }
   gameEvent.EventSpriteObject = banner.WeakRef();
+}
+
+std::string GameEventHandler::RunBannerText(std::size_t count, int blockType, int points) {
+  return Logger::Text(count, " ", BlockPluralName(blockType), ": ", points);
 }
 
 const char* GameEventHandler::ComboText(int comboCounter) const {

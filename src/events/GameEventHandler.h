@@ -38,6 +38,10 @@ class GameEventHandler : public Component {
 
   // The banner line of a combo, or nullptr when the banner keeps its own text.
   const char* ComboText(int comboCounter) const;
+  // The banner of a cleared run names its blocks: "3 coins: 154".
+  static std::string RunBannerText(std::size_t count, int blockType, int points);
+  static constexpr const char* kLocalTurnText = "Your Turn";
+  static constexpr const char* kOpponentTurnText = "Opponent\u2019s Turn";
 
   const GameVariant Variant;
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/FieldObjectTypes.h"
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
 #include "effects/EffectContent.h"
@@ -113,7 +114,11 @@ static void PreloadLaterPictures(SceneWorld& world, const GameEventHandler& even
   preload.pictures.push_back({Sprite{"UI/Panel"}, layout::kEndPanel});
   preload.pictures.push_back({Sprite{"UI/Panel"}, layout::kPointTable});
   // Banner lines, digits included: numbers are set digit by digit.
-  std::vector<std::string> banner{"Its Your Turn", "Opponennts Turn", " of a Kind: ", "Hurry Up", "You Win!", "You Lose"};
+  std::vector<std::string> banner{GameEventHandler::kLocalTurnText, GameEventHandler::kOpponentTurnText, "Hurry Up",
+                                  "You Win!", "You Lose"};
+  for (int code = 0; code < kBlockTypeCount; ++code) {
+    banner.push_back(std::string(" ") + BlockPluralName(code) + ": ");
+  }
   for (int combo = 2; combo < 9; ++combo) {
     if (const char* line = events.ComboText(combo)) {
       banner.emplace_back(line);

@@ -128,8 +128,6 @@ void BuildStagedScreen(SceneWorld& world, GameObject& canvas, Animator& run) {
   StagedButton(world, canvas, "MenuButton", "Menu", kMenuButton);
 }
 
-const char* const kSymbolNames[kBlockTypeCount] = {"Diamond", "Coin", "Star", "Banana", "Cherry", "Orange", "Grapes"};
-
 // The symbol overview: every block with its name and what a run of three earns.
 GameObject& BuildOverview(SceneWorld& world, GameObject& canvas) {
   GameObject& panel = ScreenImage(world, "SymbolOverview", &canvas, "UI/Panel", {540.0f, 1400.0f, 0.0f},
@@ -142,11 +140,11 @@ GameObject& BuildOverview(SceneWorld& world, GameObject& canvas) {
     const bool top = code < 4;
     const float x = top ? -360.0f + 240.0f * static_cast<float>(code) : -240.0f + 240.0f * static_cast<float>(code - 4);
     const float y = top ? 110.0f : -100.0f;
-    ScreenImage(world, std::string("Symbol") + kSymbolNames[code], &panel, "Block/" + std::to_string(code),
+    ScreenImage(world, std::string("Symbol") + BlockName(code), &panel, "Block/" + std::to_string(code),
                 {x, y, 0.0f}, {100.0f, 100.0f});
     const int points = static_cast<int>(BasePoints(code).value_or(0.0f));
-    ScreenLabel(world, std::string("SymbolText") + kSymbolNames[code], &panel, {x, y - 72.0f, 0.0f}, 30.0f).text =
-        std::string(kSymbolNames[code]) + " " + std::to_string(points);
+    ScreenLabel(world, std::string("SymbolText") + BlockName(code), &panel, {x, y - 72.0f, 0.0f}, 30.0f).text =
+        std::string(BlockName(code)) + " " + std::to_string(points);
   }
   return panel;
 }

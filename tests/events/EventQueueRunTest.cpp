@@ -43,7 +43,7 @@ TEST_P(RunEventForEitherSide, ThreeCoinsAreShownRemovedAfterOneSecondAndCountedT
 
   s.runner.Step();
   const float start = s.Clock().time;
-  EXPECT_EQ(s.HeadBannerText(), "3 of a Kind: 100");
+  EXPECT_EQ(s.HeadBannerText(), "3 coins: 100") << "the run names its blocks";
   EXPECT_EQ(s.HeadBanner()->GetComponent<Animator>()->playedClips, std::vector<std::string>{"Anims/Event1"});
 
   ASSERT_TRUE(s.runner.RunUntil([&] { return !blocks[0]->gameObject().GetComponent<BoxCollider>()->enabled; }, 200));

@@ -41,7 +41,7 @@ TEST(EventQueue, ZeroDurationIsPresentedOneFrameAndTheNextStartsAFrameLater) {
 
   s.runner.Step();  // the first is presented
   EXPECT_TRUE(s.events->IsPlayingEvent);
-  EXPECT_EQ(s.HeadBannerText(), "Its Your Turn");
+  EXPECT_EQ(s.HeadBannerText(), "Your Turn");
   EXPECT_TRUE(s.events->UI_LeftPlayer_Arrow->ActiveSelf());
   EXPECT_FALSE(s.events->UI_RightPlayer_Arrow->ActiveSelf());
 
@@ -52,7 +52,7 @@ TEST(EventQueue, ZeroDurationIsPresentedOneFrameAndTheNextStartsAFrameLater) {
   EXPECT_TRUE(s.events->IsPlayingEvent);
 
   s.runner.Step();
-  EXPECT_EQ(s.HeadBannerText(), "Opponennts Turn");
+  EXPECT_EQ(s.HeadBannerText(), "Opponent\u2019s Turn");
   EXPECT_FALSE(s.events->UI_LeftPlayer_Arrow->ActiveSelf());
   EXPECT_TRUE(s.events->UI_RightPlayer_Arrow->ActiveSelf());
 
@@ -93,7 +93,7 @@ TEST(EventQueue, TurnBannerWaitsBehindARunAndLeavesLastAddedTypeAlone) {
   EXPECT_FALSE(s.events->UI_LeftPlayer_Arrow->ActiveSelf());
 
   s.runner.Step();
-  EXPECT_EQ(s.HeadBannerText(), "Its Your Turn");
+  EXPECT_EQ(s.HeadBannerText(), "Your Turn");
   EXPECT_TRUE(s.events->UI_LeftPlayer_Arrow->ActiveSelf());
   s.PlayOut();
   EXPECT_EQ(s.events->LastEventType, kEventLocalTurn);
@@ -165,9 +165,9 @@ constexpr GameVariant kSp = GameVariant::SinglePlayer;
 INSTANTIATE_TEST_SUITE_P(
     BothVariants, BannerTexts,
     ::testing::Values(
-        BannerTextCase{kOn, true, kEventLocalTurn, 0, "Its Your Turn"},
+        BannerTextCase{kOn, true, kEventLocalTurn, 0, "Your Turn"},
         BannerTextCase{kSp, false, kEventLocalTurn, 0, ""},
-        BannerTextCase{kSp, true, kEventOpponentTurn, 0, "Opponennts Turn"},
+        BannerTextCase{kSp, true, kEventOpponentTurn, 0, "Opponent\u2019s Turn"},
         BannerTextCase{kOn, false, kEventOpponentTurn, 0, ""},
         BannerTextCase{kOn, false, kEventRefill, 0, "Hurry Up"},
         BannerTextCase{kSp, false, kEventRefill, 0, "Hurry Up"},

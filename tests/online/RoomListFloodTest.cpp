@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "net/RoomClient.h"
 #include "online/NetworkManager.h"
@@ -144,6 +145,30 @@ TEST(RoomListFloodFollow, TheLastListedRoomIsFollowedToo) {
   for (std::size_t shown = 4; shown < kMaxListedRooms; shown += 4) list.NextPage();
   page.program.runner.Step();
   EXPECT_EQ(page.RowText(3), last + " 2/2 full");
+}
+
+// At the cap the client takes no new room but still follows those it keeps, and a room that
+// closes makes way for the next new one.
+TEST(RoomListFloodClient, AtTheCapNewRoomsWaitForAPlace) {
+  FloodedPage page(kMaxListedRooms + 10);
+  ASSERT_TRUE(page.OpenPage());
+  auto send = [&](std::vector<wire::RoomListEntry> rooms) {
+    wire::RoomListUpdate update;
+    update.Rooms = std::move(rooms);
+    page.flood->Incoming.push_back(testing::EncodedMessage(update));
+    page.program.runner.Step();
+  };
+  auto lists = [&](const std::string& name) {
+    const auto& rooms = page.client->RoomList();
+    return std::any_of(rooms.begin(), rooms.end(), [&](const RoomInfo& r) { return r.Name == name; });
+  };
+  send({{"new-1", 1, 2, true, false}, {testing::FloodRoomName(5), 2, 2, true, false}});
+  EXPECT_FALSE(lists("new-1"));
+  EXPECT_EQ(page.client->RoomList()[5].PlayerCount, 2) << "a kept room still changes";
+  send({{testing::FloodRoomName(0), 0, 2, true, true}});
+  send({{"new-2", 1, 2, true, false}});
+  EXPECT_TRUE(lists("new-2"));
+  EXPECT_EQ(page.client->RoomList().size(), kMaxListedRooms);
 }
 
 // "Copy" beside an entry puts its room's code on the clipboard and says so on the hint line;

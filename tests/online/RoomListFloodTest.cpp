@@ -1,7 +1,8 @@
 // The room list page of the whole menu program against a server that floods the lobby with
-// rooms: the page takes in no more than kMaxListedRooms of them, makes objects only for the
-// rows on screen, does a frame's work that does not grow with the list, and still follows
-// what becomes of the listed rooms, the last of them too.
+// rooms: the client and its page keep no more than kMaxListedRooms of them, the page makes
+// objects only for the rows on screen, does a frame's work that does not grow with the list,
+// and still follows what becomes of the listed rooms, the last of them too. And the entries'
+// Copy buttons.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The room server on loopback, each figure the median of five repetitions with min and max:
-// relayed calls against a bare ENet forwarder with the same traffic in the same run; server
+// relayed calls against a bare ENet forwarder (a process of its own, pinned like the server)
+// with the same traffic in the same run; server
 // CPU per relayed call at 100 and 4000 clients in the same repetition, with 4 and 15 threads; open-loop capacity
 // found by a search over offered rates, with 1 and 4 threads in the same repetition; one-way
 // latency at half of it; how fast a burst of connects over the cap hears "server full"; a
@@ -19,6 +20,7 @@
 
 #include "Affinity.h"
 #include "CoreSplit.h"
+#include "ForwarderProcess.h"
 #include "LoadGen.h"
 #include "ProcessUse.h"
 #include "ServerProcess.h"
@@ -34,12 +36,18 @@ std::vector<std::string> Unlimited(int threads, int maxCcu = 4064) {
           "--threads", std::to_string(threads)};
 }
 
+// The generator's threads: eight, or one per core it may use when it has fewer.
+int LoadThreads(const std::vector<int>& cpus) {
+  const std::size_t cores = cpus.empty() ? AllowedCpus().size() : cpus.size();
+  return static_cast<int>(std::clamp<std::size_t>(cores, 1, 8));
+}
+
 load::Options Base(std::uint16_t port, int clients, load::Mode mode) {
   load::Options o;
   o.Port = port;
   o.Clients = clients;
   o.LoadMode = mode;
-  o.Threads = 8;
+  o.Threads = LoadThreads({});
   o.Seconds = 2;
   o.WarmupSeconds = 0.5;
   return o;
@@ -55,27 +63,39 @@ void Report(benchmark::State& state, const load::Report& r) {
 }
 
 // The relay and a bare ENet forwarder, one host thread each, with the same clients, pairs,
-// window and message size, one after the other in the same repetition.
+// window and message size, one after the other in the same repetition. Each is a process of
+// its own on the same pinned core, the generator on the others: a forwarder run as a thread of
+// the benchmark would share its process and cores with the load threads.
 // The second argument is the window: with 8 in flight per client ENet packs several calls into
 // one datagram, and how well it packs differs between the two; with 1 it packs none.
 void RelayVsForwarder(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   const int window = static_cast<int>(state.range(1));
+  const CoreSplit cores = SplitCores(1);
   for (auto _ : state) {
     double forwarded = 0;
     {
-      load::ForwardServer forwarder(0);
+      ForwarderProcess forwarder(MARBLETON_LOADGEN_BIN, cores.Server);
+      if (forwarder.Port() == 0) {
+        state.SkipWithError("the forwarder did not start");
+        break;
+      }
       load::Options o = Base(forwarder.Port(), clients, load::Mode::Forward);
       o.Window = window;
+      o.Cpus = cores.Load;
+      o.Threads = LoadThreads(cores.Load);
       forwarded = load::Run(o).PerSecond;
     }
-    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(1), "warn");
+    ServerProcess server(MARBLETON_SERVER_BIN, Unlimited(1), "warn", cores.Server);
     load::Options o = Base(server.Port(), clients, load::Mode::Closed);
     o.Window = window;
+    o.Cpus = cores.Load;
+    o.Threads = LoadThreads(cores.Load);
     const load::Report r = load::Run(o);
     Report(state, r);
     state.counters["forwarder_per_s"] = forwarded;
     state.counters["ratio"] = forwarded > 0 ? r.PerSecond / forwarded : 0;
+    state.counters["pinned"] = cores.Server.empty() ? 0 : 1;
   }
 }
 
@@ -117,11 +137,13 @@ bool KeepsUp(const load::Report& r, double offered) {
   return r.Failed == 0 && r.PerSecond >= 0.97 * offered && r.P50Us <= 5000 && r.P99Us <= 100000;
 }
 
-// The generator on its own cores, where its eight threads spin instead of sleeping, so that a
-// busy machine's slow wakeups make it neither late with its calls nor late to read the answers
-// (which would count against the server). Without cores of its own it sleeps.
+// The generator on its own cores, where its threads (no more than it has cores) spin instead
+// of sleeping, so that a busy machine's slow wakeups make it neither late with its calls nor
+// late to read the answers (which would count against the server). Without cores of its own it
+// sleeps: threads spinning on the server's cores would take them from it.
 void OnLoadCores(load::Options& open, const std::vector<int>& loadCpus) {
   open.Cpus = loadCpus;
+  open.Threads = LoadThreads(loadCpus);
   open.Spin = !loadCpus.empty();
 }
 

@@ -82,7 +82,11 @@ TEST_F(WebSocketRooms, AGoodbyeOverWebSocketLeavesTheRoom) {
   ASSERT_TRUE(ConnectAll({anna.get(), bea.get()}));
   Pair(*anna, *bea, "77");
   (*anna)->Disconnect();
-  ASSERT_TRUE(Pump({anna.get(), bea.get()}, [&] { return bea->Saw("MasterSwitched:#2 'Bea'"); }));
+  // Anna hears the server's echo of her close over TCP, Bea the news over ENet: either may
+  // come first.
+  ASSERT_TRUE(Pump({anna.get(), bea.get()}, [&] {
+    return bea->Saw("MasterSwitched:#2 'Bea'") && (*anna)->State() == ClientState::Disconnected;
+  }));
   EXPECT_TRUE(anna->Saw("Disconnected:ClientDisconnect")) << ::testing::PrintToString(anna->Events);
 }
 

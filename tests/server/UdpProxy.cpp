@@ -57,7 +57,7 @@ bool UdpProxy::Lose(bool toServer) {
 void UdpProxy::Schedule(bool toServer, const std::uint8_t* data, std::size_t size) {
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   std::uniform_int_distribution<int> delay(impairment_.MinDelayMs, impairment_.MaxDelayMs);
-  if (Lose(toServer)) {
+  if (Blackhole || Lose(toServer)) {
     ++Dropped;
     return;
   }

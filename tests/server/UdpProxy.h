@@ -42,6 +42,9 @@ class UdpProxy {
   // Pump is not called any more then.
   void RelayOnThread();
 
+  // While set, every datagram either way is lost: a network that has gone away.
+  std::atomic<bool> Blackhole = false;
+
   std::atomic<int> Dropped = 0;
   std::atomic<int> Duplicated = 0;
   std::atomic<int> Forwarded = 0;

@@ -53,7 +53,7 @@ struct BotSettings {
 enum class BotOutcome {
   Running = -1,
   Completed = 0,
-  Unreachable = 2,
+  Unreachable = 1,
   NoSuchRoom = 3,
   OpponentLeft = 4,
   ConnectionLost = 5,
@@ -122,6 +122,7 @@ class BotDevice : private OnlineNoticeHooks {
   bool opponentLeft_ = false;
   bool everPaired_ = false;
   std::vector<bool> cutsDone_;
+  int resumesSeen_ = 0;
   std::chrono::steady_clock::time_point silentUntil_{};
 };
 

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "BotDevice.h"
+#include "CommandLine.h"
 #include "PairWatch.h"
 #include "net/Protocol.h"
 #include "net/WebSocketCarriage.h"
@@ -22,6 +24,12 @@ struct Device {
   std::unique_ptr<mb::BotDevice> bot;
   std::string label;  // names the device in messages when several run
 };
+
+// One cut of a joiner's link for --drop-random.
+mb::BotSettings::LinkCut RandomCut(std::mt19937_64& random) {
+  return {std::uniform_int_distribution<int>(2, 10)(random), std::uniform_real_distribution<double>(1.0, 20.0)(random),
+          std::bernoulli_distribution(0.5)(random)};
+}
 
 bool ParseServer(const std::string& text, mb::BotSettings& settings) {
   return mb::wire::SplitAddress(text, settings.host, settings.port);
@@ -71,7 +79,8 @@ int main(int argc, char** argv) {
   CLI::App app{"A headless Marbleton online player: hosts a friend room or joins one through the room server, "
                "and reports as JSON Lines."};
   app.footer(
-      "Exit status: 0 all matches played; 1 usage; 2 server unreachable; 3 the code names no room; "
+      "Exit status: 0 all matches played; 1 server unreachable; 2 the command line is refused; "
+      "3 the code names no room; "
       "4 the opponent left before the matches were played; 5 the connection to the server was lost; "
       "6 the server is full; 7 (--pairs) the two devices of a pair saw different boards; "
       "8 the server left a request unanswered (a welcome, the lobby, a room, a redirect's server, the "
@@ -98,7 +107,7 @@ int main(int argc, char** argv) {
   app.add_option("--matches", settings.matches, "matches to play, with a rematch after each but the last")
       ->capture_default_str()->check(CLI::Range(1, 100000));
   app.add_option("--autopilot", settings.autopilot, "this player's strength (0 to 1)")->capture_default_str()
-      ->check(CLI::Range(0.0f, 10.0f));
+      ->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--name", settings.name, "the player's name in the room")->capture_default_str();
   app.add_option("--seed", settings.seed, "seed of this device's random draws")->capture_default_str();
   app.add_option("--pairs", pairs, "run this many host/join pairs in one process")->check(CLI::Range(1, 10000))
@@ -122,8 +131,13 @@ int main(int argc, char** argv) {
                  "how each cut is made: link (the link is dropped at once and a new one made after the "
                  "seconds) or silence (the device stops, so the server sees its link time out); default link")
       ->check(CLI::IsMember({"link", "silence"}));
+  bool dropRandom = false;
+  app.add_flag("--drop-random", dropRandom,
+               "(--pairs) cut each joiner's link once, at a turn from 2 to 10 for 1 to 20 s, by link or by "
+               "silence, all drawn from --seed; the summary tells how the sessions were taken back");
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
-  CLI11_PARSE(app, argc, argv);
+  mb::cli::AddVersion(app, "marbleton-bot");
+  if (const auto status = mb::cli::Parse(app, "marbleton-bot", argc, argv)) return *status;
   if (dropFor.size() != dropAt.size() || dropBy.size() > dropAt.size()) {
     std::fprintf(stderr, "marbleton-bot: give each --drop-at one --drop-for (and at most one --drop-by)\n");
     return 1;
@@ -136,22 +150,22 @@ int main(int argc, char** argv) {
     if (!ParseWebSocketServer(webSocket, settings)) {
       std::fprintf(stderr, "marbleton-bot: --ws wants HOST:PORT or ws://HOST:PORT/ws, not \"%s\"\n",
                    webSocket.c_str());
-      return 1;
+      return mb::cli::kUsageError;
     }
   } else if (!ParseServer(server, settings)) {
     std::fprintf(stderr, "marbleton-bot: --server wants HOST:PORT, not \"%s\"\n", server.c_str());
-    return 1;
+    return mb::cli::kUsageError;
   }
   if (pairs == 0 && !settings.hostRoom && join.empty() && !settings.quickMatch) {
     std::fprintf(stderr, "marbleton-bot: say --host, --join CODE, --quick or --pairs N (see --help)\n");
-    return 1;
+    return mb::cli::kUsageError;
   }
   std::vector<mb::BotSettings> joinAt;
   for (const auto& address : joinServers) {
     joinAt.push_back(settings);
     if (!ParseServer(address, joinAt.back())) {
       std::fprintf(stderr, "marbleton-bot: --join-server wants HOST:PORT, not \"%s\"\n", address.c_str());
-      return 1;
+      return mb::cli::kUsageError;
     }
   }
   auto joinerAt = [&](mb::BotSettings s, int pair) {
@@ -164,7 +178,7 @@ int main(int argc, char** argv) {
   };
   if (pairs > 0 && (!join.empty() || settings.quickMatch)) {
     std::fprintf(stderr, "marbleton-bot: --pairs makes its own rooms; it takes no --join or --quick\n");
-    return 1;
+    return mb::cli::kUsageError;
   }
 
   std::vector<Device> devices;
@@ -187,6 +201,7 @@ int main(int argc, char** argv) {
     const char* role = settings.hostRoom ? "host" : settings.quickMatch ? "quick" : "join";
     add(settings.hostRoom ? settings : joinerAt(settings, 0), role, -1);
   }
+  std::mt19937_64 cuts(settings.seed);
   for (int p = 0; p < pairs; ++p) {
     mb::BotSettings host = settings;
     host.hostRoom = true;
@@ -194,6 +209,7 @@ int main(int argc, char** argv) {
     mb::BotSettings joiner = settings;
     joiner.hostRoom = false;
     joiner.seed = host.seed + 1;
+    if (dropRandom) joiner.cuts = {RandomCut(cuts)};
     add(host, "host", p);
     add(joinerAt(joiner, p), "join", p);
   }
@@ -229,6 +245,7 @@ int main(int argc, char** argv) {
     summary["boards_compared"] = watch.ComparedBoards();
     summary["boards_disagreeing"] = watch.Disagreements();
     summary["push_latency_ms"] = watch.LatencySummary();
+    if (dropRandom) summary["resume_ms"] = watch.ResumeSummary();
     if (watch.Disagreements() > 0) {
       std::fprintf(stderr, "marbleton-bot: %d settled boards differ between the devices of a pair\n",
                    watch.Disagreements());

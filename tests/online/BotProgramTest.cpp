@@ -103,13 +103,13 @@ TEST_F(BotProgram, AnUnreachableServerEndsWithItsOwnStatus) {
   const std::string address = Address();
   server.Stop();
   BotProcess bot({"--server", address, "--host"});
-  EXPECT_EQ(bot.Wait(seconds(30)), 2);
+  EXPECT_EQ(bot.Wait(seconds(30)), 1);
   EXPECT_NE(bot.Errors().find("cannot reach the server at " + address), std::string::npos) << bot.Errors();
 }
 
 TEST_F(BotProgram, ABadServerAddressIsAUsageError) {
   BotProcess bot({"--server", "localhost", "--host"});
-  EXPECT_EQ(bot.Wait(seconds(5)), 1);
+  EXPECT_EQ(bot.Wait(seconds(5)), 2);
   EXPECT_NE(bot.Errors().find("--server wants HOST:PORT"), std::string::npos) << bot.Errors();
 }
 

@@ -78,7 +78,7 @@ class WebSocketBotAddress : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(WebSocketBotAddress, ABadAddressIsAUsageError) {
   BotProcess bot({"--ws", GetParam().Address, "--host"});
-  EXPECT_EQ(bot.Wait(seconds(5)), 1);
+  EXPECT_EQ(bot.Wait(seconds(5)), 2);
   EXPECT_NE(bot.Errors().find("--ws wants HOST:PORT or ws://HOST:PORT/ws"), std::string::npos) << bot.Errors();
 }
 
@@ -95,7 +95,7 @@ TEST(WebSocketBotUnreachable, ANoServerEndsWithTheUnreachableStatus) {
   const std::string address = "127.0.0.1:" + std::to_string(server.WsPort());
   server.Stop();
   BotProcess bot({"--ws", address, "--host"});
-  EXPECT_EQ(bot.Wait(seconds(30)), 2) << bot.Errors();
+  EXPECT_EQ(bot.Wait(seconds(30)), 1) << bot.Errors();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "match/ConditionHandler.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "board/GameHandler.h"
 #include "board/MatchController.h"
@@ -8,6 +10,7 @@
 #include "engine/Engine.h"
 #include "events/GameEventHandler.h"
 #include "events/SoundHandler.h"
+#include "engine/UI.h"
 
 namespace mb {
 
@@ -40,6 +43,10 @@ void ConditionHandler::AddPoints(bool local, int /*type*/, int /*points*/) {
   if (multiplayerHandler && PointWinDelta > 0.0f) {
     const int lead = multiplayerHandler->RemotePlayerPoints - multiplayerHandler->LocalPlayerPoints;
     PointDelta = std::clamp(static_cast<float>(lead) / PointWinDelta, -1.0f, 1.0f);
+    if (LeadText) {
+      LeadText->text = lead == 0 ? "" : std::to_string(std::abs(lead));
+      LeadText->color = lead < 0 ? LocalLeadColor : RemoteLeadColor;
+    }
   }
   if (soundHandler) {
     soundHandler->PlayAudioClip(GameSound::Crank, 0.05f, 1.0f);

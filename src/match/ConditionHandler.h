@@ -6,6 +6,7 @@
 #include "common/Variant.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 
 namespace mb {
 
@@ -15,6 +16,7 @@ class GameHandler;
 class GameObject;
 class MatchController;
 class SoundHandler;
+class UIText;
 
 class ConditionHandler : public WinCondition {
  public:
@@ -37,6 +39,10 @@ class ConditionHandler : public WinCondition {
   SoundHandler* soundHandler = nullptr;
 
   GameObject* IndicatorTransform = nullptr;
+  // The lead in points beside the indicator, in the leading side's colour; empty when level.
+  UIText* LeadText = nullptr;
+  Color LocalLeadColor;
+  Color RemoteLeadColor;
   float PointWinDelta = 500.0f;
   float IndicatorHalfRange = 10.0f;  // travel from the middle to either end, parent units
   bool UpdateIndicator = false;

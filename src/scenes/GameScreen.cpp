@@ -21,6 +21,7 @@
 #include "scenes/BoardContent.h"
 #include "scenes/BoardLook.h"
 #include "scenes/MatchPanels.h"
+#include "ui/MultiplierBadge.h"
 #include "scenes/ScreenMotion.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/WavyLabel.h"
@@ -202,6 +203,10 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
   screen.turnTime = &timerFace.gameObject().AddComponent<UIText>();
   StyleLabel(*screen.turnTime, 64.0f, palette::kPanelText, true);
   match.TurnTimeText = screen.turnTime;
+  UIImage& badge = ScreenImage(world, "MultiplierBadge", &canvas, "UI/Panel", {540.0f, 1648.0f, 0.0f}, {130.0f, 60.0f});
+  auto& multiplier = badge.gameObject().AddComponent<MultiplierBadge>();
+  multiplier.match = &match;
+  multiplier.label = &ScreenLabel(world, "MultiplierBadgeText", &badge.gameObject(), {}, 40.0f, palette::kPanelText, true);
   auto& timerLook = timerFace.gameObject().AddComponent<TimerLook>();
   timerLook.label = screen.turnTime;
   timerLook.face = &timerFace;
@@ -222,6 +227,20 @@ GameScreen BuildGameScreen(Engine& engine, GameVariant variant, Camera* camera, 
   condition.IndicatorTransform = &world.Create("Indicator", &track);
   condition.IndicatorTransform->AddComponent<UIRect>(84.0f / unit, 84.0f / unit);
   condition.IndicatorTransform->AddComponent<UIImage>().sprite = Sprite{"UI/LeadMarker"};
+  // The win lines at either end of the travel, in the colour of the side that wins there, and
+  // the lead in points under the marker, travelling with it.
+  for (const bool local : {true, false}) {
+    UIImage& mark = ScreenImage(world, local ? "LeadWinMarkLocal" : "LeadWinMarkRemote", &track, "UI/Panel",
+                                {(local ? -1.0f : 1.0f) * condition.IndicatorHalfRange, 0.0f, 0.0f},
+                                {14.0f / unit, 76.0f / unit});
+    mark.color = local ? palette::kLocal : palette::kRemote;
+  }
+  GameObject& leadHolder = ScreenObject(world, "LeadNumber", condition.IndicatorTransform, {0.0f, -66.0f / unit, 0.0f});
+  leadHolder.transform.localScale = {1.0f / unit, 1.0f / unit, 1.0f};
+  condition.LeadText = &ScreenLabel(world, "LeadNumberText", &leadHolder, {}, 38.0f, palette::kWhite, true);
+  condition.LeadText->outline = 3.0f;
+  condition.LocalLeadColor = palette::kLocal;
+  condition.RemoteLeadColor = palette::kRemote;
   condition.localape = &Character(world, canvas, "localape", "Local", {100.0f, 1480.0f, 0.0f});
   condition.remoteape = &Character(world, canvas, "remoteape", "Remote", {980.0f, 1480.0f, 0.0f});
 

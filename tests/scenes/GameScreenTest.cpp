@@ -11,12 +11,14 @@
 #include "board/GameHandler.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
+#include "match/ConditionHandler.h"
 #include "match/SP_SingleplayerHandler.h"
 #include "platform/headless/Headless.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameScreen.h"
 #include "scenes/SinglePlayerScene.h"
 #include "scenes/WavyLabel.h"
+#include "ui/MultiplierBadge.h"
 #include "ui/UI_InGame.h"
 #include "support/ShowingRunner.h"
 
@@ -92,6 +94,34 @@ TEST(GameScreen, ThePointTableOpensWithItsButtonAndFollowsTheMultiplier) {
   screen.Button("PointTableButton").Click();
   screen.runner.RunFor(3.0f);
   EXPECT_FALSE(panel.ActiveSelf()) << "the closed table slides away and hides";
+}
+
+TEST(GameScreen, TheGoalShowsTheWinLinesTheLeadAndTheMultiplier) {
+  Screen s;
+  auto& condition = *s.scene.condition;
+  GameObject* localMark = s.runner.engine().World().Find("LeadWinMarkLocal");
+  GameObject* remoteMark = s.runner.engine().World().Find("LeadWinMarkRemote");
+  ASSERT_TRUE(localMark && remoteMark);
+  EXPECT_EQ(localMark->transform.localPosition.x, -condition.IndicatorHalfRange) << "where a 500-point lead ends";
+  EXPECT_EQ(remoteMark->transform.localPosition.x, condition.IndicatorHalfRange);
+
+  EXPECT_EQ(s.Text("LeadNumberText"), "") << "level at the start";
+  s.scene.match->LocalPlayerPoints = 320;
+  s.scene.match->RemotePlayerPoints = 100;
+  condition.AddPoints(true, 1, 220);
+  EXPECT_EQ(s.Text("LeadNumberText"), "220");
+  EXPECT_EQ(s.runner.engine().World().Find("LeadNumberText")->GetComponent<UIText>()->color, condition.LocalLeadColor);
+  s.scene.match->RemotePlayerPoints = 400;
+  condition.AddPoints(false, 1, 300);
+  EXPECT_EQ(s.Text("LeadNumberText"), "80");
+  EXPECT_EQ(s.runner.engine().World().Find("LeadNumberText")->GetComponent<UIText>()->color, condition.RemoteLeadColor);
+
+  s.runner.Step();
+  EXPECT_EQ(s.Text("MultiplierBadgeText"), "\u00d71.0");
+  s.scene.match->ActivePointMultiplyer = 1.84f;
+  s.runner.Step();
+  EXPECT_EQ(s.Text("MultiplierBadgeText"), "\u00d71.8") << "the run that pays more says why";
+  EXPECT_EQ(MultiplierBadge::Text(2.25f), "\u00d72.2") << "halves to even";
 }
 
 TEST(GameScreen, PlayAgainAtTheEndOfAMatchLoadsAFreshMatch) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "CommandLine.h"
 #include "MetricsAddress.h"
 
 namespace mb {
@@ -47,6 +48,7 @@ CLI::Validator OffWhenEmpty(CLI::Validator check, std::string off) {
 }
 
 std::optional<int> ParseOrExit(CLI::App& app, int argc, char** argv) {
+  cli::AddVersion(app, "marbleton-server");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ConfigError& error) {
@@ -55,14 +57,22 @@ std::optional<int> ParseOrExit(CLI::App& app, int argc, char** argv) {
     const std::string what = error.what();
     const std::string name = what.rfind(kUnparsed, 0) == 0 ? what.substr(kUnparsed.size()) : "";
     const std::string file = app.get_config_ptr() ? app.get_config_ptr()->as<std::string>() : "";
-    if (name.empty()) return app.exit(error);
+    if (name.empty()) return cli::Exit(app, "marbleton-server", error);
+    // CLI11 reads "[name]" as a section and reports it as "name.++".
+    static constexpr std::string_view kSection = ".++";
+    if (name.size() > kSection.size() && name.compare(name.size() - kSection.size(), kSection.size(), kSection) == 0) {
+      std::fprintf(stderr, "marbleton-server: the settings file %s has a section [%s]; settings take no sections, "
+                   "one 'name = value' a line (see --help)\n",
+                   file.c_str(), name.substr(0, name.size() - kSection.size()).c_str());
+      return cli::kUsageError;
+    }
     std::fprintf(stderr,
                  "marbleton-server: the settings file %s has no setting named \"%s\" (settings are the long "
                  "options without '--', one 'name = value' a line, with no [sections]; see --help)\n",
                  file.c_str(), name.c_str());
-    return error.get_exit_code();
+    return cli::kUsageError;
   } catch (const CLI::ParseError& error) {
-    return app.exit(error);
+    return cli::Exit(app, "marbleton-server", error);
   }
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "CommandLine.h"
 #include "EnetServer.h"
 #include "MetricsEndpoint.h"
 #include "RedisDirectory.h"
@@ -139,31 +140,32 @@ int main(int argc, char** argv) {
   mb::ServiceOptions service;
   mb::AddServiceOptions(app, service);
   app.footer("Exit status: 0 after a stop by SIGINT or SIGTERM, 1 when the port or the metrics address cannot be "
-             "bound, 2 when --max-ccu needs more threads than given, 3 when --redis or --public-address is not "
-             "HOST:PORT or the directory key file cannot be used, 100 or more when the command line or the settings "
-             "file is refused.");
+             "bound, 2 when the command line or the settings file is refused (also when --max-ccu needs more "
+             "threads than given, or --redis or --public-address is not HOST:PORT), 3 when the directory key file "
+             "cannot be used.");
   if (const auto status = mb::ParseOrExit(app, argc, argv)) return *status;
   mb::ParseLogLevel(level, config.Level);
   mb::LogFormat format = mb::LogFormat::Text;
   mb::ParseLogFormat(service.LogFormat, format);
   if (!webRoot.empty() && wsPort < 0) {
-    std::fprintf(stderr, "--web-root is served on the WebSocket port: give --ws-port too\n");
-    return 100;
+    std::fprintf(stderr, "marbleton-server: --web-root is served on the WebSocket port: give --ws-port too\n");
+    return mb::cli::kUsageError;
   }
   if (config.MaxCcu > config.Threads * mb::kMaxCcuPerHost) {
-    std::fprintf(stderr, "--max-ccu %d needs at least %d threads (one ENet host holds %d users)\n", config.MaxCcu,
-                 (config.MaxCcu + mb::kMaxCcuPerHost - 1) / mb::kMaxCcuPerHost, mb::kMaxCcuPerHost);
-    return 2;
+    std::fprintf(stderr, "marbleton-server: --max-ccu %d needs at least %d threads (one ENet host holds %d users)\n",
+                 config.MaxCcu, (config.MaxCcu + mb::kMaxCcuPerHost - 1) / mb::kMaxCcuPerHost, mb::kMaxCcuPerHost);
+    return mb::cli::kUsageError;
   }
 
   mb::DirectorySettings directorySettings;
   if (!config.Redis.empty() && !mb::wire::SplitAddress(config.Redis, directorySettings.Host, directorySettings.Port)) {
-    std::fprintf(stderr, "--redis wants HOST:PORT, not \"%s\"\n", config.Redis.c_str());
-    return 3;
+    std::fprintf(stderr, "marbleton-server: --redis wants HOST:PORT, not \"%s\"\n", config.Redis.c_str());
+    return mb::cli::kUsageError;
   }
   if (std::string checked; !config.Redis.empty() && !PublicAddress(config, 1, checked)) {
-    std::fprintf(stderr, "--public-address wants HOST:PORT (and is needed with --bind %s)\n", config.Bind.c_str());
-    return 3;
+    std::fprintf(stderr, "marbleton-server: --public-address wants HOST:PORT (and is needed with --bind %s)\n",
+                 config.Bind.c_str());
+    return mb::cli::kUsageError;
   }
 
   if (!service.DirectoryKeyFile.empty()) {

@@ -84,17 +84,17 @@ TEST_P(SettingsFileRefused, StopsWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsFileRefused,
     ::testing::Values(
-        RefusedCase{"MissingFile", nullptr, 103, "none.conf was not readable"},
-        RefusedCase{"MisspeltName", "max-cuu = 3\n", 110, "has no setting named \"max-cuu\""},
-        RefusedCase{"Section", "[server]\nmax-ccu = 3\n", 110, "no [sections]"},
-        RefusedCase{"NotASetting", "just some words\n", 110, "has no setting named"},
-        RefusedCase{"OutOfRange", "max-ccu = 0\n", 105, "--max-ccu: Value 0 not in range"},
-        RefusedCase{"NotANumber", "peer-timeout-ms = soon\n", 105, "--peer-timeout-ms"},
-        RefusedCase{"UnknownLogFormat", "log-format = xml\n", 105, "--log-format"},
-        RefusedCase{"MetricsHostName", "metrics-address = \"localhost:9100\"\n", 105,
+        RefusedCase{"MissingFile", nullptr, 2, "cannot read "},
+        RefusedCase{"MisspeltName", "max-cuu = 3\n", 2, "has no setting named \"max-cuu\""},
+        RefusedCase{"Section", "[server]\nmax-ccu = 3\n", 2, "has a section [server]; settings take no sections"},
+        RefusedCase{"NotASetting", "just some words\n", 2, "has no setting named"},
+        RefusedCase{"OutOfRange", "max-ccu = 0\n", 2, "--max-ccu must be in the range"},
+        RefusedCase{"NotANumber", "peer-timeout-ms = soon\n", 2, "--peer-timeout-ms"},
+        RefusedCase{"UnknownLogFormat", "log-format = xml\n", 2, "--log-format"},
+        RefusedCase{"MetricsHostName", "metrics-address = \"localhost:9100\"\n", 2,
                     "--metrics-address: the host must be a numeric IPv4 address"},
-        RefusedCase{"RepeatedSetting", "max-ccu = 16\nmax-ccu = 17\n", 114, "--max-ccu: At Most 1 required but received 2"},
-        RefusedCase{"SettingsFileInsideItself", "config = other.conf\n", 110, "config"}),
+        RefusedCase{"RepeatedSetting", "max-ccu = 16\nmax-ccu = 17\n", 2, "--max-ccu takes one value; it was given 2"},
+        RefusedCase{"SettingsFileInsideItself", "config = other.conf\n", 2, "config"}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 // The example file shipped for operators names every option of --help, with its default.
@@ -120,7 +120,7 @@ TEST(ExampleSettingsFile, ListsEverySettingWithItsDefault) {
     std::smatch m;
     if (!std::regex_search(line, m, option)) continue;
     const std::string name = m[1];
-    if (name == "config") continue;
+    if (name == "config" || name == "version") continue;  // neither is a setting
     ++options;
     ASSERT_TRUE(listed.count(name)) << "the example file does not list " << name;
     // The thread count's default is this machine's core count.

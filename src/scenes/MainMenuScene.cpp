@@ -114,8 +114,8 @@ void BuildOptionsPage(Engine& engine, GameObject& page, UI_MainMenue& menu, Main
   GameObject& looks = ScreenObject(world, "AudioLooks", &page, {});
   looks.SetActive(false);
   menu.AudioOnButtonBackgroundImage = &ScreenImage(world, "AudioOn", &looks, "UI/Button", {}, {1.0f, 1.0f});
-  menu.AudioOffButtonBackgroundImage = &ScreenImage(world, "AudioOff", &looks, "UI/Button/Disabled", {}, {1.0f, 1.0f});
-  menu.AudioOffButtonBackgroundImage->color = Color{0.75f, 0.75f, 0.75f, 1.0f};
+  // Off is a choice, not a button out of use: the same look, and the label says which.
+  menu.AudioOffButtonBackgroundImage = &ScreenImage(world, "AudioOff", &looks, "UI/Button", {}, {1.0f, 1.0f});
   ScreenButton(world, "OptionsBackButton", &page, "Back", {0.0f, -200.0f, 0.0f}, {400.0f, 120.0f},
                [&menu] { menu.menue(1); });
   pages.sound = &sound;
@@ -163,8 +163,9 @@ void BuildFriendsPages(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu
   GameObject& page = Dialog(world, "FriendsGame", canvas, {900.0f, 1000.0f}, "Play with a friend");
   menu.ui_friendinvationwaiting = &page;
   MultiplayerTandemUI& friends = page.AddComponent<MultiplayerTandemUI>();
-  friends.UI_Label_Serverstatus = &ScreenLabel(world, "UI_Label_Serverstatus", &page, {0.0f, -440.0f, 0.0f}, 28.0f);
-  UIImage& busy = ScreenImage(world, "FriendsBusy", &page, "UI/Timer", {0.0f, -370.0f, 0.0f}, {80.0f, 80.0f});
+  // The connection's line sits inside the panel's lower edge, its spinner to the left of it.
+  friends.UI_Label_Serverstatus = &ScreenLabel(world, "UI_Label_Serverstatus", &page, {0.0f, -395.0f, 0.0f}, 30.0f);
+  UIImage& busy = ScreenImage(world, "FriendsBusy", &page, "UI/Timer", {-260.0f, -395.0f, 0.0f}, {60.0f, 60.0f});
   busy.gameObject().AddComponent<UI_Busy>();
   busy.gameObject().SetActive(false);
   friends.UI_Busy = &busy.gameObject();

@@ -7,6 +7,7 @@
 #include "scenes/OnlineScene.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/TutorialScene.h"
+#include "ui/NameQuestion.h"
 #include "ui/StartScript.h"
 #include "ui/UI_MainMenue.h"
 #include "ui/UI_Widgets.h"
@@ -20,8 +21,8 @@ void BuildNameQuestion(SceneWorld& world, GameObject& canvas, StartScript& start
                                   {880.0f, 620.0f}).gameObject();
   ScreenLabel(world, "NameQuestionTitle", &panel, {0.0f, 200.0f, 0.0f}, 60.0f, palette::kPanelText, true).text =
       "What is your name?";
-  ScreenLabel(world, "NameQuestionHint", &panel, {0.0f, 120.0f, 0.0f}, 34.0f, palette::kPanelText).text =
-      "Other players see it in online games";
+  UIText& hint = ScreenLabel(world, "NameQuestionHint", &panel, {0.0f, 120.0f, 0.0f}, 34.0f, palette::kPanelText);
+  hint.text = "Other players see it in online games";
   GameObject& field = ScreenObject(world, menu_names::kNameField, &panel, {0.0f, 0.0f, 0.0f});
   field.AddComponent<UIRect>(700.0f, 120.0f);
   UIInputField& input = field.AddComponent<UIInputField>();
@@ -30,6 +31,11 @@ void BuildNameQuestion(SceneWorld& world, GameObject& canvas, StartScript& start
   start.inputname = &input;
   ScreenButton(world, menu_names::kSaveName, &panel, "Let's play", {0.0f, -190.0f, 0.0f}, {460.0f, 140.0f},
                [&start] { start.button_SavePlayerName(); });
+  auto& form = panel.AddComponent<NameQuestion>();
+  form.start = &start;
+  form.field = &input;
+  form.hint = &hint;
+  form.Hint = hint.text;
   panel.SetActive(false);
   start.ui_questionforLogin = &panel;
 }

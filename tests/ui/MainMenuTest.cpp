@@ -127,6 +127,22 @@ TEST(MainMenu, AnInvitationIsAcceptedOrDeclinedFromItsPopup) {
   }
 }
 
+TEST(MainMenu, ReturnSavesTheNameAndALongNameSaysItIsCut) {
+  test::TempFolder folder;
+  MenuProgram program(10, folder.Path());
+  program.Start();
+  UIInputField* field = program.Shown(n::kNameField)->GetComponent<UIInputField>();
+  field->Type("Bartholomew Johansen-Smith");
+  program.runner.Step();
+  EXPECT_EQ(field->text, "Bartholomew Johansen");
+  EXPECT_EQ(program.Shown("NameQuestionHint")->GetComponent<UIText>()->text, "Names are cut at 20 characters");
+  program.runner.input.SetKey(Key::Return, true);
+  program.runner.Step();
+  program.runner.input.SetKey(Key::Return, false);
+  ASSERT_TRUE(program.RunUntilScene(kMainMenuScene, 10.0f)) << "Return saves, as the button does";
+  EXPECT_EQ(program.store.GetString("MBT2_PlayerName"), "Bartholomew Johansen");
+}
+
 TEST(MainMenu, TheMakersPageOpensInTheBrowser) {
   test::TempFolder folder;
   MenuProgram program(5, folder.Path());

@@ -14,6 +14,7 @@
 #include "online/MatchProtocol.h"
 #include "replay/Scenario.h"
 #include "sim/SimMatch.h"
+#include "ui/ChatTest.h"
 
 namespace {
 
@@ -246,6 +247,17 @@ void MatchCalls(SeedFolder seeds) {
   seeds.Add("start_and_turn", start.out);
 }
 
+// The chat check's greeting as sent, and one whose first argument is no text.
+void ChatTestCalls(SeedFolder seeds) {
+  auto args = [](const CallArgs& a) {
+    std::vector<std::uint8_t> out;
+    wire::ByteWriter(out).Args(a);
+    return out;
+  };
+  seeds.Add("greeting", args({std::string("gast42"), std::string(ChatTest::kGreeting)}));
+  seeds.Add("number_first", args({std::int32_t{7}, std::string("huhu")}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,5 +275,6 @@ int main(int argc, char** argv) {
   MatchCalls({root, "match_calls"});
   WebTargets({root, "web_target"});
   DirectoryRecords({root, "directory_record"});
+  ChatTestCalls({root, "chat_test_call"});
   return 0;
 }

@@ -16,6 +16,7 @@ class InfluenceHandler : public SlotWobble {
  public:
   explicit InfluenceHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
+  bool OnlyShows() const override { return true; }
   void Start() override;
   void Update() override;
 

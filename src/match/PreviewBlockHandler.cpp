@@ -14,10 +14,14 @@ Vector3 PreviewBlockHandler::GetQuadraticCoordinates(Vector3 p0, Vector3 c0, Vec
   return AdvanceAlongCurve(EffectTime, EffectLength, Time().smoothDeltaTime, p0, c0, p1);
 }
 
+// Stepped only while it arcs: every block that ever arrived keeps one.
+void PreviewBlockHandler::Awake() { SetStepping(IsActive); }
+
 void PreviewBlockHandler::ActivateMovement(float moveLength) {
   EffectLength = moveLength;
   EffectTime = 0.0f;
   IsActive = true;
+  SetStepping(true);
 }
 
 void PreviewBlockHandler::Update() {
@@ -30,6 +34,7 @@ void PreviewBlockHandler::Update() {
     return;
   }
   IsActive = false;
+  SetStepping(false);
   transform().SetPosition(EndPoint);
   transform().SetRotation(Quaternion::Identity());
   if (auto* wobble = gameObject().GetComponent<InfluenceHandler>()) {

@@ -12,6 +12,7 @@ class PreviewBlockHandler : public Component {
  public:
   explicit PreviewBlockHandler(GameVariant variant = GameVariant::Online) : Variant(variant) {}
 
+  void Awake() override;
   void Update() override;
 
   static Vector3 GetQuadraticCoordinates(float t, Vector3 p0, Vector3 c0, Vector3 p1);

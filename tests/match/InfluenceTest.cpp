@@ -18,6 +18,7 @@ using test::BoardFixture;
 class Wobble : public ::testing::Test {
  protected:
   Wobble() {
+    f.runner.platform.showsScene = true;  // the sway only shows
     block = &f.engine().World().Create("ActiveBlock");
     block->transform.localPosition = {2, 5, 0};
     picture = &f.engine().World().Create("Picture", block);

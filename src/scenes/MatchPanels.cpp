@@ -1,15 +1,18 @@
 #include "scenes/MatchPanels.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "board/FieldObjectTypes.h"
+#include "common/SceneCatalogue.h"
 #include "common/VariantComponents.h"
 #include "board/GameHandler.h"
 #include "engine/Engine.h"
 #include "match/SP_SingleplayerHandler.h"
 #include "scenes/GameScreen.h"
 #include "scenes/ScreenParts.h"
+#include "ui/UI_Widgets.h"
 #include "ui/UI_PointtableHandler.h"
 
 namespace mb {
@@ -78,8 +81,8 @@ GameObject& DimmedPanel(SceneWorld& world, GameObject& root, const std::string& 
 
 void BuildDifficultyPanel(Engine& engine, GameObject& root, SP_SingleplayerHandler& match) {
   SceneWorld& world = engine.World();
-  GameObject& panel = DimmedPanel(world, root, "DifficultyPanelBox", {820.0f, 860.0f});
-  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 330.0f, 0.0f}, 50.0f, palette::kPanelText, true).text =
+  GameObject& panel = DimmedPanel(world, root, "DifficultyPanelBox", {820.0f, 1000.0f});
+  ScreenLabel(world, "DifficultyTitle", &panel, {0.0f, 400.0f, 0.0f}, 50.0f, palette::kPanelText, true).text =
       "Choose your opponent";
   struct Choice {
     const char* name;
@@ -90,12 +93,32 @@ void BuildDifficultyPanel(Engine& engine, GameObject& root, SP_SingleplayerHandl
                                         {kDifficultyNormalButton, "Normal", 0.5f},
                                         {"DifficultyButton/Hard", "Hard", 0.8f},
                                         {"DifficultyButton/Expert", "Expert", 1.0f}};
-  float y = 170.0f;
+  Engine* owner = &engine;
+  float y = 260.0f;
   for (const Choice& choice : kChoices) {
     const float factor = choice.factor;
     ScreenButton(world, choice.name, &panel, choice.label, {0.0f, y, 0.0f}, layout::kChoiceButton,
-                 [&match, factor] { match.SetDiffuculty(factor); });
-    y -= 160.0f;
+                 [&match, factor, owner] {
+                   owner->SetService(std::make_shared<ChosenDifficulty>(ChosenDifficulty{factor}));
+                   match.SetDiffuculty(factor);
+                 });
+    y -= 150.0f;
+  }
+  // Back and Escape return to the main menu, as from any other page that has not started yet.
+  auto back = [owner] { owner->Scenes().LoadScene(kMainMenuScene); };
+  ScreenButton(world, kDifficultyBackButton, &panel, "Back", {0.0f, -345.0f, 0.0f}, {400.0f, 120.0f}, back);
+  root.AddComponent<BackKey>().back = back;
+  // A rematch keeps the strength the player chose for the match before it.
+  root.AddComponent<ChosenDifficultyReplay>().match = &match;
+}
+
+void ForgetChosenDifficulty(Engine& engine) { engine.ResetService<ChosenDifficulty>(); }
+
+void ChosenDifficultyReplay::Update() {
+  if (done_ || !match) return;
+  done_ = true;
+  if (const ChosenDifficulty* chosen = engine().FindService<ChosenDifficulty>()) {
+    match->SetDiffuculty(chosen->factor);
   }
 }
 

@@ -31,7 +31,27 @@ class PointTableLook : public Component {
 // button that opens and closes it.
 void BuildPointTable(Engine& engine, GameObject& canvas, GameVariant variant, GameHandler& board,
                      MatchController& match);
-// Buttons for four strengths of the computer opponent inside the match's selection panel.
+// Buttons for four strengths of the computer opponent inside the match's selection panel, and
+// Back to the main menu.
 void BuildDifficultyPanel(Engine& engine, GameObject& panel, SP_SingleplayerHandler& match);
+
+inline constexpr const char* kDifficultyBackButton = "DifficultyButton/Back";
+
+// The strength chosen for the last match against the computer, kept across the rematch's
+// scene; a match started from the main menu asks again.
+struct ChosenDifficulty {
+  float factor = 0.5f;
+};
+void ForgetChosenDifficulty(Engine& engine);
+
+// Answers the difficulty panel at once with the kept strength, on the scene's first frame.
+class ChosenDifficultyReplay : public Component {
+ public:
+  void Update() override;
+  SP_SingleplayerHandler* match = nullptr;
+
+ private:
+  bool done_ = false;
+};
 
 }  // namespace mb

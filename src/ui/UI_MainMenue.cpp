@@ -10,6 +10,7 @@
 #include "online/NetworkManager.h"
 #include "profile/GameStatistics.h"
 #include "profile/GameStatsLevelXP.h"
+#include "scenes/MatchPanels.h"
 #include "scenes/SinglePlayerScene.h"
 #include "scenes/TutorialScene.h"
 #include "ui/SceneFade.h"
@@ -192,6 +193,7 @@ void UI_MainMenue::StartSingleplayerMatch() {
   GameStatsLevelXP& record = GameStatsLevelXP::Instance(engine());
   record.LocalWins = 0;
   record.RemoteWins = 0;
+  ForgetChosenDifficulty(engine());
   engine().Scenes().LoadScene(kSinglePlayerScene);
 }
 

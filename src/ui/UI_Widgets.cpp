@@ -64,6 +64,10 @@ void UI_ButtonSound::Update() {
   wasHovered_ = hovered;
 }
 
+void BackKey::Update() {
+  if (back && engine().Input().GetKeyDown(Key::Escape)) back();
+}
+
 void QuitOnEscapeOrBack::Update() {
   if (!engine().Input().GetKeyDown(Key::Escape)) return;
   for (auto& [page, back] : steps_) {

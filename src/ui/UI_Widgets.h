@@ -57,6 +57,13 @@ class UI_ButtonSound : public Component {
   bool wasHovered_ = false;
 };
 
+// Escape (a phone's back key) on a shown page takes its way back; hidden, it is not stepped.
+class BackKey : public Component {
+ public:
+  void Update() override;
+  std::function<void()> back;
+};
+
 // Escape (a phone's back key) takes the way back of the first page given that is shown, so a
 // sub-page returns to the page it came from; with none of them shown it quits, or asks first
 // when the scene has a question for that.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/GameHandler.h"
+#include "engine/Input.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 #include "match/ConditionHandler.h"
@@ -16,6 +17,7 @@
 #include "platform/headless/Headless.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameScreen.h"
+#include "scenes/MatchPanels.h"
 #include "scenes/SinglePlayerScene.h"
 #include "scenes/WavyLabel.h"
 #include "ui/MultiplierBadge.h"
@@ -122,6 +124,44 @@ TEST(GameScreen, TheGoalShowsTheWinLinesTheLeadAndTheMultiplier) {
   s.runner.Step();
   EXPECT_EQ(s.Text("MultiplierBadgeText"), "\u00d71.8") << "the run that pays more says why";
   EXPECT_EQ(MultiplierBadge::Text(2.25f), "\u00d72.2") << "halves to even";
+}
+
+TEST(GameScreen, TheDifficultyChooserGoesBackWithItsButtonAndWithEscape) {
+  for (const bool escape : {false, true}) {
+    Screen s;
+    s.runner.engine().Scenes().RegisterScene(kMainMenuScene, "MainMenu", [](Engine& e) { e.World().Create("Menu"); });
+    ASSERT_TRUE(s.runner.engine().World().Find(kDifficultyNormalButton)->ActiveInHierarchy());
+    if (escape) {
+      s.runner.input.SetKey(Key::Escape, true);
+      s.runner.Step();
+      s.runner.input.SetKey(Key::Escape, false);
+    } else {
+      s.Button(kDifficultyBackButton).Click();
+    }
+    s.runner.Step(2);
+    EXPECT_EQ(s.runner.engine().Scenes().ActiveSceneIndex(), kMainMenuScene) << (escape ? "Escape" : "Back");
+  }
+}
+
+TEST(GameScreen, ARematchKeepsTheChosenStrengthAndTheMenuAsksAgain) {
+  test::ShowingRunner runner;
+  RegisterGameScenes(runner.engine(), {});
+  auto load = [&] {
+    runner.engine().Scenes().LoadScene(kSinglePlayerScene);
+    runner.Step(2);
+    return runner.engine().World().FindObjectOfType<SP_SingleplayerHandler>();
+  };
+  SP_SingleplayerHandler* first = load();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->GameReady) << "the first match asks for a strength";
+  runner.engine().World().Find("DifficultyButton/Expert")->GetComponent<UIButton>()->Click();
+  SP_SingleplayerHandler* rematch = load();
+  EXPECT_TRUE(rematch->GameReady) << "a rematch keeps the strength chosen before";
+  EXPECT_FALSE(rematch->DifficultySelectionUI->ActiveSelf());
+  ForgetChosenDifficulty(runner.engine());  // as the main menu's start does
+  SP_SingleplayerHandler* fresh = load();
+  EXPECT_FALSE(fresh->GameReady) << "a match from the menu asks again";
+  EXPECT_TRUE(fresh->DifficultySelectionUI->ActiveSelf());
 }
 
 TEST(GameScreen, PlayAgainAtTheEndOfAMatchLoadsAFreshMatch) {

@@ -182,8 +182,8 @@ std::uint32_t Centre(const Image& image) {
 
 TEST(StraightAlpha, APanelsHalfTransparentBodyKeepsItsCream) {
   const std::uint32_t p = Centre(DrawSprite("UI/Panel", 300, 200));
-  EXPECT_NEAR(static_cast<int>(Alpha(p)), 235, 3) << "92 % opaque";
-  // Premultiplied, the cream 0xFFF8EC would come out about 8 % darker.
+  EXPECT_NEAR(static_cast<int>(Alpha(p)), 252, 2) << "99 % opaque, so nothing beneath shows through its text";
+  // Premultiplied, the cream 0xFFF8EC would come out a little darker.
   EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0xFF, 2);
   EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0xF8, 2);
   EXPECT_NEAR(static_cast<int>(p & 0xFF), 0xEC, 2);

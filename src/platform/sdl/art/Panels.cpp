@@ -41,7 +41,8 @@ void Panel(cairo_t* cr, double w, double h) {
   const Body b = BodyIn(w, h);
   ShadowOutside(cr, b, w, h);
   BodyPath(cr, b);
-  SetColour(cr, Hex(palette::PanelCream, 0.92));
+  // Nearly opaque: buttons beneath must not show through a panel's text.
+  SetColour(cr, Hex(palette::PanelCream, 0.99));
   cairo_fill_preserve(cr);
   SetColour(cr, Hex(0xE3CFA8, 0.95));
   cairo_set_line_width(cr, std::max(1.0, b.shadow * 0.12));

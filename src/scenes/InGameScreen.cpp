@@ -44,12 +44,29 @@ GameObject& Panel(SceneWorld& world, const char* name, GameObject& canvas, Vecto
   return panel;
 }
 
-// A switch row of the options panel: the button, and a red mark beside it while it is off.
+// A switch's button says its state either way ("Sound: on", "Sound: off"), read from the off-mark
+// that the menu shows and hides.
+class SwitchLabel : public Component {
+ public:
+  void Update() override {
+    const std::string text = name + (offMark && offMark->ActiveSelf() ? ": off" : ": on");
+    if (button->label != text) button->label = text;
+  }
+  UIButton* button = nullptr;
+  GameObject* offMark = nullptr;
+  std::string name;
+};
+
+// A switch row of the options panel: the button, which says the state, and the off-mark the
+// menu shows while the switch is off (the state it keeps; the button's label shows it).
 GameObject& SwitchRow(SceneWorld& world, GameObject& panel, const std::string& name, const std::string& label,
-                      float y, std::function<void()> onClick, const char* markText) {
-  ScreenButton(world, name, &panel, label, {0.0f, y, 0.0f}, {440.0f, 120.0f}, std::move(onClick));
-  UIText& mark = ScreenLabel(world, name + "/Off", &panel, {300.0f, y, 0.0f}, 40.0f, palette::kBad, true);
-  mark.text = markText;
+                      float y, std::function<void()> onClick) {
+  UIButton& button = ScreenButton(world, name, &panel, label, {0.0f, y, 0.0f}, {520.0f, 120.0f}, std::move(onClick));
+  UIText& mark = ScreenLabel(world, name + "/Off", &panel, {0.0f, y, 0.0f}, 40.0f, palette::kBad, true);
+  auto& state = button.gameObject().AddComponent<SwitchLabel>();
+  state.button = &button;
+  state.offMark = &mark.gameObject();
+  state.name = label;
   return mark.gameObject();
 }
 
@@ -58,10 +75,10 @@ void BuildOptions(SceneWorld& world, GameObject& canvas, UI_InGame& menu) {
   menu.submenue = &panel;
   ScreenLabel(world, "InGameOptionsTitle", &panel, {0.0f, 410.0f, 0.0f}, 60.0f, palette::kPanelText, true).text =
       "Options";
-  menu.ui_sound = &SwitchRow(world, panel, "SoundSwitch", "Sound", 250.0f, [&menu] { menu.button_toggle_sound(); }, "off");
-  menu.ui_music = &SwitchRow(world, panel, "MusicSwitch", "Music", 100.0f, [&menu] { menu.button_toggle_music(); }, "off");
+  menu.ui_sound = &SwitchRow(world, panel, "SoundSwitch", "Sound", 250.0f, [&menu] { menu.button_toggle_sound(); });
+  menu.ui_music = &SwitchRow(world, panel, "MusicSwitch", "Music", 100.0f, [&menu] { menu.button_toggle_music(); });
   menu.UI_Button_OnOff =
-      &SwitchRow(world, panel, "TextSwitch", "Event texts", -50.0f, [&menu] { menu.button_ToggleText(); }, "off");
+      &SwitchRow(world, panel, "TextSwitch", "Event texts", -50.0f, [&menu] { menu.button_ToggleText(); });
   menu.UI_Button_OnOff->SetActive(false);
   ScreenButton(world, kLeaveMatchButton, &panel, "Leave match", {0.0f, -220.0f, 0.0f}, {440.0f, 120.0f},
                [&menu] { menu.button_show_exit_question_toggle(); });

@@ -58,6 +58,22 @@ TEST(InGameMenu, TurningSoundOnWhileItIsOffMakesNoClickAndIsStoredAtOnce) {
   EXPECT_EQ(s.runner.settings.GetInt("Marbleton_SFXKey"), 0);
 }
 
+TEST(InGameMenu, EverySwitchSaysItsStateEitherWay) {
+  MenuScene s;
+  s.menu->button_toggle_smartmenue();
+  s.runner.Step();
+  auto label = [&](const char* name) {
+    return s.runner.engine().World().Find(name)->GetComponent<UIButton>()->label;
+  };
+  EXPECT_EQ(label("SoundSwitch"), "Sound: on");
+  EXPECT_EQ(label("MusicSwitch"), "Music: on");
+  s.menu->button_toggle_sound();
+  s.menu->button_toggle_music();
+  s.runner.Step();
+  EXPECT_EQ(label("SoundSwitch"), "Sound: off");
+  EXPECT_EQ(label("MusicSwitch"), "Music: off");
+}
+
 TEST(InGameMenu, MusicSwitchStopsAndStartsTheMusic) {
   MenuScene s;
   GameStatistics::Instance(s.runner.engine()).ActivateBGM(true);

@@ -10,6 +10,7 @@
 #include "online/MultiplayerTandemUI.h"
 #include "online/NetworkManager.h"
 #include "scenes/OnlineScene.h"
+#include "sim/SimMatch.h"
 
 namespace mb {
 namespace {
@@ -165,6 +166,10 @@ NetworkManager* BotDevice::Network() { return NetworkManager::Instance(engine())
 void BotDevice::Step() {
   if (Finished() || std::chrono::steady_clock::now() < silentUntil_) return;
   runner_->Step();
+  if (room_ && room_->Resumes() > resumesSeen_) {
+    resumesSeen_ = room_->Resumes();
+    Emit({{"event", "resumed"}, {"ms", RoundedDecimals(room_->LastResumeMs(), 3)}});
+  }
   const bool backAtMenu = engine().Scenes().ActiveSceneIndex() == kMainMenuScene && everPaired_;
   if (Finished() || !backAtMenu) return;
   if (matchesPlayed_ >= settings_.matches) {

@@ -122,6 +122,7 @@ class BotDevice : private OnlineNoticeHooks {
   bool opponentLeft_ = false;
   bool everPaired_ = false;
   std::vector<bool> cutsDone_;
+  int resumesSeen_ = 0;
   std::chrono::steady_clock::time_point silentUntil_{};
 };
 

@@ -7,6 +7,7 @@ namespace mb {
 
 void PairWatch::See(int pair, bool host, const nlohmann::json& line, Clock::time_point now) {
   const std::string& event = line["event"].get_ref<const std::string&>();
+  if (event == "resumed") resumesMs_.push_back(line["ms"].get<double>());
   if (event != "push" && event != "settled") return;
   Pair& p = pairs_[pair];
   const Key key{line["match"].get<int>(), line["turn"].get<int>()};
@@ -30,9 +31,8 @@ void PairWatch::See(int pair, bool host, const nlohmann::json& line, Clock::time
   p.firstBoardFromHost.erase(key);
 }
 
-nlohmann::json PairWatch::LatencySummary() const {
-  if (latenciesMs_.empty()) return {{"samples", 0}};
-  std::vector<double> sorted = latenciesMs_;
+nlohmann::json PairWatch::Percentiles(std::vector<double> sorted) {
+  if (sorted.empty()) return {{"samples", 0}};
   std::sort(sorted.begin(), sorted.end());
   auto at = [&](double q) {
     const auto index = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size()))) - 1;

@@ -22,7 +22,9 @@ class PairWatch {
   int Disagreements() const { return disagreements_; }
   int ComparedBoards() const { return compared_; }
   // Push-to-replay times in milliseconds: samples, median, 99th percentile, maximum.
-  nlohmann::json LatencySummary() const;
+  nlohmann::json LatencySummary() const { return Percentiles(latenciesMs_); }
+  // Sessions taken back after a cut link, from the first attempt at a new link to Resumed.
+  nlohmann::json ResumeSummary() const { return Percentiles(resumesMs_); }
 
  private:
   using Key = std::pair<int, int>;  // match, turn
@@ -32,7 +34,9 @@ class PairWatch {
     std::map<Key, bool> firstBoardFromHost;
   };
   std::map<int, Pair> pairs_;
+  static nlohmann::json Percentiles(std::vector<double> samples);
   std::vector<double> latenciesMs_;
+  std::vector<double> resumesMs_;
   int disagreements_ = 0;
   int compared_ = 0;
 };

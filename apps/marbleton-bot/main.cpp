@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct Device {
   std::unique_ptr<mb::BotDevice> bot;
   std::string label;  // names the device in messages when several run
 };
+
+// One cut of a joiner's link for --drop-random.
+mb::BotSettings::LinkCut RandomCut(std::mt19937_64& random) {
+  return {std::uniform_int_distribution<int>(2, 10)(random), std::uniform_real_distribution<double>(1.0, 20.0)(random),
+          std::bernoulli_distribution(0.5)(random)};
+}
 
 bool ParseServer(const std::string& text, mb::BotSettings& settings) {
   return mb::wire::SplitAddress(text, settings.host, settings.port);
@@ -124,12 +131,16 @@ int main(int argc, char** argv) {
                  "how each cut is made: link (the link is dropped at once and a new one made after the "
                  "seconds) or silence (the device stops, so the server sees its link time out); default link")
       ->check(CLI::IsMember({"link", "silence"}));
+  bool dropRandom = false;
+  app.add_flag("--drop-random", dropRandom,
+               "(--pairs) cut each joiner's link once, at a turn from 2 to 10 for 1 to 20 s, by link or by "
+               "silence, all drawn from --seed; the summary tells how the sessions were taken back");
   app.add_flag("--verbose", verbose, "also write the game's log to standard error");
   mb::cli::AddVersion(app, "marbleton-bot");
   if (const auto status = mb::cli::Parse(app, "marbleton-bot", argc, argv)) return *status;
   if (dropFor.size() != dropAt.size() || dropBy.size() > dropAt.size()) {
     std::fprintf(stderr, "marbleton-bot: give each --drop-at one --drop-for (and at most one --drop-by)\n");
-    return 1;
+    return mb::cli::kUsageError;
   }
   for (std::size_t i = 0; i < dropAt.size(); ++i) {
     settings.cuts.push_back({dropAt[i], dropFor[i], i < dropBy.size() && dropBy[i] == "silence"});
@@ -190,6 +201,7 @@ int main(int argc, char** argv) {
     const char* role = settings.hostRoom ? "host" : settings.quickMatch ? "quick" : "join";
     add(settings.hostRoom ? settings : joinerAt(settings, 0), role, -1);
   }
+  std::mt19937_64 cuts(settings.seed);
   for (int p = 0; p < pairs; ++p) {
     mb::BotSettings host = settings;
     host.hostRoom = true;
@@ -197,6 +209,7 @@ int main(int argc, char** argv) {
     mb::BotSettings joiner = settings;
     joiner.hostRoom = false;
     joiner.seed = host.seed + 1;
+    if (dropRandom) joiner.cuts = {RandomCut(cuts)};
     add(host, "host", p);
     add(joinerAt(joiner, p), "join", p);
   }
@@ -232,6 +245,7 @@ int main(int argc, char** argv) {
     summary["boards_compared"] = watch.ComparedBoards();
     summary["boards_disagreeing"] = watch.Disagreements();
     summary["push_latency_ms"] = watch.LatencySummary();
+    if (dropRandom) summary["resume_ms"] = watch.ResumeSummary();
     if (watch.Disagreements() > 0) {
       std::fprintf(stderr, "marbleton-bot: %d settled boards differ between the devices of a pair\n",
                    watch.Disagreements());

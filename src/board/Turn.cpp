@@ -37,12 +37,13 @@ int ScoreShown(const UIText* label) {
 
 void GameHandler::Update() {
   MatchController* match = multiplayerHandler;
-  if (!match || !match->BoardMayRun()) {
-    return;
-  }
-  // While any event plays nothing else on the board happens.
+  // While any event plays nothing else on the board happens. Events go on while the board is
+  // held (online, while a link is down), and the board still takes up what the last one left.
   if (gameEventHandler && gameEventHandler->IsPlayingEvent) {
     EventEndCheck = true;
+    return;
+  }
+  if (!match || !match->BoardMayRun()) {
     return;
   }
   if (EventEndCheck) {

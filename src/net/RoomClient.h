@@ -78,6 +78,10 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   // Drops the link now, without a goodbye, and stays off for downMs before taking the
   // session back: how the bot and the tests cut a player off.
   void DropLink(std::uint32_t downMs);
+  // Sessions taken back so far, and how long the last took from its first attempt at a new
+  // link (the moment the network could be reached again) to the server's Resumed.
+  int Resumes() const { return resumes_; }
+  double LastResumeMs() const { return lastResumeMs_; }
   // A client not serviced for this long (a process stopped, a phone asleep) takes it that the
   // server has let its link go, and takes the session back over a new one at once.
   static constexpr std::int64_t kStaleLinkUs = 3 * 1000 * 1000;
@@ -189,6 +193,9 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   std::int64_t resumeUntilUs_ = 0;
   std::int64_t retryAtUs_ = 0;
   std::int64_t lastServiceUs_ = 0;
+  std::int64_t firstAttemptUs_ = 0;  // of this resume; 0 before it
+  int resumes_ = 0;
+  double lastResumeMs_ = 0;
   // Where the link last went: a resume goes back to the server that holds the room.
   std::string linkHost_;
   std::uint16_t linkPort_ = 0;

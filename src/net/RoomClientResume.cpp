@@ -27,6 +27,7 @@ void RoomClient::LinkLostInRoom(bool wasConnected) {
     resuming_ = true;
     reply_.Stop();
     resumeUntilUs_ = now + std::int64_t{session_.GraceMs()} * 1000;
+    firstAttemptUs_ = 0;
     retryAtUs_ = std::max(retryAtUs_, now);
     listener_->OnConnectionInterrupted();
   } else if (!wasConnected) {
@@ -66,9 +67,9 @@ void RoomClient::KeepSession(std::int64_t nowUs) {
     StopResuming("the link did not come back within the grace window");
     return;
   }
-  if (!linkUp_ && nowUs >= retryAtUs_ && !ConnectTransport(linkHost_, linkPort_, gameVersion_)) {
-    retryAtUs_ = nowUs + kRetryUs;
-  }
+  if (linkUp_ || nowUs < retryAtUs_) return;
+  if (firstAttemptUs_ == 0) firstAttemptUs_ = nowUs;
+  if (!ConnectTransport(linkHost_, linkPort_, gameVersion_)) retryAtUs_ = nowUs + kRetryUs;
 }
 
 void RoomClient::OnResumed(wire::Resumed& m) {
@@ -81,6 +82,8 @@ void RoomClient::OnResumed(wire::Resumed& m) {
     return;
   }
   resuming_ = false;
+  ++resumes_;
+  lastResumeMs_ = static_cast<double>(NowUs() - firstAttemptUs_) / 1000.0;
   listener_->OnConnectionRestored();
 }
 

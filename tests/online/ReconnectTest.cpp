@@ -47,6 +47,18 @@ TEST(Reconnect, APlayerCutTwiceFinishesTheMatchOnTheSameBoard) {
   EXPECT_EQ(Count(log, "event=away_expired"), 0);
 }
 
+TEST(Reconnect, APlayerCutAsItsTurnStartsPlaysItAfterTheBanner) {
+  // The turn's banner plays out while the match waits; the board must still start the turn.
+  ServerProcess server(MARBLETON_SERVER_BIN, {}, "info");
+  ASSERT_TRUE(server.Running()) << server.Log();
+  BotSettings joiner = Device(server.Port(), 30);
+  joiner.cuts = {{2, 6.0, false}};
+  testing::BotPair pair(Device(server.Port(), 29), joiner);
+  ASSERT_TRUE(pair.Play(std::chrono::seconds(120))) << pair.Host().Message() << " / " << pair.Joiner().Message();
+  pair.ExpectAgreement(1);
+  EXPECT_EQ(Count(server.Log(), "event=resumed "), 1);
+}
+
 TEST(Reconnect, ANetworkThatVanishesForTenSecondsMidTurnComesBack) {
   ServerProcess server(MARBLETON_SERVER_BIN, {}, "info");
   ASSERT_TRUE(server.Running()) << server.Log();

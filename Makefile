@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 
 SECONDS ?= 60
 
-.PHONY: play play-headless test deps configure build clean fuzz asan web
+.PHONY: play play-headless test deps configure build clean fuzz asan web deb
 
 play: build
 	./tools/play.sh build/$(PRESET)
@@ -19,8 +19,14 @@ test: build
 	@if command -v emcc > /dev/null; then $(MAKE) --no-print-directory web; fi
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# The sections of tools/packages.txt each way in installs; the prerequisites (deps, configure,
+# build) take the goal's.
+DEPS ?= build run test web
+play play-headless: DEPS = build run
+fuzz asan deb: DEPS = build test
+
 deps:
-	./tools/install-deps.sh
+	./tools/install-deps.sh $(DEPS)
 
 configure: deps
 	cmake --preset $(PRESET)
@@ -45,6 +51,10 @@ asan: deps
 web: configure
 	MARBLETON_WERROR=$(if $(filter ci,$(PRESET)),ON,OFF) ./tools/web-build.sh build/$(PRESET) $(JOBS)
 	./tools/web-test-deps.sh
+
+# The Debian packages (debhelper), checked by lintian, in build/deb.
+deb: deps
+	./tools/build-deb.sh build/deb $(JOBS)
 
 clean:
 	rm -rf build

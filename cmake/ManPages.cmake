@@ -8,6 +8,8 @@ set(MARBLETON_MAN_marbleton-server "the Marbleton room server: lobbies, rooms an
 set(MARBLETON_MAN_marbleton-bot "a headless Marbleton online player")
 set(MARBLETON_MAN_marbleton-sim "runs Marbleton single-player matches headless and reports every turn")
 set(MARBLETON_MAN_marbleton-loadgen "load generator for the Marbleton room server")
+# Games have a section of their own; the rest are commands.
+set(MARBLETON_MAN_SECTION_marbleton 6)
 
 find_program(HELP2MAN help2man)
 if(NOT HELP2MAN)
@@ -26,7 +28,11 @@ foreach(dir IN LISTS app_dirs)
   if(NOT TARGET ${program})
     continue()
   endif()
-  set(page "${PROJECT_BINARY_DIR}/man/${program}.1")
+  set(section "${MARBLETON_MAN_SECTION_${program}}")
+  if(NOT section)
+    set(section 1)
+  endif()
+  set(page "${PROJECT_BINARY_DIR}/man/${program}.${section}")
   set(name "${MARBLETON_MAN_${program}}")
   if(NOT name)
     set(name "part of Marbleton")
@@ -43,12 +49,12 @@ foreach(dir IN LISTS app_dirs)
   add_custom_command(OUTPUT "${page}"
                      COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
                      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy
-                             ${HELP2MAN} --no-info --no-discard-stderr --section 1
+                             ${HELP2MAN} --no-info --no-discard-stderr --section ${section}
                              --version-string "${PROJECT_VERSION}" --name "${name}" ${include_args}
                              --output "${page}" "$<TARGET_FILE:${program}>"
                      DEPENDS ${program} ${include_file}
                      COMMENT "Manual page for ${program}" VERBATIM)
   list(APPEND man_pages "${page}")
-  install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}")
 endforeach()
 add_custom_target(marbleton_man_pages ALL DEPENDS ${man_pages})

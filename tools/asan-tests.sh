@@ -17,8 +17,9 @@ export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:abort_on_error=0:${AS
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 status=0
 # The browser page's cases test the same wasm build whichever native build runs them; `make test`
-# has run them, and the sanitized server's WebSocket side has suites of its own.
-ctest --preset asan -j "$jobs" --label-exclude web || status=1
+# has run them, and the sanitized server's WebSocket side has suites of its own. The Debian
+# packages are built with Debian's flags, not the sanitizers; `make test` has tested them.
+ctest --preset asan -j "$jobs" --label-exclude 'web|package' || status=1
 if compgen -G "$reports/*" >/dev/null; then
   echo "Sanitizer reports:" >&2
   for report in "$reports"/*; do

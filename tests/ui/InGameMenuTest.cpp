@@ -67,11 +67,14 @@ TEST(InGameMenu, EverySwitchSaysItsStateEitherWay) {
   };
   EXPECT_EQ(label("SoundSwitch"), "Sound: on");
   EXPECT_EQ(label("MusicSwitch"), "Music: on");
+  EXPECT_EQ(label("TextSwitch"), "Event texts: on");
   s.menu->button_toggle_sound();
   s.menu->button_toggle_music();
+  s.menu->button_ToggleText();
   s.runner.Step();
   EXPECT_EQ(label("SoundSwitch"), "Sound: off");
   EXPECT_EQ(label("MusicSwitch"), "Music: off");
+  EXPECT_EQ(label("TextSwitch"), "Event texts: off");
 }
 
 TEST(InGameMenu, MusicSwitchStopsAndStartsTheMusic) {

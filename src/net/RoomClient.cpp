@@ -370,6 +370,8 @@ void RoomClient::OnTransportMessage(const std::uint8_t* data, std::size_t size) 
     return;
   }
   malformedInARow_ = 0;
+  // The session's own upkeep is not the game's traffic, as ENet's pings are not.
+  if (kind == static_cast<std::uint8_t>(MessageKind::Acked)) return;
   counter_.CountReceived(isCall, operation != 0, size);
   const std::int64_t duration = NowUs() - start;
   if (operation != 0) {

@@ -26,10 +26,13 @@ void UI_XpHandler::Play(GameSound sound, float volume) {
   }
 }
 
+// The label counts within the level, from the same start as the bar's fill.
 void UI_XpHandler::ShowTexts(float shownXP, int shownLevel) {
-  SetText(LevelPanelText, FormatXP(shownXP) + " / " + FormatXP(XpForNextLevel));
+  SetText(LevelPanelText, FormatXP(shownXP - XpForCurrentLevel) + " / " + FormatXP(XpForNextLevel - XpForCurrentLevel));
   SetText(ActualLevelText, std::to_string(shownLevel));
   SetText(NextLevelText, std::to_string(shownLevel + 1));
+  // The plate's level is the one the bar has reached.
+  SetText(LocalLevelText, std::to_string(shownLevel));
 }
 
 void UI_XpHandler::SetXpProgressBar() {
@@ -43,7 +46,7 @@ void UI_XpHandler::SetXpProgressBar() {
   record.xp = TargetXP;
   record.level = record.LevelForXP(TargetXP);
   ShowTexts(CurrentXP, CurrentLevel);
-  SetText(LocalLevelText, std::to_string(record.level));
+  SetText(AwardText, "+" + FormatXP(AddXP) + " XP");
   AddTime = 0.0f;
   Play(kAwardSound, 0.15f);
   UpdateBar = true;
@@ -69,6 +72,7 @@ void UI_XpHandler::Update() {
       ++CurrentLevel;
       XpForNextLevel = record.XPForLevel(CurrentLevel + 1);
       XpForCurrentLevel = record.XPForLevel(CurrentLevel);
+      ShowTexts(CurrentXP, CurrentLevel);
       Play(kLevelUpSound, 0.05f);
     }
     return;
@@ -77,10 +81,10 @@ void UI_XpHandler::Update() {
     Play(kLevelUpSound, 0.05f);
   }
   // Levels the bar had no frames left to pass: the panel still names the record's next level.
+  CurrentLevel = record.level;
+  XpForCurrentLevel = record.XPForLevel(record.level);
   XpForNextLevel = record.XPForLevel(record.level + 1);
-  SetText(LevelPanelText, FormatXP(record.xp) + " / " + FormatXP(XpForNextLevel));
-  SetText(ActualLevelText, std::to_string(record.level));
-  SetText(NextLevelText, std::to_string(record.level + 1));
+  ShowTexts(record.xp, record.level);
   UpdateBar = false;
 }
 

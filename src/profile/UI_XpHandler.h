@@ -37,6 +37,7 @@ class UI_XpHandler : public Component {
   UIText* NextLevelText = nullptr;
   UIImage* XpProgressBarImage = nullptr;
   UIText* LocalLevelText = nullptr;
+  UIText* AwardText = nullptr;  // "+15 XP", the award being counted
 
   bool UpdateBar = false;
   float AddTime = 0.0f;

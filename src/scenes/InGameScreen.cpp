@@ -116,7 +116,8 @@ void BuildExperienceBar(SceneWorld& world, GameObject& panel, UI_XpHandler& xp, 
   bar.color = palette::kGood;
   bar.fillAmount = 0.0f;
   xp.XpProgressBarImage = &bar;
-  xp.LevelPanelText = &ScreenLabel(world, "LevelPanelText", &panel, {0.0f, -10.0f, 0.0f}, 36.0f, palette::kPanelText);
+  xp.LevelPanelText = &ScreenLabel(world, "LevelPanelText", &panel, {-120.0f, -10.0f, 0.0f}, 36.0f, palette::kPanelText);
+  xp.AwardText = &ScreenLabel(world, "XpAwardText", &panel, {160.0f, -10.0f, 0.0f}, 40.0f, palette::kLocal, true);
   xp.LocalLevelText = board.LocalLevelText;
 }
 

@@ -138,6 +138,7 @@ struct XpScene {
     xp->NextLevelText = &runner.engine().World().Create("c", &panel).AddComponent<UIText>();
     xp->LocalLevelText = &runner.engine().World().Create("d", &panel).AddComponent<UIText>();
     xp->XpProgressBarImage = &runner.engine().World().Create("e", &panel).AddComponent<UIImage>();
+    xp->AwardText = &runner.engine().World().Create("f", &panel).AddComponent<UIText>();
     runner.Step();
     runner.audio.ClearPlays();
   }
@@ -159,19 +160,22 @@ TEST(XpDisplay, TheBarCountsUpThroughALevelInThreeSeconds) {
   EXPECT_EQ(s.runner.settings.GetInt("Level"), 2) << "stored at once";
   EXPECT_EQ(s.xp->LevelPanelText->text, "40 / 50");
   EXPECT_EQ(s.xp->ActualLevelText->text, "1");
-  EXPECT_EQ(s.xp->LocalLevelText->text, "2");
+  EXPECT_EQ(s.xp->LocalLevelText->text, "1") << "the plate changes when the bar passes the level";
+  EXPECT_EQ(s.xp->AwardText->text, "+30 XP");
   EXPECT_EQ(s.Plays("SFX/Chime"), 1);
   bool sawLevelTwo = false;
   float lastFill = 0.0f;
   while (s.xp->UpdateBar) {
     s.runner.Step();
     sawLevelTwo = sawLevelTwo || s.xp->ActualLevelText->text == "2";
+    EXPECT_EQ(s.xp->LocalLevelText->text, s.xp->ActualLevelText->text) << "plate and bar agree";
     lastFill = s.xp->XpProgressBarImage->fillAmount;
   }
   EXPECT_TRUE(sawLevelTwo);
+  EXPECT_EQ(s.xp->LocalLevelText->text, "2");
   EXPECT_NEAR(s.runner.engine().Time().time, 3.0f, 0.1f);
   EXPECT_EQ(s.Plays("SFX/Bling1"), 1) << "one level passed";
-  EXPECT_EQ(s.xp->LevelPanelText->text, "70 / 150");
+  EXPECT_EQ(s.xp->LevelPanelText->text, "20 / 100") << "counted from the level's start, as the fill is";
   EXPECT_EQ(s.xp->NextLevelText->text, "3");
   EXPECT_NEAR(lastFill, 0.2f, 0.02f);
 }
@@ -197,7 +201,10 @@ TEST(XpDisplay, ManyLevelsInOneAwardEndOnTheRecordsLevel) {
   EXPECT_FALSE(s.xp->UpdateBar);
   EXPECT_EQ(s.xp->ActualLevelText->text, "10");
   EXPECT_EQ(s.xp->NextLevelText->text, "11");
-  EXPECT_EQ(s.xp->LevelPanelText->text, "2300 / 2750");
+  const GameStatsLevelXP& record = GameStatsLevelXP::Instance(s.runner.engine());
+  EXPECT_EQ(s.xp->LevelPanelText->text, UI_XpHandler::FormatXP(2300.0f - record.XPForLevel(10)) + " / " +
+                                            UI_XpHandler::FormatXP(record.XPForLevel(11) - record.XPForLevel(10)));
+  EXPECT_EQ(s.xp->LocalLevelText->text, "10");
   EXPECT_EQ(s.Plays("SFX/Bling1"), 3) << "two passed frame by frame, then one at the end";
 }
 

@@ -3,6 +3,7 @@
 // one, hostile records crash nothing; however many rooms the directory holds, a server relays
 // at most 2000; and two rooms made under one code while Redis was away are reconciled when it
 // is back: the older keeps the code, the other room's players are told and sent to their lobby.
+// A key file that cannot be used stops the server at start, without writing the key out.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "MetricsPage.h"
 #include "RedisLink.h"
+#include "RunProgram.h"
 #include "ServiceFixture.h"
 #include "support/TempFolder.h"
 
@@ -173,6 +175,41 @@ TEST_F(Service, ACodeMadeTwiceWhileRedisWasAwayStaysWithTheOlderRoomWhenItIsBack
   EXPECT_NE(B().Log().find("event=room_name_lost"), std::string::npos) << B().Log();
   EXPECT_EQ(A().Log().find("event=room_name_lost"), std::string::npos) << A().Log();
 }
+
+// A key file the server cannot use stops it at start with one line that never holds the key.
+struct BadKey {
+  const char* name;
+  const char* content;  // nullptr: no file at all
+  int status;           // 0: any refusal
+  const char* says;
+};
+void PrintTo(const BadKey& key, std::ostream* out) { *out << key.name; }
+
+class DirectoryKeyFile : public ::testing::TestWithParam<BadKey> {};
+
+TEST_P(DirectoryKeyFile, StopsTheServerAtStartWithAClearLine) {
+  test::TempFolder folder;
+  const std::string path = (folder.Path() / "directory.key").string();
+  if (GetParam().content) std::ofstream(path) << GetParam().content;
+  const test::ProgramResult run =
+      test::RunProgram({MARBLETON_SERVER_BIN, "--port", "0", "--threads", "1", "--directory-key-file", path});
+  if (GetParam().status != 0) {
+    EXPECT_EQ(run.Status, GetParam().status) << run.Output;
+  } else {
+    EXPECT_NE(run.Status, 0) << run.Output;
+  }
+  EXPECT_NE(run.Output.find(GetParam().says), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find(path), std::string::npos) << "the line names the file: " << run.Output;
+  if (GetParam().content && std::string(GetParam().content).size() > 1) {  // a key to look for
+    EXPECT_EQ(run.Output.find(GetParam().content), std::string::npos) << "the key was written out: " << run.Output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryKeyFile,
+                         ::testing::Values(BadKey{"TooShort", "fifteen bytes..", 3, "at least 16"},
+                                           BadKey{"OnlyALineBreak", "\n", 3, "holds 0 bytes"},
+                                           BadKey{"Missing", nullptr, 0, "directory-key-file"}),
+                         [](const auto& key) { return std::string(key.param.name); });
 
 }  // namespace
 }  // namespace testing

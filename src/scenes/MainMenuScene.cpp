@@ -116,7 +116,17 @@ void BuildOptionsPage(Engine& engine, GameObject& page, UI_MainMenue& menu, Main
   menu.AudioOnButtonBackgroundImage = &ScreenImage(world, "AudioOn", &looks, "UI/Button", {}, {1.0f, 1.0f});
   // Off is a choice, not a button out of use: the same look, and the label says which.
   menu.AudioOffButtonBackgroundImage = &ScreenImage(world, "AudioOff", &looks, "UI/Button", {}, {1.0f, 1.0f});
-  ScreenButton(world, "OptionsBackButton", &page, "Back", {0.0f, -200.0f, 0.0f}, {400.0f, 120.0f},
+  // The name others see online, changed here as on the first start.
+  GameObject& nameObject = ScreenObject(world, "OptionsNameField", &page, {0.0f, -150.0f, 0.0f});
+  nameObject.AddComponent<UIRect>(640.0f, 120.0f);
+  UIInputField& name = nameObject.AddComponent<UIInputField>();
+  name.placeholder = "Your name";
+  name.characterLimit = 20;
+  name.text = engine.Settings().GetString(kPlayerNameKey);
+  UIInputField* field = &name;
+  ScreenButton(world, "OptionsSaveNameButton", &page, "Save name", {0.0f, -300.0f, 0.0f}, {400.0f, 120.0f},
+               [&menu, field] { menu.ChangePlayerName(field->text); });
+  ScreenButton(world, "OptionsBackButton", &page, "Back", {0.0f, -450.0f, 0.0f}, {400.0f, 120.0f},
                [&menu] { menu.menue(1); });
   pages.sound = &sound;
   pages.music = &music;
@@ -249,7 +259,7 @@ void BuildQuestions(SceneWorld& world, GameObject& canvas, UI_MainMenue& menu) {
   menu.InvitationPopup = &invitation;
 }
 
-void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root) {
+void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root, UI_MainMenue& menu) {
   GameObject& plate = ScreenImage(world, "PlayerPlate", &root, "UI/Plate/Local", {540.0f, 1380.0f, 0.0f},
                                   {560.0f, 150.0f}).gameObject();
   ScreenImage(world, "PlayerLevelBadge", &plate, "UI/LevelBadge", {-200.0f, 0.0f, 0.0f}, {96.0f, 96.0f});
@@ -258,7 +268,8 @@ void BuildPlayerBadge(Engine& engine, SceneWorld& world, GameObject& root) {
   level.outline = 3.0f;
   const NetworkManager* network = NetworkManager::Instance(engine);
   const std::string name = network && !network->localPlayerName.empty() ? network->localPlayerName : "Player";
-  ScreenLabel(world, "PlayerName", &plate, {40.0f, -15.0f, 0.0f}, 44.0f, palette::kPanelText, true).text = name;
+  menu.ui_playerName = &ScreenLabel(world, "PlayerName", &plate, {40.0f, -15.0f, 0.0f}, 44.0f, palette::kPanelText, true);
+  menu.ui_playerName->text = name;
 }
 
 // The back key closes an open popup first, then retraces the way the buttons came, innermost
@@ -301,7 +312,7 @@ void BuildMainMenuScene(Engine& engine) {
 
   GameObject& root = ScreenObject(world, "ui_ui", &canvas, {});
   menu.ui_ui = &root;
-  BuildPlayerBadge(engine, world, root);
+  BuildPlayerBadge(engine, world, root, menu);
   auto& pages = sceneObjects.AddComponent<MainMenuPages>();
   pages.animator = &animator;
   pages.startPage = &Page(world, "StartPage", &root);

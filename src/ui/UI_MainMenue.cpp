@@ -262,6 +262,16 @@ void UI_MainMenue::button_showfacebook() {
 
 void UI_MainMenue::button_goTOURL(const std::string& x) { engine().Platform().OpenURL(x); }
 
+void UI_MainMenue::ChangePlayerName(const std::string& name) {
+  Click();
+  engine().Settings().SetString(kPlayerNameKey, name);
+  engine().Settings().Save();
+  if (NetworkManager* network = Network()) {
+    network->localPlayerName = name;
+  }
+  ui::SetText(ui_playerName, name.empty() ? "Player" : name);
+}
+
 void UI_MainMenue::AcceptInvitation() {
   GPInvitationHandler& invitations = GPInvitationHandler::Instance(engine());
   invitations.AcceptInvitation();

@@ -46,6 +46,8 @@ class UI_MainMenue : public Component {
   void button_ui_exit();
   void button_showfacebook();
   void button_goTOURL(const std::string& x);
+  // Stores a new player name from the options page (empty is a name too) and shows it.
+  void ChangePlayerName(const std::string& name);
   void AcceptInvitation();
   void DeclineInvitation();
 
@@ -74,6 +76,7 @@ class UI_MainMenue : public Component {
   GameObject* UI_Busy = nullptr;
   // The search page's line that counts the time waited, a sign that the search goes on.
   UIText* ui_searchWaited = nullptr;
+  UIText* ui_playerName = nullptr;  // the name on the menu's plate
 
   bool DummyClientActive = false;
   float PlayerSearchStartTime = 0.0f;

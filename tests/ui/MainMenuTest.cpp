@@ -143,6 +143,21 @@ TEST(MainMenu, ReturnSavesTheNameAndALongNameSaysItIsCut) {
   EXPECT_EQ(program.store.GetString("MBT2_PlayerName"), "Bartholomew Johansen");
 }
 
+TEST(MainMenu, TheNameIsChangedFromTheOptionsPage) {
+  test::TempFolder folder;
+  MenuProgram program(11, folder.Path());
+  ToMenu(program);
+  program.Press(n::kOptions);
+  program.runner.Step();
+  UIInputField* field = program.Shown("OptionsNameField")->GetComponent<UIInputField>();
+  EXPECT_EQ(field->text, "") << "the name saved at the first start";
+  field->Type("Pebble");
+  program.Press("OptionsSaveNameButton");
+  EXPECT_EQ(program.store.GetString("MBT2_PlayerName"), "Pebble");
+  EXPECT_EQ(NetworkManager::Instance(program.engine())->localPlayerName, "Pebble") << "the nickname of the next room";
+  EXPECT_EQ(program.engine().World().Find("PlayerName")->GetComponent<UIText>()->text, "Pebble");
+}
+
 TEST(MainMenu, TheMakersPageOpensInTheBrowser) {
   test::TempFolder folder;
   MenuProgram program(5, folder.Path());

@@ -29,22 +29,25 @@ std::string Readable(const CLI::Error& error) {
       {std::regex(R"(^The following arguments? (?:was|were) not expected: (.*)$)"), "not an option of this program: $1"},
       {std::regex(R"(^(\S+) excludes (\S+)$)"), "$1 and $2 cannot be given together"},
       {std::regex(R"(^(\S+) requires (\S+)$)"), "$1 needs $2 as well"},
-      {std::regex(R"(^(\S+): Value (.*) not in range (.*)$)"), "$1 must be in the range $3, not $2"},
       {std::regex(R"(^(\S+) is required$)"), "$1 must be given"},
       {std::regex(R"(^(\S+): (.*) not in \{(.*)\}$)"), "$1 must be one of $3, not '$2'"},
       {std::regex(R"(^(\S+) was not readable \(missing\?\)$)"), "cannot read $1"},
   };
   // The message may quote an argument of any length and bytes.
   std::string text = Excerpt(error.what(), 200);
+  static const std::regex kRange(R"(^(\S+): Value (.*) not in range (.*)$)");
+  if (std::smatch range; std::regex_match(text, range, kRange)) {
+    // A floating-point range is written with six decimals ("0.000000 to 1.000000"); the value as typed.
+    const std::string bounds = std::regex_replace(range[3].str(), std::regex(R"((\d+\.\d*?)0+\b)"), "$1");
+    return range[1].str() + " must be in the range " + std::regex_replace(bounds, std::regex(R"(\.(?=\D|$))"), "") +
+           ", not " + range[2].str();
+  }
   for (const Rewording& r : kRewordings) {
     if (std::regex_search(text, r.pattern)) {
       text = std::regex_replace(text, r.pattern, r.replacement);
       break;
     }
   }
-  // Ranges of floating-point options are written with six decimals ("0.000000 to 1.000000").
-  text = std::regex_replace(text, std::regex(R"((\d)\.0+\b)"), "$1");
-  text = std::regex_replace(text, std::regex(R"((\.\d*[1-9])0+\b)"), "$1");
   // A flag's internal name ("server.++" for a repeated section key and the like) reads as noise.
   text = std::regex_replace(text, std::regex(R"(\.\+\+)"), "");
   return text;

@@ -62,6 +62,10 @@ const Case kCases[] = {
     Case{"SimUnknownFlag", MARBLETON_SIM_BIN, {"--no-such-flag"}, 2, "marbleton-sim: ", "--no-such-flag"},
     Case{"SimValueOutOfRange", MARBLETON_SIM_BIN, {"--difficulty", "2"}, 2, "marbleton-sim: ", "--difficulty"},
     Case{"SimMissingValue", MARBLETON_SIM_BIN, {"--seed"}, 2, "marbleton-sim: ", "--seed needs a value"},
+    // Words are quoted as typed: the tidying of CLI11's six-decimal bounds leaves an address alone.
+    Case{"SimStrayArgumentAsTyped", MARBLETON_SIM_BIN, {"10.10.0.100"}, 2, "marbleton-sim: ", "10.10.0.100"},
+    Case{"SimFloatRange", MARBLETON_SIM_BIN, {"--autopilot", "1.50"}, 2, "marbleton-sim: ",
+         "--autopilot must be in the range 0 to 1, not 1.50"},
     Case{"ServerVersion", MARBLETON_SERVER_BIN, {"--version"}, 0, "marbleton-server " MARBLETON_VERSION,
          "marbleton-server"},
     Case{"ServerUnknownFlag", MARBLETON_SERVER_BIN, {"--no-such-flag"}, 2, "marbleton-server: ", "--no-such-flag"},

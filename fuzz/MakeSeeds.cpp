@@ -72,7 +72,9 @@ std::vector<Sample> ClientMessages() {
           {"quick_match_cancel", Encoded(wire::QuickMatch{false})},
           {"call_others", Encoded(wire::Call{wire::CallTarget::Others, 0, "Push", kArgs})},
           {"call_all", Encoded(wire::Call{wire::CallTarget::All, 0, "Push", {}})},
-          {"call_actor", Encoded(wire::Call{wire::CallTarget::Actor, 1, "Push", {std::int32_t{3}}})}};
+          {"call_actor", Encoded(wire::Call{wire::CallTarget::Actor, 1, "Push", {std::int32_t{3}}})},
+          {"resume", Encoded(wire::Resume{wire::kProtocolVersion, "fuzz-1", "guest", std::string(32, 'a'), 7})},
+          {"ack", Encoded(wire::Ack{12})}};
 }
 
 std::vector<Sample> ServerMessages() {
@@ -108,7 +110,12 @@ std::vector<Sample> ServerMessages() {
           {"operation_failed", Encoded(wire::OperationFailed{4, wire::ErrorCode::RoomExists, "room exists"})},
           {"room_left", Empty(wire::MessageKind::RoomLeft)},
           {"redirect", Encoded(wire::Redirect{5, "512", "127.0.0.1:7778"})},
-          {"lobby_left", Empty(wire::MessageKind::LobbyLeft)}};
+          {"lobby_left", Empty(wire::MessageKind::LobbyLeft)},
+          {"session_token", Encoded(wire::SessionToken{std::string(32, 'a'), 30000})},
+          {"resumed", Encoded(wire::Resumed{5})},
+          {"acked", Encoded(wire::Acked{5})},
+          {"player_away", Encoded(wire::PlayerAway{2, 30000})},
+          {"player_back", Encoded(wire::PlayerBack{2})}};
 }
 
 void WireCodec(SeedFolder seeds) {
@@ -120,7 +127,7 @@ void WireCodec(SeedFolder seeds) {
 }
 
 void ServerMessage(SeedFolder seeds) {
-  for (int stage = 0; stage < 4; ++stage) {
+  for (int stage = 0; stage < 5; ++stage) {
     for (const Sample& sample : ClientMessages()) {
       Bytes input{static_cast<std::uint8_t>(stage)};
       input.insert(input.end(), sample.bytes.begin(), sample.bytes.end());

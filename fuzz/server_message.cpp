@@ -1,6 +1,7 @@
 // Fuzz target: the room server's handling of one received message. The first byte brings the
 // sending client to a stage (just connected, welcomed, in the lobby, in a room with another
-// player); the rest is the message. Then the server's tick runs, as the listener would call it.
+// player, or back in that room over a new link after its first one dropped); the rest is the
+// message. Then the server's tick runs, as the listener would call it.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +23,17 @@ class FakeConnection : public IConnection {
     if (size == 0 || data[0] < 0x80) {
       std::abort();  // only server messages go to a client
     }
+    if (data[0] == static_cast<std::uint8_t>(wire::MessageKind::SessionToken)) {
+      wire::ByteReader in(data + 1, size - 1);
+      wire::SessionToken m;
+      if (wire::Decode(in, m, wire::Limits::Unbounded())) token = m.Token;
+    } else if (data[0] != static_cast<std::uint8_t>(wire::MessageKind::Resumed)) {
+      ++counted;
+    }
     return true;
   }
+  std::string token;
+  std::uint32_t counted = 0;  // what the session's counted messages would be (Welcome aside)
   void Close(wire::DisconnectReason) override { closed = true; }
   std::string Describe() const override { return "fuzz"; }
   bool closed = false;
@@ -72,10 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   room.LobbyName = "FriendsGame";
   Send(server, hostId, room, 0);
 
-  const int stage = data[0] % 4;
-  const SessionId guestId = Join(server, guest, "guest", stage);
-  if (stage == 3) {
+  const int stage = data[0] % 5;
+  SessionId guestId = Join(server, guest, "guest", stage);
+  if (stage >= 3) {
     Send(server, guestId, wire::JoinRoom{"room"}, 0);
+  }
+  FakeConnection back;
+  if (stage == 4) {
+    // The guest's link drops and a new one takes the session back with its token.
+    server.Lost(guestId);
+    Send(server, hostId, wire::Call{wire::CallTarget::Others, 0, "Missed", {}}, 0);
+    guestId = server.Open(back, wire::GameVersionHash(kVersion, std::char_traits<char>::length(kVersion)), 0);
+    Send(server, guestId, wire::Resume{wire::kProtocolVersion, kVersion, "guest", guest.token, guest.counted - 1}, 0);
   }
   server.Tick(1);
   server.Receive(guestId, data + 1, size - 1, 2);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestClient.h"
 #include "TestServer.h"
 #include "net/EnetClientTransport.h"
 #include "net/Messages.h"
@@ -301,6 +302,60 @@ TEST_F(ShortGrace, AfterTheGraceWindowThePlayerHasLeftAndTheTokenSaysSo) {
   // The refused link may still say hello as a new player.
   back->SendMessage(wire::Hello{wire::kProtocolVersion, kGameVersion, "Anna"});
   ASSERT_TRUE(PumpUntil({back.get()}, [&] { return back->Welcomed; }));
+}
+
+// The client library over the same server: it takes its session back on its own.
+bool PairInRoom(TestClient& anna, TestClient& bea) {
+  const std::vector<TestClient*> both{&anna, &bea};
+  if (!ConnectAll(both) || !anna->CreateRoom("again", RoomOptions{2, true, true})) return false;
+  if (!Pump(both, [&] { return anna->InRoom(); })) return false;
+  return bea->JoinRoom("again") && Pump(both, [&] { return bea->InRoom() && anna->OtherPlayers().size() == 1; });
+}
+
+TEST(ClientResume, CallsEitherWayWhileTheLinkIsDownArriveOnceAndInOrder) {
+  TestServer server({"--peer-timeout-ms", "1000"});
+  ASSERT_TRUE(server.Running());
+  TestClient anna(server.Port(), "Anna"), bea(server.Port(), "Bea");
+  ASSERT_TRUE(PairInRoom(anna, bea));
+  const std::vector<TestClient*> both{&anna, &bea};
+  // Off for longer than the server needs to notice: Bea sees Anna away, then back.
+  anna->DropLink(3500);
+  EXPECT_TRUE(anna->Resuming());
+  EXPECT_TRUE(anna->InRoom()) << "the room is still ours while the link is down";
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(bea->CallOthers("ToAnna", CallArgs{std::int32_t{i}}));
+    ASSERT_TRUE(anna->CallOthers("ToBea", CallArgs{std::int32_t{i}})) << "a call made offline waits for the link";
+  }
+  ASSERT_TRUE(Pump(both, [&] { return anna.Saw("Restored") && anna.Calls.size() == 5 && bea.Calls.size() == 5; }));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(anna.Calls[static_cast<std::size_t>(i)].Args, (CallArgs{std::int32_t{i}}));
+    EXPECT_EQ(bea.Calls[static_cast<std::size_t>(i)].Args, (CallArgs{std::int32_t{i}}));
+  }
+  EXPECT_TRUE(anna.Saw("Interrupted"));
+  EXPECT_FALSE(anna.Saw("Disconnected:ConnectionLost"));
+  EXPECT_TRUE(bea.Saw("PlayerAway:#1 'Anna'"));
+  ASSERT_TRUE(Pump(both, [&] { return bea.Saw("PlayerBack:#1 'Anna'"); }));
+  PumpFor(both, 300);
+  EXPECT_EQ(anna.Calls.size(), 5u) << "nothing arrives twice";
+  EXPECT_EQ(bea.Calls.size(), 5u);
+  EXPECT_EQ(anna->Resumes(), 1);
+  EXPECT_TRUE(anna->IsMasterClient());
+}
+
+TEST(ClientResume, PastTheGraceWindowTheClientReportsTheLostConnection) {
+  TestServer server({"--peer-timeout-ms", "1000", "--resume-grace-ms", "1000"});
+  ASSERT_TRUE(server.Running());
+  TestClient anna(server.Port(), "Anna"), bea(server.Port(), "Bea");
+  ASSERT_TRUE(PairInRoom(anna, bea));
+  const std::vector<TestClient*> both{&anna, &bea};
+  anna->DropLink(6000);
+  ASSERT_TRUE(Pump(both, [&] { return anna.Saw("Disconnected:ConnectionLost"); }));
+  EXPECT_FALSE(anna.Saw("Restored"));
+  EXPECT_TRUE(Pump({&bea}, [&] { return bea.Saw("PlayerLeft:#1 'Anna'"); }));
+  // The session's grace (one second) ends the client's own wait: it gives up before the server
+  // could refuse it.
+  EXPECT_NE(anna->GaveUp().find("grace window"), std::string::npos) << anna->GaveUp();
+  EXPECT_FALSE(anna->InRoom());
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ class TestClient : public IMultiplayerListener {
   void OnMasterClientSwitched(const PlayerHandle& p) override { Events.push_back("MasterSwitched:" + p.ToString()); }
   void OnPlayerNicknameChanged(const PlayerHandle& p) override { Events.push_back("Nickname:" + p.ToString()); }
   void OnRemoteCall(const RemoteCall& call) override { Calls.push_back(call); }
+  void OnPlayerAway(const PlayerHandle& p, std::uint32_t) override { Events.push_back("PlayerAway:" + p.ToString()); }
+  void OnPlayerBack(const PlayerHandle& p) override { Events.push_back("PlayerBack:" + p.ToString()); }
+  void OnConnectionInterrupted() override { Events.push_back("Interrupted"); }
+  void OnConnectionRestored() override { Events.push_back("Restored"); }
   void OnOperationFailed(std::uint8_t op, NetError code, const std::string&) override {
     Events.push_back(std::string("Failed:") + wire::MessageKindName(op) + ":" + wire::ErrorCodeName(code));
   }

@@ -11,11 +11,17 @@ jobs=${2:-$(nproc)}
 src="$out/marbleton"
 mkdir -p "$src"
 
-# The checkout's tracked files, with their times kept so that unchanged ones are not rebuilt;
-# files an earlier copy had and the checkout no longer has are removed (the build globs).
+# The checkout's tracked files (every file of a tree that is no checkout), with their times
+# kept so that unchanged ones are not rebuilt; files an earlier copy had and the checkout no
+# longer has are removed (the build globs). A tracked file deleted but not yet committed is left
+# out.
 cd "$root"
-git ls-files -z --cached | sort -z > "$out/files.new"
-tar --null -T "$out/files.new" -cf - | tar -C "$src" -xf -
+if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  git ls-files -z --cached | sort -z > "$out/files.new"
+else  # an unpacked source tree: everything but the build trees
+  find . -path ./build -prune -o -type f -printf '%P\0' | sort -z > "$out/files.new"
+fi
+tar --null --ignore-failed-read -T "$out/files.new" -cf - 2> /dev/null | tar -C "$src" -xf -
 (cd "$src" && find . -type f ! -path './obj-*' ! -path './debian/*' -printf '%P\0' | sort -z) > "$out/files.old"
 comm -z -23 "$out/files.old" "$out/files.new" | (cd "$src" && xargs -0 -r rm -f --)
 export MARBLETON_GIT_COMMIT

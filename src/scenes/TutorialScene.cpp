@@ -231,6 +231,11 @@ std::vector<GameObject*> BuildHighlights(SceneWorld& world, GameObject& canvas, 
   scene.overviewTarget =
       &TouchTarget(world, canvas, "SymbolsTarget", kSymbolsButton, {330.0f, 170.0f}, "UI/Panel", kHaloColor, *scene.steps);
   marks[13] = &scene.overviewTarget->gameObject();
+  // "Click here" points at what it names: an arrow above the Points button, shown with its target.
+  UIImage& arrow = ScreenImage(world, "SymbolsTargetArrow", marks[13], "UI/TurnArrow", {0.0f, 150.0f, 0.0f},
+                               {110.0f, 110.0f});
+  arrow.gameObject().transform.localRotation = Quaternion::Euler(0.0f, 0.0f, -90.0f);
+  arrow.color = palette::kLocal;
   marks[14] = &Halo(world, canvas, "HighlightLead", kLeadTrack, {720.0f, 120.0f});
   for (GameObject* mark : marks) {
     if (mark) {

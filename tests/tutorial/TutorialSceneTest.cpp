@@ -142,6 +142,27 @@ TEST_P(TutorialSkip, SkipAsksOnceAndLeavesForTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(FromStep, TutorialSkip, testing::Values(1, 16, 31),
                          [](const testing::TestParamInfo<int>& step) { return "Step" + std::to_string(step.param); });
 
+TEST_F(TutorialWalk, StepFivePointsAnArrowAtTheButtonItNames) {
+  runner.Step();
+  ASSERT_TRUE(RunUntilWaiting());
+  next->Click();
+  ASSERT_TRUE(runner.RunUntil([&] { return StepNumber() == 2; }, 600));
+  GameObject* arrow = runner.engine().World().Find("SymbolsTargetArrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_FALSE(arrow->ActiveInHierarchy()) << "no arrow before its step";
+  PlayTo(5);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntilWaiting());
+  ASSERT_EQ(State(), EventState::Confirm);
+  EXPECT_TRUE(arrow->ActiveInHierarchy()) << "while the step waits for the touch";
+  const Vector3 target = FindButton("SymbolsTarget")->gameObject().transform.Position();
+  EXPECT_EQ(arrow->transform.Position().x, target.x);
+  EXPECT_GT(arrow->transform.Position().y, target.y) << "above the button, pointing down at it";
+  FindButton("SymbolsTarget")->Click();
+  runner.Step();
+  EXPECT_FALSE(arrow->ActiveInHierarchy()) << "gone with the target once touched";
+}
+
 TEST_F(TutorialWalk, EscapeAsksToLeaveAndEscapeAgainStays) {
   runner.Step();
   ASSERT_TRUE(RunUntilWaiting());

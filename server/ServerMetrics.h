@@ -15,12 +15,12 @@ namespace mb {
 // Why a request or a connection was refused. The first slots are the error codes a client
 // reads in its failed operation; the last two are connections turned away before a session.
 enum class Refusal : std::uint8_t {
-  ServerFull = 17,
-  ShuttingDown = 18,
+  ServerFull = 18,
+  ShuttingDown = 19,
 };
-constexpr std::size_t kRefusalSlots = 19;
+constexpr std::size_t kRefusalSlots = 20;
 constexpr std::size_t kCloseSlots = 10;  // one per disconnect reason
-static_assert(static_cast<std::size_t>(wire::ErrorCode::ResumeRefused) + 1 == static_cast<std::size_t>(Refusal::ServerFull),
+static_assert(static_cast<std::size_t>(wire::ErrorCode::RoomUnreachable) + 1 == static_cast<std::size_t>(Refusal::ServerFull),
               "a new error code needs a refusal slot and a label");
 static_assert(static_cast<std::size_t>(wire::DisconnectReason::Replaced) + 1 == kCloseSlots,
               "a new disconnect reason needs a close slot and a label");
@@ -73,7 +73,7 @@ inline const char* RefusalLabel(std::size_t slot) {
       nullptr,          "malformed",   "message_too_large", "string_too_long", "array_too_long",
       "too_many_arguments", "rate_limited", "not_ready",       "not_in_room",     "already_in_room",
       "room_not_found", "room_full",   "room_closed",       "room_exists",     "unknown_actor",
-      "invalid_argument", "resume_refused", "server_full", "shutting_down"};
+      "invalid_argument", "resume_refused", nullptr,    "server_full",     "shutting_down"};
   return slot < kLabels.size() ? kLabels[slot] : nullptr;
 }
 

@@ -220,6 +220,8 @@ void BotDevice::ShowNotice(const std::string& message) {
   } else if (message == kNoReplyNotice) {
     Finish(BotOutcome::NoReply, "the server at " + settings_.host + ":" + std::to_string(settings_.port) +
                                     " did not answer in time (" + room_->GaveUp() + ")");
+  } else if (message == kRoomUnreachableNotice) {
+    Finish(BotOutcome::Unreachable, "the room of the code " + settings_.joinCode + " is on a server that cannot be reached");
   } else if (message == "Sorry the Server is currently full...") {
     Finish(BotOutcome::ServerFull, "the server at " + settings_.host + ":" + std::to_string(settings_.port) +
                                        " is full");

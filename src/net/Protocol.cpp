@@ -57,6 +57,7 @@ const char* ErrorCodeName(ErrorCode code) {
     case ErrorCode::UnknownActor: return "UnknownActor";
     case ErrorCode::InvalidArgument: return "InvalidArgument";
     case ErrorCode::ResumeRefused: return "ResumeRefused";
+    case ErrorCode::RoomUnreachable: return "RoomUnreachable";
   }
   return "Unknown";
 }

@@ -78,6 +78,9 @@ enum class ErrorCode : std::uint8_t {
   InvalidArgument = 15,
   // A Resume the server cannot honour; the connection stays open for a fresh Hello.
   ResumeRefused = 16,
+  // Never sent by the server: the client library's report of a join whose redirect led to a
+  // server that could not be reached or did not answer in time.
+  RoomUnreachable = 17,
 };
 
 // Why the server closed a connection: the 32-bit data word of the transport's disconnect.

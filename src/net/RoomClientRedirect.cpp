@@ -55,12 +55,12 @@ bool RoomClient::RedirectOnDisconnect() {
         redirect_.Step = RedirectStep::Joining;
         return true;
       }
-      RedirectToHome(NetError::RoomNotFound, redirect_.Late ? LateRoomServer()
+      RedirectToHome(NetError::RoomUnreachable, redirect_.Late ? LateRoomServer()
                                                             : "cannot reach " + redirect_.Host + ", the server of room '" +
                                                                   redirect_.Room + "'");
       return true;
     case RedirectStep::Joining:
-      RedirectToHome(NetError::RoomNotFound, redirect_.Late ? LateRoomServer()
+      RedirectToHome(NetError::RoomUnreachable, redirect_.Late ? LateRoomServer()
                                                             : "the server of room '" + redirect_.Room + "' did not answer");
       return true;
     case RedirectStep::Returning: {

@@ -265,8 +265,18 @@ void NetworkManager::OnJoinedRoom() {
   client_->SetNickName(DistinctName(localPlayerName, taken));
 }
 
-void NetworkManager::OnJoinRoomFailed(NetError /*code*/, const std::string& /*message*/) {
+void NetworkManager::OnJoinRoomFailed(NetError code, const std::string& message) {
   Log().Info("OnJoinROOmFailed");
+  // The code named a room, but its server could not be reached: not a wrong code.
+  if (code == NetError::RoomUnreachable) {
+    Log().Warning("Join failed: " + message);
+    if (searching_) {
+      client_->QuickMatch(true);
+    } else {
+      Notice(kRoomUnreachableNotice);
+    }
+    return;
+  }
   // The partner's room vanished on the way there: the search goes on, with no wrong-code notice.
   if (searching_) {
     client_->QuickMatch(true);

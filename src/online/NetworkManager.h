@@ -27,6 +27,8 @@ inline constexpr const char* kGameVersion = "MBT-1";
 inline constexpr const char* kFriendsLobby = "FriendsGame";
 // Shown when the server left a request of ours unanswered past its deadline.
 inline constexpr const char* kNoReplyNotice = "The game server did not answer. Please try again later.";
+// Shown when a friend code named a room whose server could not be reached.
+inline constexpr const char* kRoomUnreachableNotice = "The room's server cannot be reached. Please try again later.";
 
 // The platform lends the game its service client through the engine, before the start-up scene.
 void LendMultiplayerClient(Engine& engine, std::shared_ptr<IMultiplayerClient> client);

@@ -151,7 +151,7 @@ TEST_F(Redirected, AnUnreachableServerSendsTheClientHomeWithOneFailedJoin) {
   RedirectedFrom(false, "10.0.0.2:7778");
   Answer();
   EXPECT_EQ(hop->Connects, (std::vector<std::string>{"10.0.0.1:7777", "10.0.0.2:7778", "10.0.0.1:7777"}));
-  EXPECT_EQ(reports.Seen, std::vector<std::string>{"JoinRoomFailed:RoomNotFound"});
+  EXPECT_EQ(reports.Seen, std::vector<std::string>{"JoinRoomFailed:RoomUnreachable"}) << "not a wrong code";
   EXPECT_TRUE(client->InLobby()) << "back in the lobby it came from";
 }
 
@@ -159,7 +159,7 @@ TEST_F(Redirected, WithHomeGoneTooTheJoinFailsAndThenTheConnectionIsLost) {
   hop->Unreachable = {"10.0.0.2:7778", "10.0.0.1:7777"};
   RedirectedFrom(false, "10.0.0.2:7778");
   Answer();
-  EXPECT_EQ(reports.Seen, (std::vector<std::string>{"JoinRoomFailed:RoomNotFound", "Disconnected:ConnectFailed"}));
+  EXPECT_EQ(reports.Seen, (std::vector<std::string>{"JoinRoomFailed:RoomUnreachable", "Disconnected:ConnectFailed"}));
 }
 
 // Redirects the client does not follow: the join fails where it stands, still connected.

@@ -131,7 +131,7 @@ TEST_F(RogueServer, AMalformedRedirectFailsTheJoinAtOnce) {
 TEST_F(RogueServer, ARedirectToASilentServerGoesHomeAtTheDeadline) {
   Start(ServerSilentAt(SilentAt::Never, [this](int) { return RedirectToOther(); }));
   ASSERT_TRUE(Pump([&] { return !reports.Seen.empty(); }));
-  EXPECT_EQ(reports.Seen, std::vector<std::string>{"JoinRoomFailed:RoomNotFound"});
+  EXPECT_EQ(reports.Seen, std::vector<std::string>{"JoinRoomFailed:RoomUnreachable"});
   EXPECT_NE(reports.JoinFailure.find("did not answer in time"), std::string::npos) << reports.JoinFailure;
   EXPECT_GE(ElapsedMs(), kDeadlineMs);
   EXPECT_TRUE(client->InLobby()) << "back home, in its lobby";
@@ -145,7 +145,7 @@ TEST_F(RogueServer, WhenHomeFallsSilentOnTheWayBackTheJoinFailsAndTheConnectionI
     return ServerSilentAt(SilentAt::Never, [this](int) { return RedirectToOther(); })(connection, kind);
   });
   ASSERT_TRUE(Pump([&] { return client->State() == ClientState::Disconnected; }));
-  EXPECT_EQ(reports.Seen, (std::vector<std::string>{"JoinRoomFailed:RoomNotFound", "Disconnected:NoReply"}));
+  EXPECT_EQ(reports.Seen, (std::vector<std::string>{"JoinRoomFailed:RoomUnreachable", "Disconnected:NoReply"}));
   EXPECT_NE(client->GaveUp().find("no Welcome from the home server"), std::string::npos) << client->GaveUp();
   EXPECT_GE(ElapsedMs(), 2 * kDeadlineMs) << "the room's server and home each had their deadline";
 }

@@ -23,17 +23,19 @@ void SdlPlatformServices::SetKeepScreenAwake(bool awake) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// SDL keeps a browser's clipboard text to itself; the page's own clipboard takes it (it asks
+// for a secure page, so elsewhere the copy quietly does nothing).
+EM_JS(void, CopyToPageClipboard, (const char* text), {
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
+  }
+});
+#endif
+
 void SdlPlatformServices::SetClipboardText(const std::string& text) {
 #ifdef __EMSCRIPTEN__
-  // SDL keeps a browser's clipboard text to itself; the page's own clipboard takes it (it
-  // asks for a secure page, so elsewhere the copy quietly does nothing).
-  EM_ASM(
-      {
-        if (navigator.clipboard && navigator.clipboard.writeText) {
-          navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
-        }
-      },
-      text.c_str());
+  CopyToPageClipboard(text.c_str());
 #else
   SDL_SetClipboardText(text.c_str());
 #endif

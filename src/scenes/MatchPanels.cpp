@@ -117,7 +117,9 @@ void ForgetChosenDifficulty(Engine& engine) { engine.ResetService<ChosenDifficul
 void ChosenDifficultyReplay::Update() {
   if (done_ || !match) return;
   done_ = true;
-  if (const ChosenDifficulty* chosen = engine().FindService<ChosenDifficulty>()) {
+  // Only a match still waiting for its strength (an invented opponent brings its own).
+  const ChosenDifficulty* chosen = engine().FindService<ChosenDifficulty>();
+  if (chosen && !match->GameReady) {
     match->SetDiffuculty(chosen->factor);
   }
 }

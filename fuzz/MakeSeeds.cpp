@@ -73,7 +73,7 @@ std::vector<Sample> ClientMessages() {
           {"call_others", Encoded(wire::Call{wire::CallTarget::Others, 0, "Push", kArgs})},
           {"call_all", Encoded(wire::Call{wire::CallTarget::All, 0, "Push", {}})},
           {"call_actor", Encoded(wire::Call{wire::CallTarget::Actor, 1, "Push", {std::int32_t{3}}})},
-          {"resume", Encoded(wire::Resume{wire::kProtocolVersion, "fuzz-1", "guest", std::string(32, 'a'), 7})},
+          {"resume", Encoded(wire::Resume{wire::kProtocolVersion, "fuzz-1", "guest", std::string(32, 'a'), 7, "room"})},
           {"ack", Encoded(wire::Ack{12})}};
 }
 

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     server.Lost(guestId);
     Send(server, hostId, wire::Call{wire::CallTarget::Others, 0, "Missed", {}}, 0);
     guestId = server.Open(back, wire::GameVersionHash(kVersion, std::char_traits<char>::length(kVersion)), 0);
-    Send(server, guestId, wire::Resume{wire::kProtocolVersion, kVersion, "guest", guest.token, guest.counted - 1}, 0);
+    Send(server, guestId, wire::Resume{wire::kProtocolVersion, kVersion, "guest", guest.token, guest.counted - 1, "room"}, 0);
   }
   server.Tick(1);
   server.Receive(guestId, data + 1, size - 1, 2);

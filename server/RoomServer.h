@@ -108,6 +108,8 @@ class RoomServer {
   void Retire(const std::string& token, const char* reason);
   const char* ResumeRefusal(const wire::Resume& m, Session*& held) const;
   void TakeBack(Session& fresh, Session& held, std::uint32_t received);
+  // The directory's answer for a Resume whose token this server never issued.
+  void OnResumeLocated(Session& s, const DirectoryResult& r, bool found);
   bool CanHold(const Session& s) const;
   void Hold(Session& s);
   void ExpireHeld(std::int64_t nowMs);

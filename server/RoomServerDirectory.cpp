@@ -92,6 +92,11 @@ void RoomServer::OnClaimed(const DirectoryResult& r, bool claimed) {
 
 void RoomServer::OnLocated(const DirectoryResult& r, bool found) {
   Session* s = Find(r.Session);
+  if (s && s->Pending == Session::Waiting::Resume) {
+    OnResumeLocated(*s, r, found);
+    CloseOverflowed();
+    return;
+  }
   if (!s || s->Pending != Session::Waiting::Join) return;
   s->Pending = Session::Waiting::None;
   const std::uint8_t kind = KindByte(MessageKind::JoinRoom);

@@ -167,19 +167,48 @@ void RoomServer::OnResume(Session& s, wire::ByteReader& in) {
   if (!AcceptHead(s, kind, in, m.Protocol)) return;
   if (!(in.Str(m.GameVersion, wire::kMaxGameVersionLength, "game version") &&
         in.Str(m.Nickname, config_.Limits.MaxStringLength, "nickname") &&
-        in.Str(m.Token, wire::kResumeTokenLength, "token") && in.U32(m.Received, "received") && in.End())) {
+        in.Str(m.Token, wire::kResumeTokenLength, "token") && in.U32(m.Received, "received") &&
+        in.Str(m.Room, config_.Limits.MaxStringLength, "room") && in.End())) {
     Strike(s, kind, in.Error());
     return;
   }
   if (!AcceptVersion(s, m.GameVersion)) return;
+  if (s.Pending != Session::Waiting::None) {
+    Refuse(s, kind, ErrorCode::NotReady, "the previous resume is still being answered");
+    return;
+  }
   Session* held = nullptr;
-  if (const char* why = ResumeRefusal(m, held)) {
+  const char* why = ResumeRefusal(m, held);
+  if (why && directory_ && !m.Room.empty() && !tokens_.count(m.Token) && !retired_.count(m.Token)) {
+    // Perhaps another server of the service holds the session: the directory knows its room.
+    DirectoryJob lookup;
+    lookup.What = DirectoryJob::Kind::Lookup;
+    lookup.Session = s.Id;
+    lookup.Room.Version = m.GameVersion;
+    lookup.Room.Name = m.Room;
+    s.Pending = Session::Waiting::Resume;
+    directory_->Post(std::move(lookup));
+    return;
+  }
+  if (why) {
     metrics_.Refused(ErrorCode::ResumeRefused);
     log_.Info("resume_refused").Field("session", s.Id).Field("reason", why).Field("peer", s.Connection->Describe());
     Reply(s, wire::OperationFailed{kind, ErrorCode::ResumeRefused, why});
     return;
   }
   TakeBack(s, *held, m.Received);
+}
+
+void RoomServer::OnResumeLocated(Session& s, const DirectoryResult& r, bool found) {
+  const std::uint8_t kind = KindByte(MessageKind::Resume);
+  s.Pending = Session::Waiting::None;
+  if (found && !r.Room.Address.empty() && r.Room.Address != publicAddress_) {
+    SendRedirect(s, kind, r.Room.Name, r.Room.Address);
+    return;
+  }
+  metrics_.Refused(ErrorCode::ResumeRefused);
+  log_.Info("resume_refused").Field("session", s.Id).Field("reason", "unknown token");
+  Reply(s, wire::OperationFailed{kind, ErrorCode::ResumeRefused, "unknown token"});
 }
 
 void RoomServer::TakeBack(Session& fresh, Session& held, std::uint32_t received) {

@@ -64,7 +64,7 @@ struct RoomServer::Session {
   int Strikes = 0;
   bool Overflowed = false;
   // A create or join that waits for the directory's answer; more requests wait behind it.
-  enum class Waiting { None, Create, Join } Pending = Waiting::None;
+  enum class Waiting { None, Create, Join, Resume } Pending = Waiting::None;
   wire::CreateRoom PendingCreate;
   bool Searching = false;  // in the quick-match search
 

@@ -57,12 +57,13 @@ void Encode(Bytes& out, const Resume& m) {
   w.Str(m.Nickname);
   w.Str(m.Token);
   w.U32(m.Received);
+  w.Str(m.Room);
 }
 
 bool Decode(ByteReader& in, Resume& m, const Limits& limits) {
   return in.U16(m.Protocol, "protocol") && in.Str(m.GameVersion, kMaxGameVersionLength, "game version") &&
          in.Str(m.Nickname, limits.MaxStringLength, "nickname") && in.Str(m.Token, kResumeTokenLength, "token") &&
-         in.U32(m.Received, "received") && in.End();
+         in.U32(m.Received, "received") && in.Str(m.Room, limits.MaxStringLength, "room") && in.End();
 }
 
 void Encode(Bytes& out, const Resumed& m) {

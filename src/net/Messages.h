@@ -33,13 +33,15 @@ struct Welcome {
 };
 
 // The first message of a connection that takes back a dropped session. Received counts the
-// server's counted messages the client had taken in when its link dropped.
+// server's counted messages the client had taken in when its link dropped; Room names the room
+// it was in, so that another server of the service can send it to the one that holds it.
 struct Resume {
   std::uint16_t Protocol = kProtocolVersion;
   std::string GameVersion;
   std::string Nickname;
   std::string Token;
   std::uint32_t Received = 0;
+  std::string Room;
 };
 
 // The answer to a Resume that worked: how many of the client's counted messages the server had
@@ -104,7 +106,7 @@ struct QuickMatch {
 // The room a request asked for is held by another server of the same service: the client
 // connects to Address ("host:port") and joins Room there.
 struct Redirect {
-  std::uint8_t Operation = 0;  // JoinRoom or QuickMatch
+  std::uint8_t Operation = 0;  // JoinRoom, QuickMatch or Resume
   std::string Room;
   std::string Address;
 };

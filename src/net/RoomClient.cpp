@@ -301,7 +301,7 @@ void RoomClient::OnTransportConnected() {
   if (resuming_) {
     scratch_.clear();
     wire::Encode(scratch_, wire::Resume{wire::kProtocolVersion, gameVersion_, nickname_, session_.Token(),
-                                        session_.ReceivedCount()});
+                                        session_.ReceivedCount(), roomName_});
     transport_->Send(scratch_.data(), scratch_.size());
     return;
   }

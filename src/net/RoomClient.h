@@ -119,6 +119,8 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   void LinkLostInRoom(bool wasConnected);
   void KeepSession(std::int64_t nowUs);
   void StopResuming(const std::string& why);
+  // Another server of the service sent the returning session to the one that holds it.
+  void FollowResumeRedirect(const wire::Redirect& m);
   void AwaitFirstCall();
   // Following a Redirect: leave this server, join the room on the one that holds it, and
   // come home when that one cannot be reached. The listener hears only the final outcome.
@@ -195,6 +197,7 @@ class RoomClient : public IMultiplayerClient, private ITransportHandler {
   std::int64_t lastServiceUs_ = 0;
   std::int64_t firstAttemptUs_ = 0;  // of this resume; 0 before it
   int resumes_ = 0;
+  int resumeRedirects_ = 0;  // of this resume
   double lastResumeMs_ = 0;
   // Where the link last went: a resume goes back to the server that holds the room.
   std::string linkHost_;

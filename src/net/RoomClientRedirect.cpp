@@ -10,6 +10,10 @@ namespace mb {
 using wire::MessageKind;
 
 void RoomClient::OnRedirect(wire::Redirect& m) {
+  if (resuming_) {
+    FollowResumeRedirect(m);
+    return;
+  }
   if (state_ != ClientState::Joining && state_ != ClientState::JoinedLobby && state_ != ClientState::ConnectedToMaster) {
     return;  // we left for somewhere else meanwhile
   }

@@ -28,6 +28,7 @@ void RoomClient::LinkLostInRoom(bool wasConnected) {
     reply_.Stop();
     resumeUntilUs_ = now + std::int64_t{session_.GraceMs()} * 1000;
     firstAttemptUs_ = 0;
+    resumeRedirects_ = 0;
     retryAtUs_ = std::max(retryAtUs_, now);
     listener_->OnConnectionInterrupted();
   } else if (!wasConnected) {
@@ -85,6 +86,20 @@ void RoomClient::OnResumed(wire::Resumed& m) {
   ++resumes_;
   lastResumeMs_ = static_cast<double>(NowUs() - firstAttemptUs_) / 1000.0;
   listener_->OnConnectionRestored();
+}
+
+void RoomClient::FollowResumeRedirect(const wire::Redirect& m) {
+  std::string host;
+  std::uint16_t port = 0;
+  if (m.Operation != static_cast<std::uint8_t>(wire::MessageKind::Resume) || ++resumeRedirects_ > 2 ||
+      !wire::SplitAddress(m.Address, host, port)) {
+    StopResuming("the server that holds the session could not be found");
+    return;
+  }
+  linkHost_ = host;
+  linkPort_ = port;
+  retryAtUs_ = NowUs();
+  transport_->Disconnect();  // this link's end sends the client on to the session's server
 }
 
 void RoomClient::StopResuming(const std::string& why) {

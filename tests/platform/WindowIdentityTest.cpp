@@ -41,6 +41,9 @@ class GameWindow : public ::testing::Test {
     SdlAppOptions options;
     options.windowWidth = 90;
     options.windowHeight = 160;
+    // The class and the icon do not depend on the renderer; the software one makes no GL context,
+    // whose driver keeps allocations to the end that the leak checker cannot trace.
+    options.softwareRenderer = true;
     std::string error;
     app_ = SdlApp::Open(options, error);
     ASSERT_TRUE(app_) << error;
@@ -109,7 +112,7 @@ TEST(MissingFont, TheGameNamesThePackageAndExitsOne) {
                         << folder.Path().string() << "/cache</cachedir></fontconfig>\n";
   const std::string err = (folder.Path() / "err").string();
   const std::string command = "FONTCONFIG_FILE='" + config + "' '" + MARBLETON_PROGRAM +
-                              "' --mute --fixed-step --frames 5 --config-dir '" + folder.Path().string() +
+                              "' --mute --software --fixed-step --frames 5 --config-dir '" + folder.Path().string() +
                               "' > /dev/null 2> '" + err + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

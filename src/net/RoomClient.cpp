@@ -120,7 +120,7 @@ void RoomClient::Disconnect() {
     return;
   }
   // A goodbye from a room is a leave: without it the server would hold our place for a return.
-  if (state_ == ClientState::Joined) {
+  if (state_ == ClientState::Joined && !resuming_) {
     scratch_.clear();
     wire::EncodeEmpty(scratch_, MessageKind::LeaveRoom);
     Send(scratch_, false);
@@ -128,6 +128,16 @@ void RoomClient::Disconnect() {
   goodbyeRequested_ = true;
   reply_.Stop();
   state_ = ClientState::Disconnecting;
+  if (resuming_) {
+    // Leaving while the link is down: no session to take back any more. Between two attempts
+    // there is no link whose end could report this goodbye.
+    resuming_ = false;
+    session_.Abandon();
+    if (!linkUp_) {
+      OnTransportDisconnected(0, false);
+      return;
+    }
+  }
   transport_->Disconnect();
 }
 

@@ -190,6 +190,18 @@ TEST(ClientResume, CallsEitherWayWhileTheLinkIsDownArriveOnceAndInOrder) {
   EXPECT_TRUE(anna->IsMasterClient());
 }
 
+TEST(ClientResume, AGoodbyeWhileTheLinkIsDownEndsAtOnce) {
+  TestServer server({"--peer-timeout-ms", "1000"});
+  ASSERT_TRUE(server.Running());
+  TestClient anna(server.Port(), "Anna"), bea(server.Port(), "Bea");
+  ASSERT_TRUE(PairInRoom(anna, bea));
+  anna->DropLink(60000);
+  anna->Disconnect();
+  ASSERT_TRUE(Pump({&anna}, [&] { return anna->State() == ClientState::Disconnected; }, {}, 2000));
+  EXPECT_TRUE(anna.Saw("Disconnected:ClientDisconnect"));
+  EXPECT_FALSE(anna->Resuming());
+}
+
 TEST(ClientResume, PastTheGraceWindowTheClientReportsTheLostConnection) {
   TestServer server({"--peer-timeout-ms", "1000", "--resume-grace-ms", "1000"});
   ASSERT_TRUE(server.Running());

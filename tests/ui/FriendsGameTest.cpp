@@ -153,8 +153,10 @@ TEST_F(FriendsGame, TheServerGoneMidMatchTakesBothBackToTheMenuWithTheConnection
   ASSERT_TRUE(Pair(host, guest));
   ASSERT_TRUE(StepUntil([&] { return Of<MultiplayerHandler>(host).GameReady; }));
   server.Stop();
-  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }))
-      << "within the peer timeout";
+  // The server's goodbye takes both back at once; if it is lost (a slow machine), each device
+  // takes its link for dropped and tries to come back for the grace window (30 s) first.
+  ASSERT_TRUE(StepUntil([&] { return host.Scene() == kMainMenuScene && guest.Scene() == kMainMenuScene; }, 60))
+      << "within the grace window";
   for (MenuProgram* p : {&host, &guest}) {
     p->runner.Step();
     EXPECT_EQ(Text(*p, "UI_Notice/Text"), UI_NoticeAlert::kConnectionNotice);

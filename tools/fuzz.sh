@@ -8,7 +8,7 @@ build=${1:-build/fuzz}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets=(wire_codec server_message room_client settings_file scenario_parse scenario_play match_calls
-         console_text web_target directory_record)
+         console_text web_target directory_record chat_test_call)
 parallel=${PARALLEL:-${#targets[@]}}
 # Symbolized stacks in reports (llvm-14 installs its symbolizer under a versioned name).
 if [[ -z "${ASAN_SYMBOLIZER_PATH:-}" && -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then

@@ -124,6 +124,11 @@ TEST(GameScreen, TheGoalShowsTheWinLinesTheLeadAndTheMultiplier) {
   s.runner.Step();
   EXPECT_EQ(s.Text("MultiplierBadgeText"), "\u00d71.8") << "the run that pays more says why";
   EXPECT_EQ(MultiplierBadge::Text(2.25f), "\u00d72.2") << "halves to even";
+  // A multiplier an opponent's device sent may be any finite positive number.
+  EXPECT_EQ(MultiplierBadge::Text(5.07e31f), "\u00d799.9");
+  s.scene.match->ActivePointMultiplyer = 5.07e31f;
+  s.runner.Step();
+  EXPECT_EQ(s.Text("MultiplierBadgeText"), "\u00d799.9");
 }
 
 TEST(GameScreen, TheDifficultyChooserGoesBackWithItsButtonAndWithEscape) {
